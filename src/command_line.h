@@ -1,0 +1,45 @@
+// The command line: options, their values and the order they are checked in.
+//
+// An option is an argument beginning "-" or "/" whose second character,
+// in either case, picks it; its value is the rest of the same argument.
+#ifndef VARNEX_COMMAND_LINE_H_
+#define VARNEX_COMMAND_LINE_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "status.h"
+
+namespace varnex {
+
+enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
+
+// The longest path, directory or configuration path the program takes.
+inline constexpr std::size_t kMaxPathLength = 255;
+
+struct RunOptions {
+  std::int16_t task_number = 0;
+  std::string task_text = "00";  // task number as "%02X", 16-bit pattern
+  std::int16_t port_override = -1;  // -1: the port of MAX.PRM
+  std::string config_path = "MAX.PRM";
+  std::string directory;  // empty, or ending in "\"
+  bool quiet = false;
+  ConvertDirection direction = ConvertDirection::kNone;
+};
+
+// A decimal number as the -n and -s options read it: leading white space,
+// an optional sign, digits up to the first other character (none gives 0),
+// kept to its low 16 bits and taken as signed.
+std::int16_t parse_option_number(std::string_view text);
+
+// Reads `args` (the program name first) into `options`, checking each
+// argument in order, then that a direction was chosen; finally appends "\"
+// to a directory that lacks it and checks the lengths of both paths.
+Status parse_command_line(std::span<const std::string_view> args,
+                          RunOptions* options);
+
+}  // namespace varnex
+
+#endif  // VARNEX_COMMAND_LINE_H_

@@ -1,0 +1,63 @@
+#include "convert/privilege.h"
+
+namespace varnex {
+namespace {
+
+struct PrivilegeClass {
+  Privilege value;
+  std::string_view name;
+  std::uint16_t level;
+  std::string_view level_text;
+};
+
+constexpr PrivilegeClass kClasses[] = {
+    {privilege::kTwit, "TWIT", 0, "0"},
+    {privilege::kDisgrace, "DISGRACE", 10, "10"},
+    {privilege::kLimited, "LIMITED", 20, "20"},
+    {privilege::kNormal, "NORMAL", 30, "30"},
+    {privilege::kWorthy, "WORTHY", 40, "40"},
+    {privilege::kPrivil, "PRIVIL", 50, "50"},
+    {privilege::kFavored, "FAVORED", 60, "60"},
+    {privilege::kExtra, "EXTRA", 70, "70"},
+    {privilege::kClerk, "CLERK", 80, "80"},
+    {privilege::kAsstSysop, "ASSTSYSOP", 90, "90"},
+    {privilege::kSysop, "SYSOP", 100, "100"},
+    {privilege::kHidden, "HIDDEN", 0, "0"},
+};
+
+const PrivilegeClass* find_class(Privilege privilege) {
+  for (const PrivilegeClass& entry : kClasses) {
+    if (entry.value == privilege) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> privilege_to_level(Privilege privilege) {
+  const PrivilegeClass* entry = find_class(privilege);
+  if (entry == nullptr) return std::nullopt;
+  return entry->level;
+}
+
+std::string_view privilege_name(Privilege privilege) {
+  const PrivilegeClass* entry = find_class(privilege);
+  return entry == nullptr ? std::string_view() : entry->name;
+}
+
+std::string_view door_level_text(Privilege privilege) {
+  const PrivilegeClass* entry = find_class(privilege);
+  return entry == nullptr ? std::string_view("0") : entry->level_text;
+}
+
+std::string_view level_name(std::uint16_t level) {
+  // Each band of ten opens at the level of the class it is named after.
+  static constexpr std::string_view kBands[] = {
+      "HIDDEN\n", "DISGRACE\n", "LIMITED\n",   "NORMAL\n",
+      "WORTHY\n", "PRIVIL\n",   "FAVORED\n",   "EXTRA\n",
+      "CLERK\n",  "ASSTSYSOP\n", "SYSOP\n"};
+  const std::size_t band = level / 10u;
+  return band < std::size(kBands) ? kBands[band] : "Unknown\n";
+}
+
+}  // namespace varnex

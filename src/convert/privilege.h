@@ -1,0 +1,63 @@
+// Privilege classes of the last-user record and the security levels that
+// the exit-information and door information files carry instead.
+//
+//   CLASS      VALUE  LEVEL
+//   TWIT          -2      0
+//   DISGRACE       0     10
+//   LIMITED        1     20
+//   NORMAL         2     30
+//   WORTHY         3     40
+//   PRIVIL         4     50
+//   FAVORED        5     60
+//   EXTRA          6     70
+//   CLERK          7     80
+//   ASSTSYSOP      8     90
+//   SYSOP         10    100
+//   HIDDEN        11      0
+//
+// -1, 9 and every value below -2 or above 11 are no class and have no
+// level.
+#ifndef VARNEX_CONVERT_PRIVILEGE_H_
+#define VARNEX_CONVERT_PRIVILEGE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace varnex {
+
+using Privilege = std::int16_t;
+
+namespace privilege {
+inline constexpr Privilege kTwit = -2;
+inline constexpr Privilege kDisgrace = 0;
+inline constexpr Privilege kLimited = 1;
+inline constexpr Privilege kNormal = 2;
+inline constexpr Privilege kWorthy = 3;
+inline constexpr Privilege kPrivil = 4;
+inline constexpr Privilege kFavored = 5;
+inline constexpr Privilege kExtra = 6;
+inline constexpr Privilege kClerk = 7;
+inline constexpr Privilege kAsstSysop = 8;
+inline constexpr Privilege kSysop = 10;
+inline constexpr Privilege kHidden = 11;
+}  // namespace privilege
+
+// The level of a class; none for a value that is no class.
+std::optional<std::uint16_t> privilege_to_level(Privilege privilege);
+
+// The class's name as the status lines show it ("TWIT"); empty for a value
+// that is no class.
+std::string_view privilege_name(Privilege privilege);
+
+// The door information file's security level: the class's level, "0" for
+// a value that is no class. Without the line end.
+std::string_view door_level_text(Privilege privilege);
+
+// The name of the band a level falls in, with its line end, for the
+// update's status line ("HIDDEN\n" below 10 ... "Unknown\n" from 110).
+std::string_view level_name(std::uint16_t level);
+
+}  // namespace varnex
+
+#endif  // VARNEX_CONVERT_PRIVILEGE_H_

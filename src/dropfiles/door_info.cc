@@ -1,0 +1,117 @@
+#include "dropfiles/door_info.h"
+
+#include <cstdio>
+
+#include "convert/privilege.h"
+#include "file_io.h"
+#include "report.h"
+
+namespace varnex {
+namespace {
+
+namespace lu = last_user;
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+void append_line(std::string& text, std::string_view line) {
+  text.append(line);
+  text.append(kLineEnd);
+}
+
+// Appends a value taken from a record or MAX.PRM, with its control
+// characters made blanks.
+void append_value_line(std::string& text, std::string_view value) {
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    text.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
+  }
+  text.append(kLineEnd);
+}
+
+void append_name_lines(std::string& text, std::string_view name) {
+  const NameParts parts = split_name(name);
+  append_value_line(text, parts.first);
+  if (parts.rest) {
+    append_value_line(text, *parts.rest);
+  } else {
+    append_line(text, "(null)");
+  }
+}
+
+std::string port_line(const PrmConfig& config, const RunOptions& options,
+                      std::uint16_t speed) {
+  int port = 0;
+  if (speed != 0) {
+    // -s names the port as the door counts it; MAX.PRM counts from 0.
+    port = options.port_override != -1 ? options.port_override
+                                       : config.port + 1;
+  }
+  char line[16];
+  std::snprintf(line, sizeof line, "COM%d", port);
+  return line;
+}
+
+std::string_view video_line(std::uint8_t video_mode) {
+  switch (video_mode) {
+    case 1:
+      return "1";
+    case 2:
+      return "2";
+    default:
+      return "0";
+  }
+}
+
+}  // namespace
+
+NameParts split_name(std::string_view name) {
+  name = name.substr(0, kMaxSplitName);
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string_view::npos) return NameParts{std::string(name), {}};
+  return NameParts{std::string(name.substr(0, blank)),
+                   std::string(name.substr(blank + 1))};
+}
+
+std::string door_info_text(const PrmConfig& config, const RunOptions& options,
+                           const LastUserRecord& record) {
+  const auto& in = record.bytes;
+  const std::uint16_t speed = get_u16le(in, lu::kSpeedAt);
+  std::string text;
+  append_value_line(text, prm_system_name(config));
+  append_name_lines(text, prm_sysop_name(config));
+  append_line(text, port_line(config, options, speed));
+  char number[32];
+  std::snprintf(number, sizeof number, "%u BAUD,N,8,1", unsigned{speed});
+  append_line(text, number);
+  append_line(text, " 0");
+  append_name_lines(text, lu_user_name(record));
+  append_value_line(text, lu_location(record));
+  append_line(text, video_line(get_u8(in, lu::kVideoModeAt)));
+  append_line(text, door_level_text(get_s16le(in, lu::kPrivilegeAt)));
+  std::snprintf(number, sizeof number, "%d",
+                int{get_s16le(in, lu::kMinutesLeftAt)});
+  append_line(text, number);
+  append_line(text, "-1");
+  return text;
+}
+
+Status write_door_info(const RunOptions& options, const RunPaths& paths,
+                       const LastUserRecord& record, RunEnvironment& env) {
+  PrmConfig config;
+  Status loaded = load_prm(env.files, options.config_path, &config);
+  if (!loaded.ok()) return loaded;
+  const std::string text = door_info_text(config, options, record);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (!write_file_atomically(env.files, paths.door_info,
+                             std::span(bytes, text.size()),
+                             NewFileAccess::kDefault)) {
+    return failed(Failure::kDoorInfoNotCreated, paths.door_info);
+  }
+  if (!options.quiet) {
+    report_line(env.out, "+ %s Successfully create %s\n\n",
+                report_stamp(env.clock).c_str(), paths.door_info.c_str());
+  }
+  return ok_status();
+}
+
+}  // namespace varnex

@@ -1,0 +1,57 @@
+// Whole-file reading and writing on top of the FileSystem operations.
+#ifndef VARNEX_FILE_IO_H_
+#define VARNEX_FILE_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace varnex {
+
+// An input file, open from a successful open() until close() or the end of
+// its scope. Any failure of open, read or close makes the read fail: a file
+// whose bytes could not all be had is treated as one that could not be
+// opened.
+class InputFile {
+ public:
+  explicit InputFile(FileSystem& files) : files_(files) {}
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool open(const std::string& path);
+  // Reads from `offset` until `buffer` is full or the file ends; the number
+  // of bytes read goes to `count`.
+  bool read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
+               std::size_t* count);
+  bool close();
+
+ private:
+  FileSystem& files_;
+  FileSystem::Handle handle_ = -1;
+  bool is_open_ = false;
+};
+
+// Reads the first `buffer.size()` bytes of a file (fewer when it is
+// shorter); the number read goes to `count`.
+bool read_file_head(FileSystem& files, const std::string& path,
+                    std::span<std::uint8_t> buffer, std::size_t* count);
+
+// Reads a whole file.
+bool read_whole_file(FileSystem& files, const std::string& path,
+                     std::vector<std::uint8_t>* contents);
+
+// Writes `contents` as the file `path`, whole or not at all: the bytes go to
+// a new file beside it, which is flushed, closed and renamed over `path`.
+// On any failure `path` is as it was and the new file is removed.
+bool write_file_atomically(FileSystem& files, const std::string& path,
+                           std::span<const std::uint8_t> contents,
+                           NewFileAccess access);
+
+}  // namespace varnex
+
+#endif  // VARNEX_FILE_IO_H_

@@ -1,0 +1,21 @@
+// varnex: converts a Maximus caller's last-user record into the drop files
+// doors read (-i), and carries the door's changes back (-o).
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/output_stream.h"
+#include "run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv, argv + argc);
+  varnex::DescriptorStream out(1);
+  varnex::DescriptorStream err(2);
+  const auto console = varnex::open_host_console();
+  varnex::HostClock clock;
+  varnex::RunEnvironment env{out, err, *console, clock,
+                             varnex::host_file_system()};
+  return varnex::run(args, env);
+}

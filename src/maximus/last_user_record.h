@@ -1,0 +1,102 @@
+// The last-user record: Maximus's record of the caller on line, kept in
+// LASTUSER.BBS (task 0) or LASTUSxx.BBS in the system directory.
+//
+// 240 bytes, numbers little-endian, texts zero-terminated within their
+// field (a text that fills its field has no zero).
+//
+//   OFFSET  SIZE  TYPE  MEANING
+//        0    36  text  user name: first name, a blank, last name
+//       36    36  text  location
+//       72    38  text  alias (the field ends before offset 110)
+//      110     2  s16   minutes left for the call
+//      112    16  text  password
+//      128     2  u16   number of calls
+//      133     1  u8    video mode: 0, 1 or 2 (bits 0 and 1 also flags)
+//      135     1  u8    option bits: 0x01, 0x04, 0x10 are read
+//      138     2  u16   second option bits: 0x0010, 0x0080 are read
+//      140     2  s16   privilege class
+//      162     2  s16   minutes on line
+//      164     2  u16   connection speed in bits per second, 0 = local
+//      174     1  u8    screen width
+//      175     1  u8    screen length
+//      176     2  u16   credit
+//      192     2  u16   DOS date of the last call
+//      194     2  u16   DOS time of the last call
+//      196     4  bytes key flags
+//      202     4  u32   kilobytes uploaded
+//      206     4  u32   kilobytes downloaded
+//      210     4  u32   kilobytes downloaded today
+//
+// Every other byte belongs to fields this program does not know; they are
+// carried through unchanged.
+#ifndef VARNEX_MAXIMUS_LAST_USER_RECORD_H_
+#define VARNEX_MAXIMUS_LAST_USER_RECORD_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_image.h"
+#include "platform/file_system.h"
+
+namespace varnex {
+
+namespace last_user {
+inline constexpr std::size_t kSize = 240;
+inline constexpr std::size_t kUserNameAt = 0;
+inline constexpr std::size_t kUserNameWidth = 36;
+inline constexpr std::size_t kLocationAt = 36;
+inline constexpr std::size_t kLocationWidth = 36;
+inline constexpr std::size_t kAliasAt = 72;
+inline constexpr std::size_t kAliasWidth = 38;
+inline constexpr std::size_t kMinutesLeftAt = 110;
+inline constexpr std::size_t kPasswordAt = 112;
+inline constexpr std::size_t kPasswordWidth = 16;
+inline constexpr std::size_t kCallsAt = 128;
+inline constexpr std::size_t kVideoModeAt = 133;
+inline constexpr std::size_t kOptionBitsAt = 135;
+inline constexpr std::size_t kSecondOptionBitsAt = 138;
+inline constexpr std::size_t kPrivilegeAt = 140;
+inline constexpr std::size_t kMinutesOnLineAt = 162;
+inline constexpr std::size_t kSpeedAt = 164;
+inline constexpr std::size_t kScreenWidthAt = 174;
+inline constexpr std::size_t kScreenLengthAt = 175;
+inline constexpr std::size_t kCreditAt = 176;
+inline constexpr std::size_t kLastCallDateAt = 192;
+inline constexpr std::size_t kLastCallTimeAt = 194;
+inline constexpr std::size_t kKeyFlagsAt = 196;
+inline constexpr std::size_t kKeyFlagsSize = 4;
+inline constexpr std::size_t kKilobytesUploadedAt = 202;
+inline constexpr std::size_t kKilobytesDownloadedAt = 206;
+inline constexpr std::size_t kKilobytesTodayAt = 210;
+}  // namespace last_user
+
+struct LastUserRecord {
+  ByteImage<last_user::kSize> bytes{};
+};
+
+// Loads the first 240 bytes of the file; a shorter file leaves the rest of
+// the record as it was. Fails when the file cannot be opened or read.
+bool load_last_user(FileSystem& files, const std::string& path,
+                    LastUserRecord* record);
+
+// Loads the whole file: the record, and in `tail` every byte past it (the
+// longer records of later versions), so that a rewrite can keep them.
+bool load_last_user_file(FileSystem& files, const std::string& path,
+                         LastUserRecord* record,
+                         std::vector<std::uint8_t>* tail);
+
+// The field texts, up to the first zero byte or the end of the field.
+std::string_view lu_user_name(const LastUserRecord& record);
+std::string_view lu_location(const LastUserRecord& record);
+std::string_view lu_alias(const LastUserRecord& record);
+std::string_view lu_password(const LastUserRecord& record);
+
+// Cuts the location to `length` characters in the image.
+void lu_cut_location(LastUserRecord& record, std::size_t length);
+
+}  // namespace varnex
+
+#endif  // VARNEX_MAXIMUS_LAST_USER_RECORD_H_

@@ -1,0 +1,64 @@
+// MAX.PRM, the Maximus configuration file, as far as this program reads it.
+//
+// Limits: the head is 793 bytes; the string area starts at any file offset
+// up to 65,535 and is read for at most 4096 bytes. All numbers are
+// little-endian.
+//
+//   OFFSET  SIZE  TYPE  MEANING (within the head)
+//        2     2  u16   file offset of the string area
+//        5     2  s16   communications port, 0 is COM1 (odd offset)
+//      547     2  u16   sysop's name: offset within the string area
+//      549     2  u16   system's name: offset within the string area
+//      553     2  u16   Maximus system path: offset within the string area
+//
+// The string area holds zero-terminated texts. No other byte of the head is
+// looked at: the file carries no signature or version that is checked.
+#ifndef VARNEX_MAXIMUS_PRM_CONFIG_H_
+#define VARNEX_MAXIMUS_PRM_CONFIG_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "byte_image.h"
+#include "platform/file_system.h"
+#include "status.h"
+
+namespace varnex {
+
+inline constexpr std::size_t kPrmHeaderSize = 793;
+inline constexpr std::size_t kPrmStringAreaAt = 2;
+inline constexpr std::size_t kPrmPortAt = 5;
+inline constexpr std::size_t kPrmSysopNameAt = 547;
+inline constexpr std::size_t kPrmSystemNameAt = 549;
+inline constexpr std::size_t kPrmSystemPathAt = 553;
+inline constexpr std::size_t kPrmStringAreaSize = 4096;
+
+// One load of the configuration file: the string area as read and where
+// each text starts in it. Every offset has been checked against the bytes
+// read, so the accessors below never look past them.
+struct PrmConfig {
+  ByteImage<kPrmStringAreaSize> strings{};
+  std::size_t strings_read = 0;
+  std::uint16_t sysop_name_at = 0;
+  std::uint16_t system_name_at = 0;
+  std::uint16_t system_path_at = 0;
+  std::int16_t port = 0;
+};
+
+// Loads the configuration file. Fails with kConfigNotOpened when it cannot
+// be opened or read, with kConfigNotValid when it is shorter than its head
+// or one of its offsets lies past the bytes there.
+Status load_prm(FileSystem& files, const std::string& path,
+                PrmConfig* config);
+
+// The texts of a loaded configuration. A text runs to its zero byte, or to
+// the end of the bytes read when it has none.
+std::string_view prm_system_path(const PrmConfig& config);
+std::string_view prm_sysop_name(const PrmConfig& config);
+std::string_view prm_system_name(const PrmConfig& config);
+
+}  // namespace varnex
+
+#endif  // VARNEX_MAXIMUS_PRM_CONFIG_H_

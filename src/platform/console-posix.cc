@@ -1,0 +1,56 @@
+// POSIX side of the console: the controlling terminal, coloured with ANSI
+// escapes. Each write restores the terminal's own colours at its end, so
+// text that later reaches the terminal through standard output or standard
+// error carries no colour of ours.
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace varnex {
+namespace {
+
+class TerminalConsole : public Console {
+ public:
+  explicit TerminalConsole(int fd) : fd_(fd) {}
+  ~TerminalConsole() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void set_attribute(std::uint8_t attribute) override {
+    attribute_ = attribute;
+  }
+
+  void write(std::string_view text) override {
+    if (fd_ < 0) return;
+    std::string shown(ansi_colour(attribute_));
+    shown.append(text);
+    shown.append("\x1b[0m");
+    const char* data = shown.data();
+    std::size_t size = shown.size();
+    while (size > 0) {
+      const ssize_t put = ::write(fd_, data, size);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;  // a console that went away shows nothing
+      data += put;
+      size -= static_cast<std::size_t>(put);
+    }
+  }
+
+ private:
+  int fd_;
+  std::uint8_t attribute_ = 7;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> open_host_console() {
+  // Without a controlling terminal the open fails and the banner is skipped.
+  const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  return std::make_unique<TerminalConsole>(fd);
+}
+
+}  // namespace varnex

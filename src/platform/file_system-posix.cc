@@ -1,0 +1,124 @@
+// POSIX side of the file layer: "\" in a path is taken as "/".
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnex {
+namespace {
+
+std::string host_path(const std::string& path) {
+  std::string mapped = path;
+  for (char& c : mapped) {
+    if (c == '\\') c = '/';
+  }
+  return mapped;
+}
+
+// The temporary file's name: the destination's with a suffix that holds the
+// process id and a counter, so parallel runs on one directory never meet.
+std::string temporary_name(const std::string& path, unsigned attempt) {
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, ".~%lx-%u",
+                static_cast<unsigned long>(getpid()), attempt);
+  return path + suffix;
+}
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool open_read(const std::string& path, Handle* handle) override {
+    int fd;
+    do {
+      fd = ::open(host_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat info;
+    // A directory opens for reading on POSIX but is not a file to read.
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    *handle = fd;
+    return true;
+  }
+
+  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size) override {
+    ssize_t got;
+    do {
+      got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
+  }
+
+  bool write(Handle handle, const std::uint8_t* data,
+             std::size_t size) override {
+    while (size > 0) {
+      const ssize_t put = ::write(handle, data, size);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      data += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool flush(Handle handle) override { return ::fsync(handle) == 0; }
+
+  bool close(Handle handle) override {
+    // After an interrupted close the descriptor is gone on Linux; retrying
+    // could close another file.
+    return ::close(handle) == 0 || errno == EINTR;
+  }
+
+  bool create_temporary(const std::string& path, NewFileAccess access,
+                        Handle* handle, std::string* temporary_path) override {
+    mode_t mode = 0666;
+    bool copy_mode = false;
+    if (access == NewFileAccess::kOwnerOnly) mode = 0600;
+    struct stat existing;
+    if (access == NewFileAccess::kLikeExisting &&
+        ::stat(host_path(path).c_str(), &existing) == 0) {
+      mode = 0600;
+      copy_mode = true;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = temporary_name(path, attempt);
+      const int fd = ::open(host_path(name).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return false;
+      if (copy_mode && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(host_path(name).c_str());
+        return false;
+      }
+      *handle = fd;
+      *temporary_path = name;
+      return true;
+    }
+    return false;
+  }
+
+  bool rename_over(const std::string& from, const std::string& to) override {
+    return ::rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
+  }
+
+  bool remove(const std::string& path) override {
+    return ::unlink(host_path(path).c_str()) == 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& host_file_system() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace varnex

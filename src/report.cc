@@ -1,0 +1,71 @@
+#include "report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace varnex {
+namespace {
+
+constexpr std::uint8_t kBannerAttribute = 14;  // yellow on black
+constexpr std::uint8_t kNoticeAttribute = 11;  // light cyan on black
+
+constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr",
+                                         "May", "Jun", "Jul", "Aug",
+                                         "Sep", "Oct", "Nov", "Dec"};
+
+// Keeps a field to two digits so the stamp keeps its width.
+int two_digits(int value) { return ((value % 100) + 100) % 100; }
+
+}  // namespace
+
+void print_banner(Console& console) {
+  char title[120];
+  std::snprintf(title, sizeof title,
+                "\n\rVarnex v%s.%s Maximus-CBCS LastUser to ExitInfo "
+                "Conversion Utility.\n\r",
+                kVersionMajor, kVersionMinor);
+  console.set_attribute(kBannerAttribute);
+  console.write(title);
+  console.set_attribute(kNoticeAttribute);
+  console.write(
+      "Writes EXITINFO.BBS and DORINFO1.DEF for doors, and carries a door's "
+      "changes back.\n\r\n\r");
+}
+
+std::string report_stamp(const LocalTime& time) {
+  const bool known_month = time.month >= 1 && time.month <= 12;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d %s %02d:%02d:%02d",
+                two_digits(time.day),
+                known_month ? kMonthNames[time.month - 1] : "???",
+                two_digits(time.hour), two_digits(time.minute),
+                two_digits(time.second));
+  return stamp;
+}
+
+std::string report_stamp(Clock& clock) { return report_stamp(clock.now()); }
+
+void report_line(OutputStream& out, const char* format, ...) {
+  char small[512];
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<std::size_t>(length) < sizeof small) {
+    out.write(std::string_view(small, static_cast<std::size_t>(length)));
+  } else {
+    std::string line(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(line.data(), line.size(), format, again);
+    line.pop_back();
+    out.write(line);
+  }
+  va_end(again);
+}
+
+}  // namespace varnex

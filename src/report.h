@@ -1,0 +1,33 @@
+// The operator's three channels: the banner on the console, status lines on
+// standard output, errors on standard error (status.h).
+#ifndef VARNEX_REPORT_H_
+#define VARNEX_REPORT_H_
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/output_stream.h"
+
+namespace varnex {
+
+inline constexpr const char* kVersionMajor = "2";
+inline constexpr const char* kVersionMinor = "00";
+
+// Shows the banner on the console in yellow, then the notice line in light
+// cyan. Line ends go out as written, line feed before carriage return.
+void print_banner(Console& console);
+
+// The local time as "%d %b %H:%M:%S" with English month names whatever the
+// locale, e.g. "05 Mar 14:03:09": always 15 characters.
+std::string report_stamp(const LocalTime& time);
+std::string report_stamp(Clock& clock);
+
+// Writes one status line, formatted as by printf, to `out`. Every status
+// line begins "+ %s" with a fresh time stamp; callers test the quiet flag.
+[[gnu::format(printf, 2, 3)]] void report_line(OutputStream& out,
+                                                const char* format, ...);
+
+}  // namespace varnex
+
+#endif  // VARNEX_REPORT_H_

@@ -1,0 +1,30 @@
+// The paths of the record files, built once the system path is known.
+#ifndef VARNEX_RUN_PATHS_H_
+#define VARNEX_RUN_PATHS_H_
+
+#include <string>
+#include <string_view>
+
+#include "command_line.h"
+#include "status.h"
+
+namespace varnex {
+
+struct RunPaths {
+  std::string last_user;  // system path + LASTUSER.BBS or LASTUSxx.BBS
+  std::string exit_info;  // directory + EXITINFO.BBS
+  std::string door_info;  // directory + DORINFO1.DEF
+};
+
+// What stands between "LASTUS" and ".BBS": "ER" for task 0, otherwise the
+// task text.
+std::string_view last_user_infix(const RunOptions& options);
+
+// Builds the three paths; a path of more than 255 characters fails with
+// kPathTooLong before anything is read or written.
+Status build_paths(const RunOptions& options, std::string_view system_path,
+                   RunPaths* paths);
+
+}  // namespace varnex
+
+#endif  // VARNEX_RUN_PATHS_H_

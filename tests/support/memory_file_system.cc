@@ -1,0 +1,93 @@
+#include "support/memory_file_system.h"
+
+#include <algorithm>
+
+namespace varnex::testing {
+namespace {
+
+std::string directory_of(const std::string& path) {
+  const std::size_t separator = path.find_last_of('\\');
+  return separator == std::string::npos ? "" : path.substr(0, separator);
+}
+
+}  // namespace
+
+Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+bool MemoryFileSystem::step(const std::string& what) {
+  ++operations;
+  log.push_back(what);
+  return operations != fail_at;
+}
+
+bool MemoryFileSystem::open_read(const std::string& path, Handle* handle) {
+  if (!step("open " + path)) return false;
+  if (!files.count(path)) return false;
+  *handle = next_handle_++;
+  open_[*handle] = path;
+  return true;
+}
+
+long long MemoryFileSystem::read_at(Handle handle, std::uint64_t offset,
+                                    std::uint8_t* buffer, std::size_t size) {
+  if (!step("read " + open_.at(handle))) return -1;
+  const Bytes& data = files.at(open_.at(handle));
+  if (offset >= data.size()) return 0;
+  const std::size_t count =
+      std::min<std::size_t>(size, data.size() - static_cast<std::size_t>(offset));
+  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer);
+  return static_cast<long long>(count);
+}
+
+bool MemoryFileSystem::write(Handle handle, const std::uint8_t* data,
+                             std::size_t size) {
+  if (!step("write " + open_.at(handle))) return false;
+  Bytes& file = files[open_.at(handle)];
+  file.insert(file.end(), data, data + size);
+  return true;
+}
+
+bool MemoryFileSystem::flush(Handle handle) {
+  return step("flush " + open_.at(handle));
+}
+
+bool MemoryFileSystem::close(Handle handle) {
+  const std::string path = open_.at(handle);
+  open_.erase(handle);
+  return step("close " + path);
+}
+
+bool MemoryFileSystem::create_temporary(const std::string& path,
+                                        NewFileAccess new_access,
+                                        Handle* handle,
+                                        std::string* temporary_path) {
+  if (!step("create " + path)) return false;
+  const std::string directory = directory_of(path);
+  if (read_only_directories.count(directory)) return false;
+  if (!directory.empty() && !directories.count(directory)) return false;
+  const std::string name = path + ".~" + std::to_string(next_temporary_++);
+  files[name] = {};
+  access[name] = new_access;
+  *handle = next_handle_++;
+  open_[*handle] = name;
+  *temporary_path = name;
+  return true;
+}
+
+bool MemoryFileSystem::rename_over(const std::string& from,
+                                   const std::string& to) {
+  if (!step("rename " + from)) return false;
+  if (directories.count(to) || !files.count(from)) return false;
+  files[to] = files[from];
+  files.erase(from);
+  access[to] = access[from];
+  access.erase(from);
+  return true;
+}
+
+bool MemoryFileSystem::remove(const std::string& path) {
+  if (!step("remove " + path)) return false;
+  return files.erase(path) == 1;
+}
+
+}  // namespace varnex::testing

@@ -1,0 +1,63 @@
+// A file system in memory for whole runs in one process. It keeps each
+// file's bytes by path exactly as the program spells it, counts every
+// operation, and can be told to fail the k-th one.
+#ifndef VARNEX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+#define VARNEX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace varnex::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, Bytes> files;
+  // Paths that exist as directories: nothing can be read from them or
+  // renamed over them.
+  std::set<std::string> directories;
+  // Directories in which no file can be created.
+  std::set<std::string> read_only_directories;
+  // The access each file was created with, by path.
+  std::map<std::string, NewFileAccess> access;
+
+  // Fails the operation with this 1-based number; 0 fails none.
+  int fail_at = 0;
+  int operations = 0;
+  std::vector<std::string> log;  // "open MAX.PRM", "write EXITINFO.BBS.~1"...
+
+  bool open_read(const std::string& path, Handle* handle) override;
+  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size) override;
+  bool write(Handle handle, const std::uint8_t* data,
+             std::size_t size) override;
+  bool flush(Handle handle) override;
+  bool close(Handle handle) override;
+  bool create_temporary(const std::string& path, NewFileAccess new_access,
+                        Handle* handle, std::string* temporary_path) override;
+  bool rename_over(const std::string& from, const std::string& to) override;
+  bool remove(const std::string& path) override;
+
+  // Handles still open.
+  std::size_t open_handles() const { return open_.size(); }
+
+ private:
+  bool step(const std::string& what);
+
+  std::map<Handle, std::string> open_;
+  Handle next_handle_ = 3;
+  int next_temporary_ = 1;
+};
+
+// Bytes of a text.
+Bytes bytes_of(std::string_view text);
+
+}  // namespace varnex::testing
+
+#endif  // VARNEX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_

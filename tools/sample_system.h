@@ -1,0 +1,33 @@
+// A small Maximus system made from nothing: a MAX.PRM and a last-user
+// record, for the demonstration and the tests.
+#ifndef VARNEX_TOOLS_SAMPLE_SYSTEM_H_
+#define VARNEX_TOOLS_SAMPLE_SYSTEM_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maximus/last_user_record.h"
+
+namespace varnex {
+
+struct PrmFields {
+  std::string system_path;
+  std::string sysop_name;
+  std::string system_name;
+  std::int16_t port = 0;
+  // Where the string area starts; the head is 793 bytes.
+  std::uint16_t string_area_at = 793;
+};
+
+// MAX.PRM bytes: the head with the four fields set, then the string area
+// with the three texts, zero-terminated, in the order sysop name, system
+// name, system path.
+std::vector<std::uint8_t> make_prm_image(const PrmFields& fields);
+
+// A caller whose values show every field the program reads.
+LastUserRecord sample_caller();
+
+}  // namespace varnex
+
+#endif  // VARNEX_TOOLS_SAMPLE_SYSTEM_H_
