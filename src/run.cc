@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "convert/to_exit_info.h"
+#include "convert/to_last_user.h"
 #include "dropfiles/door_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
@@ -37,6 +38,7 @@ Status run_steps(std::span<const std::string_view> args,
     case ConvertDirection::kToExitInfo:
       return run_to_exit_info(options, paths, env);
     case ConvertDirection::kToLastUser:
+      return convert_to_last_user(options, paths, env);
     case ConvertDirection::kNone:
       break;
   }

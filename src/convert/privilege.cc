@@ -60,4 +60,14 @@ std::string_view level_name(std::uint16_t level) {
   return band < std::size(kBands) ? kBands[band] : "Unknown\n";
 }
 
+Privilege level_to_privilege(std::uint16_t level, Privilege current) {
+  if (level == privilege_to_level(current).value_or(0)) return current;
+  static constexpr Privilege kBands[] = {
+      privilege::kTwit,   privilege::kDisgrace, privilege::kLimited,
+      privilege::kNormal, privilege::kWorthy,   privilege::kPrivil,
+      privilege::kFavored, privilege::kExtra,   privilege::kClerk};
+  const std::size_t band = level / 10u;
+  return band < std::size(kBands) ? kBands[band] : current;
+}
+
 }  // namespace varnex

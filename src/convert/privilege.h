@@ -58,6 +58,15 @@ std::string_view door_level_text(Privilege privilege);
 // update's status line ("HIDDEN\n" below 10 ... "Unknown\n" from 110).
 std::string_view level_name(std::uint16_t level);
 
+// The class a door's level gives back to the last-user record, whose class
+// was `current`:
+//   - the level -i gave `current` (0 for a value that is no class): current,
+//     so a door that did not touch the level changes nothing;
+//   - below 10: TWIT, the lowest class (never HIDDEN, the class above SYSOP);
+//   - 10 to 89: the class whose level opens the band of ten (15: DISGRACE);
+//   - 90 and above: current, unchanged.
+Privilege level_to_privilege(std::uint16_t level, Privilege current);
+
 }  // namespace varnex
 
 #endif  // VARNEX_CONVERT_PRIVILEGE_H_
