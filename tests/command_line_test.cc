@@ -1,1 +1,254 @@
+#include "command_line.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_paths.h"
+
+namespace varnex {
+namespace {
+
+Status parse(std::vector<std::string_view> args, RunOptions* options) {
+  args.insert(args.begin(), "varnex");
+  return parse_command_line(args, options);
+}
+
+TEST(ParseOptionNumber, ReadsLikeTheDecimalReaderOfTheOptions) {
+  static const struct {
+    const char* text;
+    std::int16_t expected;
+  } cases[] = {
+      {"", 0},
+      {"5", 5},
+      {"254", 254},
+      {"255", 255},
+      {"-1", -1},
+      {"+7", 7},
+      {" \t\n\v\f\r12", 12},  // every kind of leading white space
+      {"12abc", 12},          // digits up to the first other character
+      {"abc", 0},
+      {"COM2", 0},
+      {"-", 0},
+      {"65535", -1},     // the low 16 bits, taken as signed
+      {"65536", 0},
+      {"65790", 254},
+      {"32768", -32768},
+      {"-65536", 0},
+      {"1000000", 16960},  // 1,000,000 mod 65,536
+      {"99999999999999999999", static_cast<std::int16_t>(0xFFFF)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse_option_number(c.text), c.expected);
+  }
+}
+
+TEST(ParseCommandLine, OptionTable) {
+  static const struct {
+    std::vector<std::string_view> args;
+    std::int16_t task_number;
+    const char* task_text;
+    std::int16_t port;
+    const char* config_path;
+    const char* directory;
+    bool quiet;
+    ConvertDirection direction;
+  } cases[] = {
+      {{"-i"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToExitInfo},
+      {{"/I"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToExitInfo},
+      {{"-O"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToLastUser},
+      {{"/o"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToLastUser},
+      {{"-i", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n3", "-i"}, 3, "03", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-N10", "-i"}, 10, "0A", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n254", "-i"}, 254, "FE", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n-1", "-i"}, -1, "FFFF", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n65535", "-i"}, -1, "FFFF", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n65536", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-nabc", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-n5", "-n7", "-i"}, 7, "07", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-s3", "-i"}, 0, "00", 3, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-S-1", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-s", "-i"}, 0, "00", 0, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-sCOM2", "-i"}, 0, "00", 0, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-pC:\\MAX\\MAX.PRM", "-i"}, 0, "00", -1, "C:\\MAX\\MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-P", "-i"}, 0, "00", -1, "", "", false, ConvertDirection::kToExitInfo},
+      {{"-dC:\\DOOR", "-i"}, 0, "00", -1, "MAX.PRM", "C:\\DOOR\\", false,
+       ConvertDirection::kToExitInfo},
+      {{"-DC:\\DOOR\\", "-i"}, 0, "00", -1, "MAX.PRM", "C:\\DOOR\\", false,
+       ConvertDirection::kToExitInfo},
+      {{"-dC:/DOOR/", "-i"}, 0, "00", -1, "MAX.PRM", "C:/DOOR/\\", false,
+       ConvertDirection::kToExitInfo},
+      {{"-dC:\\DOOR", "-d", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-q", "-o"}, 0, "00", -1, "MAX.PRM", "", true,
+       ConvertDirection::kToLastUser},
+      {{"-Qx", "-ixyz"}, 0, "00", -1, "MAX.PRM", "", true,
+       ConvertDirection::kToExitInfo},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunOptions options;
+    ASSERT_TRUE(parse(c.args, &options).ok());
+    EXPECT_EQ(options.task_number, c.task_number);
+    EXPECT_EQ(options.task_text, c.task_text);
+    EXPECT_EQ(options.port_override, c.port);
+    EXPECT_EQ(options.config_path, c.config_path);
+    EXPECT_EQ(options.directory, c.directory);
+    EXPECT_EQ(options.quiet, c.quiet);
+    EXPECT_EQ(options.direction, c.direction);
+  }
+}
+
+TEST(ParseCommandLine, FailureTableInArgumentOrder) {
+  static const struct {
+    std::vector<std::string_view> args;
+    Failure failure;
+  } cases[] = {
+      {{}, Failure::kUsage},
+      {{"i"}, Failure::kUsage},            // no option sign
+      {{""}, Failure::kUsage},
+      {{"-i", "x"}, Failure::kUsage},      // a bare word after a good option
+      {{"-n", "5", "-i"}, Failure::kUsage},  // a value never comes next
+      {{"-?"}, Failure::kUsage},
+      {{"/?"}, Failure::kUsage},
+      {{"-h", "-i"}, Failure::kUsage},
+      {{"-H"}, Failure::kUsage},
+      {{"-x"}, Failure::kCommandLineError},
+      {{"-"}, Failure::kCommandLineError},
+      {{"/"}, Failure::kCommandLineError},
+      {{"-i", "-z"}, Failure::kCommandLineError},
+      {{"-i", "-o"}, Failure::kBothDirections},
+      {{"-o", "-I"}, Failure::kBothDirections},
+      {{"-n255", "-i"}, Failure::kTaskNumberTooHigh},
+      {{"-n300", "-i", "-o"}, Failure::kTaskNumberTooHigh},
+      {{"-i", "-o", "-n300"}, Failure::kBothDirections},
+      {{"-n300", "-x"}, Failure::kTaskNumberTooHigh},
+      {{"-x", "-n300"}, Failure::kCommandLineError},
+      {{"-i", "-?", "-o"}, Failure::kUsage},
+      {{"-n3"}, Failure::kNoDirection},
+      {{"-q"}, Failure::kNoDirection},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append("[").append(arg).append("] ");
+    SCOPED_TRACE(trace);
+    RunOptions options;
+    EXPECT_EQ(parse(c.args, &options).failure, c.failure);
+  }
+}
+
+TEST(ParseCommandLine, RefusesPathsLongerThan255Characters) {
+  const std::string path_255(255, 'p');
+  const std::string path_256(256, 'p');
+  const std::string dir_254(254, 'd');
+  const std::string dir_255(255, 'd');
+  static const struct {
+    std::string config;
+    std::string directory;
+    bool ok;
+    std::string named;  // the path the message names
+  } cases[] = {
+      {path_255, "", true, ""},
+      {path_256, "", false, path_256},
+      {"MAX.PRM", dir_254, true, ""},  // 255 with its "\"
+      {"MAX.PRM", dir_255, false, dir_255 + "\\"},
+      {"MAX.PRM", std::string(254, 'd') + "\\", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config.size());
+    SCOPED_TRACE(c.directory.size());
+    const std::string p = "-p" + c.config;
+    const std::string d = "-d" + c.directory;
+    RunOptions options;
+    const Status status = parse({p, d, "-i"}, &options);
+    EXPECT_EQ(status.ok(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(status.failure, Failure::kPathTooLong);
+      EXPECT_EQ(status.path, c.named);
+    }
+  }
+}
+
+TEST(BuildPaths, LastUserAndExitInformationPaths) {
+  static const struct {
+    std::vector<std::string_view> args;
+    const char* system_path;
+    const char* last_user;
+    const char* exit_info;
+    const char* door_info;
+  } cases[] = {
+      {{"-i"}, "C:\\MAX", "C:\\MAX\\LASTUSER.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-i"}, "C:\\MAX\\", "C:\\MAX\\LASTUSER.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-i"}, "", "LASTUSER.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
+      {{"-i"}, "/srv/max/", "/srv/max/\\LASTUSER.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-n0", "-i"}, "C:\\MAX", "C:\\MAX\\LASTUSER.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-n3", "-dC:\\DOOR", "-i"}, "C:\\MAX", "C:\\MAX\\LASTUS03.BBS",
+       "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"},
+      {{"-n10", "-i"}, "", "LASTUS0A.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
+      {{"-n254", "-i"}, "M", "M\\LASTUSFE.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
+      {{"-n-1", "-i"}, "M", "M\\LASTUSFFFF.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-n65535", "-i"}, "M", "M\\LASTUSFFFF.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-n65536", "-i"}, "M", "M\\LASTUSER.BBS", "EXITINFO.BBS",
+       "DORINFO1.DEF"},
+      {{"-dC:\\DOOR\\", "-i"}, "M", "M\\LASTUSER.BBS", "C:\\DOOR\\EXITINFO.BBS",
+       "C:\\DOOR\\DORINFO1.DEF"},
+      {{"-d", "-i"}, "M", "M\\LASTUSER.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
+      {{"-dC:/DOOR/", "-i"}, "M", "M\\LASTUSER.BBS", "C:/DOOR/\\EXITINFO.BBS",
+       "C:/DOOR/\\DORINFO1.DEF"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace + c.system_path);
+    RunOptions options;
+    ASSERT_TRUE(parse(c.args, &options).ok());
+    RunPaths paths;
+    ASSERT_TRUE(build_paths(options, c.system_path, &paths).ok());
+    EXPECT_EQ(paths.last_user, c.last_user);
+    EXPECT_EQ(paths.exit_info, c.exit_info);
+    EXPECT_EQ(paths.door_info, c.door_info);
+  }
+}
+
+TEST(BuildPaths, RefusesABuiltPathLongerThan255Characters) {
+  RunOptions options;
+  RunPaths paths;
+  // 242 + "\" + "LASTUSER.BBS" is 255 characters; one more is too many.
+  EXPECT_TRUE(build_paths(options, std::string(242, 's'), &paths).ok());
+  const Status status = build_paths(options, std::string(243, 's'), &paths);
+  EXPECT_EQ(status.failure, Failure::kPathTooLong);
+  EXPECT_EQ(status.path, std::string(243, 's') + "\\LASTUSER.BBS");
+
+  options.directory = std::string(243, 'd') + "\\";  // 256 with EXITINFO.BBS
+  const Status directory_status = build_paths(options, "M", &paths);
+  EXPECT_EQ(directory_status.failure, Failure::kPathTooLong);
+  EXPECT_EQ(directory_status.path, options.directory + "EXITINFO.BBS");
+}
+
+}  // namespace
+}  // namespace varnex

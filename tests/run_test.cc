@@ -1,1 +1,303 @@
+// Whole runs in one process against files in memory: every message, its
+// stream, the exit status and what is left on disk.
+#include "run.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "convert/privilege.h"
+#include "sample_system.h"
+#include "support/run_harness.h"
+
+namespace varnex {
+namespace {
+
+using testing::Bytes;
+using testing::kHarnessStamp;
+using testing::RunHarness;
+
+const std::string kUsage =
+    "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
+    "[ -i -o ]\n\n"
+    "  -n      Task/Node Number to use. Default is 00.\n"
+    "  -s      Seial Communications Port.\n"
+    "               Default: Uses port defined in MAX.PRM.\n"
+    "  -p      Full path and name to Maximus PRM file.\n"
+    "               Default is MAX.PRM in current Directory.\n"
+    "  -d      Directory to write/read ExitInfo.BBS.\n"
+    "               Default is the current directory.\n"
+    "  -q      Quiet Mode - Do not display stats to screen.\n"
+    "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
+    "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
+
+std::string stamped(const std::string& rest) {
+  return "+ " + std::string(kHarnessStamp) + " " + rest;
+}
+
+// A system with MAX.PRM in the current directory naming C:\MAX, the sample
+// caller as task 0 and task 3, and a door directory C:\DOOR.
+void add_system(RunHarness& h) {
+  PrmFields fields;
+  fields.system_path = "C:\\MAX";
+  fields.sysop_name = "Erik Sandberg";
+  fields.system_name = "The Lighthouse";
+  fields.port = 1;
+  h.files.files["MAX.PRM"] = make_prm_image(fields);
+  const LastUserRecord caller = sample_caller();
+  h.files.files["C:\\MAX\\LASTUSER.BBS"] =
+      Bytes(caller.bytes.begin(), caller.bytes.end());
+  h.files.files["C:\\MAX\\LASTUS03.BBS"] =
+      Bytes(caller.bytes.begin(), caller.bytes.end());
+  h.files.directories.insert("C:\\MAX");
+  h.files.directories.insert("C:\\DOOR");
+}
+
+TEST(Run, CommandLineFailures) {
+  static const struct {
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+  } cases[] = {
+      {{}, kUsage, 1},
+      {{"i"}, kUsage, 1},
+      {{"/?"}, kUsage, 1},
+      {{"-h"}, kUsage, 1},
+      {{"-n", "5", "-i"}, kUsage, 1},
+      {{"-x"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-i", "-"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-i", "-o"},
+       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+      {{"-n300", "-i", "-o"},
+       "Error: Task/Node Number must be less than 255\n", 1},
+      {{"-i", "-o", "-n300"},
+       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+      {{"-n255", "-q"}, "Error: Task/Node Number must be less than 255\n", 1},
+      {{"-q"},
+       "You must specify either -i or -o.\nFor additional help, use Varnex "
+       "/?\n",
+       1},
+      {{"-pNONE.PRM", "-i"}, "Error: Unable to open NONE.PRM\n", 255},
+      {{"-q", "-pC:\\NO\\MAX.PRM", "-o"},
+       "Error: Unable to open C:\\NO\\MAX.PRM\n", 255},
+      {{"-p" + std::string(256, 'p'), "-i"},
+       "Error: Path too long: " + std::string(256, 'p') + "\n", 1},
+      {{"-d" + std::string(255, 'd'), "-o"},
+       "Error: Path too long: " + std::string(255, 'd') + "\\\n", 1},
+      {{"-d" + std::string(244, 'd'), "-i"},
+       "Error: Path too long: " + std::string(244, 'd') +
+           "\\EXITINFO.BBS\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const auto& arg : c.args) trace.append(arg.substr(0, 20)).append(" ");
+    SCOPED_TRACE(trace);
+    RunHarness h;
+    add_system(h);
+    const auto before = h.files.files;
+    EXPECT_EQ(h.run(c.args), c.status);
+    EXPECT_EQ(h.err.text(), c.err);
+    EXPECT_EQ(h.out.text(), "");
+    EXPECT_EQ(h.files.files, before);
+    // The banner comes first on every run, before any option is looked at.
+    ASSERT_EQ(h.console.writes.size(), 2u);
+  }
+}
+
+TEST(Run, PathTooLongIsFoundBeforeAnyRecordFileIsRead) {
+  RunHarness h;
+  add_system(h);
+  EXPECT_EQ(h.run({"-i", "-d" + std::string(244, 'd')}), 1);
+  // Only MAX.PRM was read, for the system path that the paths need.
+  for (const std::string& step : h.files.log) {
+    EXPECT_NE(step.find("MAX.PRM"), std::string::npos) << step;
+  }
+}
+
+TEST(Run, ToExitInfoReportsAndWritesBothFiles) {
+  RunHarness h;
+  add_system(h);
+  EXPECT_EQ(h.run({"-n3", "-dC:\\DOOR", "-i"}), 0);
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(h.out.text(),
+            stamped("Storing File Data for Anna Maria Lindqvist\n") +
+                stamped("Security Level : 60 - FAVORED\n") +
+                stamped("Time Online    : 13\n") +
+                stamped("Downloads Today: 350\n") +
+                stamped("Uploads        : 2048\n") +
+                stamped("Successfully create C:\\DOOR\\EXITINFO.BBS\n") +
+                stamped("Successfully create C:\\DOOR\\DORINFO1.DEF\n\n"));
+  ASSERT_EQ(h.files.files.count("C:\\DOOR\\EXITINFO.BBS"), 1u);
+  EXPECT_EQ(h.files.files["C:\\DOOR\\EXITINFO.BBS"].size(), 1493u);
+  EXPECT_EQ(h.files.access["C:\\DOOR\\EXITINFO.BBS"],
+            NewFileAccess::kOwnerOnly);
+  ASSERT_EQ(h.files.files.count("C:\\DOOR\\DORINFO1.DEF"), 1u);
+  EXPECT_EQ(h.files.open_handles(), 0u);
+  // The last-user file is only read.
+  const LastUserRecord caller = sample_caller();
+  EXPECT_EQ(h.files.files["C:\\MAX\\LASTUS03.BBS"],
+            Bytes(caller.bytes.begin(), caller.bytes.end()));
+}
+
+TEST(Run, SecurityLineDependsOnTheClass) {
+  static const struct {
+    Privilege privilege;
+    const char* line;  // nullptr: no security line
+  } cases[] = {
+      {-2, "Security Level : 0 - TWIT\n"},
+      {0, "Security Level : 10 - DISGRACE\n"},
+      {1, "Security Level : 20 - LIMITED\n"},
+      {2, "Security Level : 30 - NORMAL\n"},
+      {3, "Security Level : 40 - WORTHY\n"},
+      {4, "Security Level : 50 - PRIVIL\n"},
+      {5, "Security Level : 60 - FAVORED\n"},
+      {6, "Security Level : 70 - EXTRA\n"},
+      {7, "Security Level : 80 - CLERK\n"},
+      {8, "Security Level : 90 - ASSTSYSOP\n"},
+      {10, "Security Level : 100 - SYSOP\n"},
+      {11, "Security Level : 0 - HIDDEN\n"},
+      {-1, nullptr},
+      {9, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.privilege);
+    RunHarness h;
+    add_system(h);
+    Bytes& record = h.files.files["C:\\MAX\\LASTUSER.BBS"];
+    record[last_user::kPrivilegeAt] = static_cast<std::uint8_t>(c.privilege);
+    record[last_user::kPrivilegeAt + 1] = c.privilege < 0 ? 0xFF : 0;
+    EXPECT_EQ(h.run({"-i"}), 0);
+    const std::string& out = h.out.text();
+    if (c.line) {
+      EXPECT_NE(out.find(stamped(c.line)), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("Security Level"), std::string::npos) << out;
+    }
+  }
+}
+
+TEST(Run, QuietWritesTheFilesAndNothingOnStandardOutput) {
+  RunHarness h;
+  add_system(h);
+  EXPECT_EQ(h.run({"-q", "-i"}), 0);
+  EXPECT_EQ(h.out.text(), "");
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(h.files.files.count("EXITINFO.BBS"), 1u);
+  EXPECT_EQ(h.files.files.count("DORINFO1.DEF"), 1u);
+  EXPECT_EQ(h.console.writes.size(), 2u);
+}
+
+TEST(Run, ShortLastUserFileIsUsedAsRead) {
+  RunHarness h;
+  add_system(h);
+  h.files.files["C:\\MAX\\LASTUSER.BBS"] = testing::bytes_of("Ann Short");
+  EXPECT_EQ(h.run({"-q", "-i"}), 0);
+  const Bytes& exit_info = h.files.files["EXITINFO.BBS"];
+  EXPECT_EQ(exit_info[241], 9);
+  EXPECT_EQ(exit_info[242], 'A');
+}
+
+// A failing step of an -i run: its message, status, and the files as they
+// were, except that EXITINFO.BBS stays when only the door file failed.
+TEST(Run, ToExitInfoFailures) {
+  static const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void(RunHarness&)> arrange;
+    std::string err;
+    int status;
+    const char* last_line;  // the last status line on stdout
+    bool exit_info_written;
+  } cases[] = {
+      {"no last-user file", {"-n7", "-i"}, [](RunHarness&) {},
+       "Error opening C:\\MAX\\LASTUS07.BBS\n", 1, nullptr, false},
+      {"EXITINFO.BBS is a directory", {"-i"},
+       [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
+       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n", 1,
+       "Uploads        : 2048\n", false},
+      {"door directory read-only", {"-dC:\\DOOR", "-i"},
+       [](RunHarness& h) { h.files.read_only_directories.insert("C:\\DOOR"); },
+       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n", 1,
+       "Uploads        : 2048\n", false},
+      {"door directory missing", {"-dC:\\NOWHERE", "-i"}, [](RunHarness&) {},
+       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n", 1,
+       "Uploads        : 2048\n", false},
+      {"DORINFO1.DEF is a directory", {"-i"},
+       [](RunHarness& h) { h.files.directories.insert("DORINFO1.DEF"); },
+       "Error: Unable to create DORINFO1.DEF!\n", 255,
+       "Successfully create EXITINFO.BBS\n", true},
+      {"MAX.PRM gone for the door file", {"-i"},
+       [](RunHarness& h) {
+         // Fail the second opening of MAX.PRM, found in a clean run.
+         RunHarness clean;
+         add_system(clean);
+         clean.run({"-i"});
+         int opens = 0;
+         for (std::size_t i = 0; i < clean.files.log.size(); ++i) {
+           if (clean.files.log[i] == "open MAX.PRM" && ++opens == 2) {
+             h.files.fail_at = static_cast<int>(i + 1);
+           }
+         }
+       },
+       "Error: Unable to open MAX.PRM\n", 255,
+       "Successfully create EXITINFO.BBS\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    h.files.files["EXITINFO.BBS"] = testing::bytes_of("old exit info");
+    h.files.files["DORINFO1.DEF"] = testing::bytes_of("old door info");
+    h.files.files["C:\\DOOR\\EXITINFO.BBS"] = testing::bytes_of("old");
+    c.arrange(h);
+    const auto before = h.files.files;
+    EXPECT_EQ(h.run(c.args), c.status);
+    EXPECT_EQ(h.err.text(), c.err);
+    const std::string& out = h.out.text();
+    if (c.last_line) {
+      EXPECT_TRUE(out.ends_with(stamped(c.last_line))) << out;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+    auto after = h.files.files;
+    if (c.exit_info_written) {
+      EXPECT_EQ(after["EXITINFO.BBS"].size(), 1493u);
+      after["EXITINFO.BBS"] = before.at("EXITINFO.BBS");
+    }
+    EXPECT_EQ(after, before);  // and no temporary file is left
+    EXPECT_EQ(h.files.open_handles(), 0u);
+  }
+}
+
+TEST(Run, MalformedConfigurationIsRefused) {
+  static const struct {
+    const char* what;
+    Bytes prm;
+  } cases[] = {
+      {"empty", {}},
+      {"head cut short", Bytes(792, 0)},
+      {"string area at the end of the file",
+       [] {
+         Bytes head(793, 0);
+         head[2] = 793 & 0xFF;  // string-area offset, little-endian
+         head[3] = 793 >> 8;
+         return head;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    h.files.files["MAX.PRM"] = c.prm;
+    EXPECT_EQ(h.run({"-i"}), 255);
+    EXPECT_EQ(h.err.text(),
+              "Error: MAX.PRM is not a valid Maximus configuration file\n");
+    EXPECT_EQ(h.files.files.count("EXITINFO.BBS"), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace varnex

@@ -1,1 +1,191 @@
+#include "convert/to_exit_info.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/privilege.h"
+#include "sample_system.h"
+
+namespace varnex {
+namespace {
+
+namespace lu = last_user;
+namespace ei = exit_info;
+
+void put_text(LastUserRecord& record, std::size_t offset,
+              std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    record.bytes[offset + i] = static_cast<std::uint8_t>(text[i]);
+  }
+}
+
+// The exit-information bytes the sample caller must give, set one named
+// field at a time from the values sample_caller() holds.
+ExitInfoRecord expected_for_sample_caller() {
+  ExitInfoRecord expected;
+  auto& e = expected.bytes;
+  put_u16le(e, ei::kSpeedAt, 38400);
+  put_counted(e, ei::kUserNameAt, 35, "Anna Maria Lindqvist");
+  put_counted(e, ei::kLocationAt, 25, "Sundsvall, Vasternorrland");
+  put_counted(e, ei::kPasswordAt, 15, "TOPSECRET");
+  put_counted(e, ei::kLastCallTimeAt, 5, "14:05");
+  put_counted(e, ei::kLastCallDateAt, 8, "03-15-93");
+  // second option bits 0x0090 -> 0x02 | 0x04; video mode 1 -> 0x08.
+  put_u8(e, ei::kAttributesAt, 0x0E);
+  e[ei::kKeyFlagsAt + 0] = 0x01;
+  e[ei::kKeyFlagsAt + 1] = 0x20;
+  e[ei::kKeyFlagsAt + 3] = 0x80;
+  put_u16le(e, ei::kCreditAt, 500);
+  put_u16le(e, ei::kSecurityLevelAt, 60);
+  put_u16le(e, ei::kCallsAt, 1234);
+  put_u16le(e, ei::kKilobytesUploadedAt, 2048);
+  put_u16le(e, ei::kKilobytesDownloadedAt, 70000 - 65536);
+  put_s16le(e, ei::kKilobytesTodayAt, 350);
+  put_s16le(e, ei::kMinutesOnLineAt, 13);
+  put_u16le(e, ei::kScreenLengthAt, 24);
+  // option bits 0x15 -> 0x01 | 0x04 | 0x08; video mode 1 sets no 0x02.
+  put_u8(e, ei::kSecondAttributesAt, 0x0D);
+  put_counted(e, ei::kAliasAt, 35, "Nightjar");
+  put_u8(e, ei::kScreenWidthAt, 80);
+  return expected;
+}
+
+TEST(MakeExitInfo, EveryByteOfTheSampleCaller) {
+  LastUserRecord record = sample_caller();
+  const ExitInfoRecord made = make_exit_info(record);
+  const ExitInfoRecord expected = expected_for_sample_caller();
+  for (std::size_t i = 0; i < ei::kSize; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(made.bytes[i], expected.bytes[i]);
+  }
+  // The location is cut in the record itself, for the door file.
+  EXPECT_EQ(lu_location(record), "Sundsvall, Vasternorrland");
+  EXPECT_EQ(record.bytes[61], 0);
+}
+
+TEST(MakeExitInfo, TextsAreCutToTheirFields) {
+  static const struct {
+    const char* what;
+    std::size_t lu_at;
+    std::size_t lu_width;
+    std::size_t ei_at;
+    std::size_t ei_max;
+  } fields[] = {
+      {"user name", lu::kUserNameAt, lu::kUserNameWidth, ei::kUserNameAt, 35},
+      {"location", lu::kLocationAt, lu::kLocationWidth, ei::kLocationAt, 25},
+      {"password", lu::kPasswordAt, lu::kPasswordWidth, ei::kPasswordAt, 15},
+      {"alias", lu::kAliasAt, lu::kAliasWidth, ei::kAliasAt, 35},
+  };
+  for (const auto& f : fields) {
+    // Every length up to a full field with no terminating zero.
+    for (std::size_t length = 0; length <= f.lu_width; ++length) {
+      SCOPED_TRACE(std::string(f.what) + " " + std::to_string(length));
+      LastUserRecord record;
+      const std::string text(length, 'a');
+      put_text(record, f.lu_at, text);
+      // A neighbour field full of letters shows any read past the field.
+      if (f.lu_at + f.lu_width < lu::kSize) {
+        put_text(record, f.lu_at + f.lu_width, "ZZ");
+      }
+      const ExitInfoRecord made = make_exit_info(record);
+      const std::size_t kept = std::min(length, f.ei_max);
+      EXPECT_EQ(made.bytes[f.ei_at], kept);
+      EXPECT_EQ(get_counted(made.bytes, f.ei_at, f.ei_max), text.substr(0, kept));
+      for (std::size_t i = kept; i < f.ei_max; ++i) {
+        ASSERT_EQ(made.bytes[f.ei_at + 1 + i], 0) << i;
+      }
+    }
+  }
+}
+
+TEST(MakeExitInfo, LongAliasLeavesTheNextDoorFieldZero) {
+  LastUserRecord record;
+  put_text(record, lu::kAliasAt, std::string(38, 'q'));  // no zero at all
+  const ExitInfoRecord made = make_exit_info(record);
+  EXPECT_EQ(made.bytes[ei::kAliasAt], 35);
+  EXPECT_EQ(made.bytes[965], 0);
+  EXPECT_EQ(made.bytes[966], 0);
+}
+
+TEST(MakeExitInfo, FullUserNameIsFollowedByTheLocationLength) {
+  LastUserRecord record;
+  put_text(record, lu::kUserNameAt, std::string(35, 'n'));
+  put_text(record, lu::kLocationAt, "Ostersund");
+  const ExitInfoRecord made = make_exit_info(record);
+  EXPECT_EQ(made.bytes[241], 35);
+  EXPECT_EQ(made.bytes[276], 'n');
+  EXPECT_EQ(made.bytes[277], 9);
+  EXPECT_EQ(made.bytes[278], 'O');
+}
+
+TEST(MakeExitInfo, SecurityLevelPerPrivilege) {
+  static const struct {
+    Privilege privilege;
+    std::uint16_t level;
+  } cases[] = {
+      {privilege::kTwit, 0},   {privilege::kDisgrace, 10},
+      {privilege::kNormal, 30}, {privilege::kAsstSysop, 90},
+      {privilege::kSysop, 100}, {privilege::kHidden, 0},
+      {-1, 0},                 {9, 0},
+      {12, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.privilege);
+    LastUserRecord record;
+    put_s16le(record.bytes, lu::kPrivilegeAt, c.privilege);
+    EXPECT_EQ(get_u16le(make_exit_info(record).bytes, ei::kSecurityLevelAt),
+              c.level);
+  }
+}
+
+TEST(MakeExitInfo, CountersKeepTheirLow16Bits) {
+  LastUserRecord record;
+  put_u32le(record.bytes, lu::kKilobytesUploadedAt, 65536);
+  put_u32le(record.bytes, lu::kKilobytesDownloadedAt, 131071);
+  put_u32le(record.bytes, lu::kKilobytesTodayAt, 40000);
+  const ExitInfoRecord made = make_exit_info(record);
+  EXPECT_EQ(get_u16le(made.bytes, ei::kKilobytesUploadedAt), 0);
+  EXPECT_EQ(get_u16le(made.bytes, ei::kKilobytesDownloadedAt), 65535);
+  EXPECT_EQ(get_u16le(made.bytes, ei::kKilobytesTodayAt), 40000);
+  EXPECT_EQ(get_u16le(made.bytes, ei::kUploadsAt), 0);
+  EXPECT_EQ(get_u16le(made.bytes, ei::kDownloadsAt), 0);
+}
+
+TEST(MakeExitInfo, AttributeBits) {
+  static const struct {
+    std::uint8_t video;
+    std::uint8_t options;
+    std::uint16_t second_options;
+    std::uint8_t attributes;
+    std::uint8_t second_attributes;
+  } cases[] = {
+      {0, 0, 0, 0, 0},
+      {0, 0, 0x0080, 0x02, 0},
+      {0, 0, 0x0010, 0x04, 0},
+      {1, 0, 0, 0x08, 0},
+      {2, 0, 0, 0, 0x02},
+      {3, 0, 0, 0x08, 0x02},
+      {0, 0x01, 0, 0, 0x01},
+      {0, 0x04, 0, 0, 0x04},
+      {0, 0x10, 0, 0, 0x08},
+      // Bits nobody reads set nothing.
+      {0xFC, 0xEA, 0xFF6F, 0, 0},
+      {0xFF, 0xFF, 0xFFFF, 0x0E, 0x0F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.video);
+    SCOPED_TRACE(c.options);
+    SCOPED_TRACE(c.second_options);
+    LastUserRecord record;
+    put_u8(record.bytes, lu::kVideoModeAt, c.video);
+    put_u8(record.bytes, lu::kOptionBitsAt, c.options);
+    put_u16le(record.bytes, lu::kSecondOptionBitsAt, c.second_options);
+    const ExitInfoRecord made = make_exit_info(record);
+    EXPECT_EQ(made.bytes[ei::kAttributesAt], c.attributes);
+    EXPECT_EQ(made.bytes[ei::kSecondAttributesAt], c.second_attributes);
+  }
+}
+
+}  // namespace
+}  // namespace varnex
