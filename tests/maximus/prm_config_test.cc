@@ -116,9 +116,9 @@ TEST(LoadPrm, MalformedFilesAreNotValid) {
 TEST(LoadPrm, TextWithoutZeroEndsAtTheLastByteRead) {
   // A string area of more than 4096 bytes with no zero in its first 4096:
   // the text is the whole buffer.
-  Bytes bytes(kPrmHeaderSize, 0);
+  Bytes bytes(kPrmHeaderSize + 5000, 'x');
+  std::fill_n(bytes.begin(), kPrmHeaderSize, 0);
   put16(bytes, kPrmStringAreaAt, kPrmHeaderSize);
-  bytes.insert(bytes.end(), 5000, 'x');
   PrmConfig config;
   ASSERT_TRUE(load(bytes, &config).ok());
   EXPECT_EQ(prm_system_path(config), std::string(4096, 'x'));
