@@ -1,0 +1,347 @@
+#include "convert/to_last_user.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "convert/privilege.h"
+#include "convert/to_exit_info.h"
+#include "sample_system.h"
+#include "support/run_harness.h"
+
+namespace varnex {
+namespace {
+
+namespace lu = last_user;
+namespace ei = exit_info;
+using testing::Bytes;
+using testing::kHarnessStamp;
+using testing::RunHarness;
+
+TEST(LevelToPrivilege, EveryClassAgainstTheDoorsLevels) {
+  static const std::uint16_t kLevels[] = {0, 5, 9, 10, 15, 89, 90, 95, 200};
+  static const struct {
+    Privilege current;
+    Privilege after[9];  // for each of kLevels
+  } rows[] = {
+      // A level equal to the one -i gave leaves the class; below 10 is TWIT.
+      {-2, {-2, -2, -2, 0, 0, 7, -2, -2, -2}},  // TWIT (level 0)
+      {0, {-2, -2, -2, 0, 0, 7, 0, 0, 0}},      // DISGRACE
+      {1, {-2, -2, -2, 0, 0, 7, 1, 1, 1}},      // LIMITED
+      {2, {-2, -2, -2, 0, 0, 7, 2, 2, 2}},      // NORMAL
+      {3, {-2, -2, -2, 0, 0, 7, 3, 3, 3}},      // WORTHY
+      {4, {-2, -2, -2, 0, 0, 7, 4, 4, 4}},      // PRIVIL
+      {5, {-2, -2, -2, 0, 0, 7, 5, 5, 5}},      // FAVORED
+      {6, {-2, -2, -2, 0, 0, 7, 6, 6, 6}},      // EXTRA
+      {7, {-2, -2, -2, 0, 0, 7, 7, 7, 7}},      // CLERK
+      {8, {-2, -2, -2, 0, 0, 7, 8, 8, 8}},      // ASSTSYSOP (level 90)
+      {10, {-2, -2, -2, 0, 0, 7, 10, 10, 10}},  // SYSOP (level 100)
+      {11, {11, -2, -2, 0, 0, 7, 11, 11, 11}},  // HIDDEN (level 0) stays
+      {-1, {-1, -2, -2, 0, 0, 7, -1, -1, -1}},  // no class: level 0
+      {9, {9, -2, -2, 0, 0, 7, 9, 9, 9}},       // no class: level 0
+  };
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < std::size(kLevels); ++i) {
+      SCOPED_TRACE("privilege " + std::to_string(row.current) + ", level " +
+                   std::to_string(kLevels[i]));
+      EXPECT_EQ(level_to_privilege(kLevels[i], row.current), row.after[i]);
+    }
+  }
+  // Every band of ten from 10 to 89 opens at its class's level.
+  static const struct {
+    std::uint16_t level;
+    Privilege after;
+  } bands[] = {{10, 0}, {19, 0}, {20, 1}, {29, 1}, {30, 2}, {40, 3},
+               {50, 4}, {60, 5}, {70, 6}, {80, 7}, {89, 7}};
+  for (const auto& band : bands) {
+    SCOPED_TRACE(band.level);
+    EXPECT_EQ(level_to_privilege(band.level, privilege::kSysop), band.after);
+  }
+}
+
+TEST(CarryCounter, KeepsValuesWiderThanTheDoorSaw) {
+  static const struct {
+    std::uint32_t before;
+    std::uint16_t from_door;
+    std::uint32_t after;
+  } cases[] = {
+      {0, 0, 0},
+      {0, 100, 100},
+      {40000, 40000, 40000},  // not -25,536
+      {40000, 40100, 40100},
+      {40000, 39900, 39900},
+      {65535, 65535, 65535},
+      {65535, 65435, 65435},
+      {65536, 0, 65536},      // left as it was
+      {65536, 100, 65636},
+      {65536, 65535, 65535},  // lowered by 1 across the boundary
+      {70000, 4464, 70000},
+      {70000, 4564, 70100},
+      {70000, 4364, 69900},
+      {70000, 65000, 65000},  // lowered by 5,000 across the boundary
+      {131072 + 65500, 65500 + 100 - 65536, 131072 + 65600},  // raised across
+      {4294967295u, 65535, 4294967295u},
+      {4294967295u, 65435, 4294967195u},
+      {4294967295u, 99, 4294967295u},  // raised past 32 bits: kept at the top
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " door " +
+                 std::to_string(c.from_door));
+    EXPECT_EQ(carry_counter(c.before, c.from_door), c.after);
+  }
+}
+
+// Whether byte `i` of a last-user file belongs to a field that -o writes.
+bool in_updated_field(std::size_t i) {
+  return (i >= lu::kPrivilegeAt && i < lu::kPrivilegeAt + 2) ||
+         (i >= lu::kMinutesOnLineAt && i < lu::kMinutesOnLineAt + 2) ||
+         (i >= lu::kKilobytesUploadedAt && i < lu::kKilobytesUploadedAt + 4) ||
+         (i >= lu::kKilobytesTodayAt && i < lu::kKilobytesTodayAt + 4);
+}
+
+// A last-user record whose every byte is different from its neighbours',
+// so that any byte written by mistake shows.
+LastUserRecord patterned_record() {
+  LastUserRecord record;
+  for (std::size_t i = 0; i < lu::kSize; ++i) {
+    record.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  }
+  return record;
+}
+
+TEST(UpdateLastUser, WritesTheFourFieldsAndNothingElse) {
+  LastUserRecord record = patterned_record();
+  put_s16le(record.bytes, lu::kPrivilegeAt, privilege::kNormal);
+  put_u32le(record.bytes, lu::kKilobytesTodayAt, 10);
+  put_u32le(record.bytes, lu::kKilobytesUploadedAt, 70000);
+  const LastUserRecord before = record;
+  ExitInfoRecord exit_record;
+  for (auto& byte : exit_record.bytes) byte = 0xA5;  // a door's other fields
+  put_u16le(exit_record.bytes, ei::kSecurityLevelAt, 45);
+  put_s16le(exit_record.bytes, ei::kMinutesOnLineAt, -3);
+  put_u16le(exit_record.bytes, ei::kKilobytesTodayAt, 40000);
+  put_u16le(exit_record.bytes, ei::kKilobytesUploadedAt, 4464 + 10);
+  update_last_user(exit_record, record);
+
+  EXPECT_EQ(get_s16le(record.bytes, lu::kPrivilegeAt), privilege::kWorthy);
+  EXPECT_EQ(get_s16le(record.bytes, lu::kMinutesOnLineAt), -3);
+  EXPECT_EQ(get_u32le(record.bytes, lu::kKilobytesTodayAt), 40000u);
+  EXPECT_EQ(get_u32le(record.bytes, lu::kKilobytesUploadedAt), 70010u);
+  for (std::size_t i = 0; i < lu::kSize; ++i) {
+    if (!in_updated_field(i)) {
+      ASSERT_EQ(record.bytes[i], before.bytes[i]) << i;
+    }
+  }
+}
+
+std::string stamped(const std::string& rest) {
+  return "+ " + std::string(kHarnessStamp) + " " + rest;
+}
+
+// MAX.PRM naming C:\MAX, a last-user file for task 0 and task 10, and an
+// EXITINFO.BBS in C:\DOOR as a door left it.
+void add_system(RunHarness& h, const Bytes& last_user) {
+  PrmFields fields;
+  fields.system_path = "C:\\MAX";
+  fields.sysop_name = "Erik Sandberg";
+  fields.system_name = "The Lighthouse";
+  h.files.files["MAX.PRM"] = make_prm_image(fields);
+  h.files.files["C:\\MAX\\LASTUSER.BBS"] = last_user;
+  h.files.files["C:\\MAX\\LASTUS0A.BBS"] = last_user;
+  h.files.directories = {"C:\\MAX", "C:\\DOOR"};
+  ExitInfoRecord exit_record;
+  put_counted(exit_record.bytes, ei::kUserNameAt, 35, "Anna Lindqvist");
+  put_u16le(exit_record.bytes, ei::kSecurityLevelAt, 200);
+  put_s16le(exit_record.bytes, ei::kMinutesOnLineAt, 42);
+  put_u16le(exit_record.bytes, ei::kKilobytesTodayAt, 40000);
+  put_u16le(exit_record.bytes, ei::kKilobytesUploadedAt, 1500);
+  put_u16le(exit_record.bytes, ei::kKilobytesDownloadedAt, 777);
+  h.files.files["C:\\DOOR\\EXITINFO.BBS"] =
+      Bytes(exit_record.bytes.begin(), exit_record.bytes.end());
+}
+
+Bytes bytes_of(const LastUserRecord& record) {
+  return Bytes(record.bytes.begin(), record.bytes.end());
+}
+
+TEST(ToLastUser, ReportsAndRewritesTheRecord) {
+  RunHarness h;
+  add_system(h, bytes_of(sample_caller()));
+  EXPECT_EQ(h.run({"-n10", "-dC:\\DOOR", "-o"}), 0);
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(h.out.text(),
+            stamped("Updating File Data for Anna Lindqvist\n") +
+                stamped("Security Level : 200 - Unknown\n") +
+                stamped("Time Online    : 42\n") +
+                stamped("Downloads Today: 40000\n") +
+                stamped("Uploads        : 1500\n") +
+                stamped("DownloadsK     : 777\n") +
+                stamped("Successfully updated LASTUS0A.BBS\n\n"));
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kMinutesOnLineAt, 42);
+  put_u32le(expected.bytes, lu::kKilobytesTodayAt, 40000);
+  put_u32le(expected.bytes, lu::kKilobytesUploadedAt, 1500);
+  EXPECT_EQ(h.files.files["C:\\MAX\\LASTUS0A.BBS"], bytes_of(expected));
+  EXPECT_EQ(h.files.files["C:\\MAX\\LASTUSER.BBS"], bytes_of(sample_caller()));
+  EXPECT_EQ(h.files.access["C:\\MAX\\LASTUS0A.BBS"],
+            NewFileAccess::kLikeExisting);
+}
+
+TEST(ToLastUser, StatusLinesShowTheDoorsValues) {
+  static const struct {
+    std::int16_t level;
+    const char* line;
+  } cases[] = {
+      {0, "Security Level : 0 - HIDDEN\n"},
+      {15, "Security Level : 15 - DISGRACE\n"},
+      {109, "Security Level : 109 - SYSOP\n"},
+      {-1, "Security Level : -1 - Unknown\n"},  // signed, compared unsigned
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    RunHarness h;
+    add_system(h, bytes_of(sample_caller()));
+    Bytes& exit_info = h.files.files["C:\\DOOR\\EXITINFO.BBS"];
+    exit_info[ei::kSecurityLevelAt] = static_cast<std::uint8_t>(c.level & 0xFF);
+    exit_info[ei::kSecurityLevelAt + 1] =
+        static_cast<std::uint8_t>((c.level >> 8) & 0xFF);
+    EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 0);
+    EXPECT_NE(h.out.text().find(stamped(c.line)), std::string::npos)
+        << h.out.text();
+  }
+}
+
+TEST(ToLastUser, UserNameIsReadUpToItsZeroWhateverTheLengthByte) {
+  RunHarness h;
+  add_system(h, bytes_of(sample_caller()));
+  Bytes& exit_info = h.files.files["C:\\DOOR\\EXITINFO.BBS"];
+  exit_info[ei::kUserNameAt] = 3;  // a door that left a stale length byte
+  EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 0);
+  EXPECT_TRUE(h.out.text().starts_with(
+      stamped("Updating File Data for Anna Lindqvist\n")));
+  // 35 characters at most, even with no zero in the field.
+  for (std::size_t i = 0; i < 35; ++i) exit_info[ei::kUserNameAt + 1 + i] = 'z';
+  exit_info[ei::kLocationAt] = 'Q';
+  RunHarness again;
+  add_system(again, bytes_of(sample_caller()));
+  again.files.files["C:\\DOOR\\EXITINFO.BBS"] = exit_info;
+  EXPECT_EQ(again.run({"-dC:\\DOOR", "-o"}), 0);
+  EXPECT_TRUE(again.out.text().starts_with(
+      stamped("Updating File Data for " + std::string(35, 'z') + "\n")));
+}
+
+TEST(ToLastUser, BytesOutsideTheFourFieldsStayInShortWholeAndLongFiles) {
+  const Bytes record = bytes_of(patterned_record());
+  Bytes longer = record;
+  for (std::size_t i = 0; i < 300; ++i) {
+    longer.push_back(static_cast<std::uint8_t>(i * 13 + 1));
+  }
+  static const struct {
+    const char* what;
+    std::size_t length;
+  } cases[] = {{"240 bytes", 240}, {"540 bytes", 540}, {"100 bytes", 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes file(longer.begin(),
+                     longer.begin() + static_cast<long>(c.length));
+    RunHarness h;
+    add_system(h, file);
+    EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
+    const Bytes& after = h.files.files["C:\\MAX\\LASTUSER.BBS"];
+    // A short file comes back as one whole record, zero where nothing was.
+    Bytes expected = file;
+    if (expected.size() < 240) expected.resize(240, 0);
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (!in_updated_field(i)) {
+        ASSERT_EQ(after[i], expected[i]) << i;
+      }
+    }
+  }
+}
+
+TEST(ToLastUser, RoundTripWithoutChangesGivesTheRecordBack) {
+  static const Privilege kPrivileges[] = {-2, 0, 1, 2, 3, 4,  5,  6,
+                                          7,  8, 10, 11, -1, 9, 12, -300};
+  static const std::uint32_t kCounters[] = {0, 1, 40000, 65535, 65536, 70000,
+                                            4294967295u};
+  for (const Privilege privilege : kPrivileges) {
+    for (const std::uint32_t counter : kCounters) {
+      SCOPED_TRACE("privilege " + std::to_string(privilege) + ", counter " +
+                   std::to_string(counter));
+      LastUserRecord record = sample_caller();
+      put_s16le(record.bytes, lu::kPrivilegeAt, privilege);
+      put_u32le(record.bytes, lu::kKilobytesTodayAt, counter);
+      put_u32le(record.bytes, lu::kKilobytesUploadedAt, counter ^ 0x5A5A5);
+      RunHarness h;
+      add_system(h, bytes_of(record));
+      ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i"}), 0);
+      ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
+      EXPECT_EQ(h.files.files["C:\\MAX\\LASTUSER.BBS"], bytes_of(record));
+    }
+  }
+}
+
+TEST(ToLastUser, Failures) {
+  static const struct {
+    const char* what;
+    std::function<void(RunHarness&)> arrange;
+    std::string err;
+    bool reported;  // whether the status lines up to the write came out
+  } cases[] = {
+      {"no EXITINFO.BBS",
+       [](RunHarness& h) { h.files.files.erase("C:\\DOOR\\EXITINFO.BBS"); },
+       "Error opening C:\\DOOR\\EXITINFO.BBS\n", false},
+      {"EXITINFO.BBS a byte short",
+       [](RunHarness& h) { h.files.files["C:\\DOOR\\EXITINFO.BBS"].pop_back(); },
+       "Error: C:\\DOOR\\EXITINFO.BBS is not a complete exit-information "
+       "record\n",
+       false},
+      {"empty EXITINFO.BBS",
+       [](RunHarness& h) { h.files.files["C:\\DOOR\\EXITINFO.BBS"].clear(); },
+       "Error: C:\\DOOR\\EXITINFO.BBS is not a complete exit-information "
+       "record\n",
+       false},
+      {"no last-user file",
+       [](RunHarness& h) { h.files.files.erase("C:\\MAX\\LASTUSER.BBS"); },
+       "Error opening C:\\MAX\\LASTUSER.BBS\n", false},
+      {"last-user file cannot be replaced",
+       [](RunHarness& h) { h.files.read_only_directories.insert("C:\\MAX"); },
+       "Error opening C:\\MAX\\LASTUSER.BBS\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h, bytes_of(sample_caller()));
+    c.arrange(h);
+    const auto before = h.files.files;
+    EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 1);
+    EXPECT_EQ(h.err.text(), c.err);
+    EXPECT_EQ(h.out.text().find("Successfully"), std::string::npos);
+    EXPECT_EQ(h.out.text().find("DownloadsK") != std::string::npos,
+              c.reported);
+    EXPECT_EQ(h.files.files, before);
+  }
+}
+
+TEST(ToLastUser, LongerExitInfoIsReadForItsFirstRecord) {
+  RunHarness h;
+  add_system(h, bytes_of(sample_caller()));
+  h.files.files["C:\\DOOR\\EXITINFO.BBS"].resize(2000, 0xEE);
+  EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
+  const Bytes& after = h.files.files["C:\\MAX\\LASTUSER.BBS"];
+  EXPECT_EQ(after.size(), 240u);
+  EXPECT_EQ(after[lu::kMinutesOnLineAt], 42);
+}
+
+TEST(ToLastUser, QuietRunWritesNothingOnStandardOutput) {
+  RunHarness h;
+  add_system(h, bytes_of(sample_caller()));
+  EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
+  EXPECT_EQ(h.out.text(), "");
+  EXPECT_EQ(h.err.text(), "");
+}
+
+}  // namespace
+}  // namespace varnex
