@@ -1,1 +1,354 @@
+// Runs of the built program as a process on a system written to disk: the
+// exact messages on each stream, the exit status, the bytes of every file,
+// and the banner on a terminal.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sample_system.h"
+#include "support/process.h"
+#include "support/sample_expectations.h"
+
+namespace varnex {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::run_process;
+
+ProcessOptions on_terminal() {
+  ProcessOptions options;
+  options.with_terminal = true;
+  return options;
+}
+
+ProcessOptions size_limited(long bytes) {
+  ProcessOptions options;
+  options.file_size_limit = bytes;
+  return options;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("varnex-e2e-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "max");
+    fs::create_directories(dir_ / "door");
+    // MAX.PRM names the system path as a sysop on DOS would spell it.
+    write("MAX.PRM", make_prm_image(sample_prm_fields("max\\")));
+    const LastUserRecord caller = sample_caller();
+    write("max/LASTUSER.BBS",
+          std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ProcessResult varnex(std::vector<std::string> args,
+                       ProcessOptions options = {}) {
+    args.insert(args.begin(), VARNEX_BINARY);
+    options.directory = dir_.string();
+    return run_process(args, options);
+  }
+
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  void write(const std::string& name, const std::string& text) {
+    write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every entry of a directory of the test system, so a leftover temporary
+  // file shows.
+  std::vector<std::string> entries(const std::string& sub) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / sub)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+std::string text_of(const ExitInfoRecord& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+// Status lines with their time stamps replaced by a marker.
+std::string without_stamps(const std::string& out) {
+  static const std::regex stamp(
+      "^\\+ [0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+      "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] ",
+      std::regex::multiline);
+  return std::regex_replace(out, stamp, "+ STAMP ");
+}
+
+TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
+  const ProcessResult result = varnex({"-i", "-ddoor"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(without_stamps(result.out),
+            "+ STAMP Storing File Data for Anna Maria Lindqvist\n"
+            "+ STAMP Security Level : 60 - FAVORED\n"
+            "+ STAMP Time Online    : 13\n"
+            "+ STAMP Downloads Today: 350\n"
+            "+ STAMP Uploads        : 2048\n"
+            "+ STAMP Successfully create door\\EXITINFO.BBS\n"
+            "+ STAMP Successfully create door\\DORINFO1.DEF\n\n");
+  EXPECT_EQ(read("door/EXITINFO.BBS"),
+            text_of(testing::expected_sample_exit_info()));
+  EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(fs::status(dir_ / "door/EXITINFO.BBS").permissions() &
+                fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(EndToEnd, QuietRunPrintsNothingAndWritesTheSameFiles) {
+  const ProcessResult result = varnex({"-q", "-i", "-s5"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(read("EXITINFO.BBS"),
+            text_of(testing::expected_sample_exit_info()));
+  std::string door = testing::expected_sample_door_info();
+  door.replace(door.find("COM2"), 4, "COM5");
+  EXPECT_EQ(read("DORINFO1.DEF"), door);
+}
+
+TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
+  const ProcessResult result =
+      varnex({"-i", "-q"}, on_terminal());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+  // Bright yellow title, bright cyan notice, colours restored after each.
+  const std::string title =
+      "\x1b[93m\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
+      "Utility.\n\r\x1b[0m\x1b[96m";
+  // The terminal turns each line feed into CR LF on its way out.
+  std::string shown = result.tty;
+  for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;) {
+    shown.replace(at, 2, "\n");
+  }
+  EXPECT_TRUE(shown.starts_with(title)) << shown;
+  EXPECT_TRUE(shown.ends_with("\n\r\n\r\x1b[0m")) << shown;
+
+  // Status lines and errors go their own ways with a terminal present too.
+  const ProcessResult usage = varnex({}, on_terminal());
+  EXPECT_EQ(usage.status, 1);
+  EXPECT_EQ(usage.out, "");
+  EXPECT_TRUE(usage.err.starts_with("Usage: Varnex")) << usage.err;
+  EXPECT_NE(usage.tty.find("Varnex v2.00"), std::string::npos);
+  EXPECT_EQ(usage.tty.find("Usage"), std::string::npos);
+}
+
+TEST_F(EndToEnd, WithoutATerminalTheBannerIsSkipped) {
+  const ProcessResult result = varnex({"-x"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("Command Line Error!\nUsage: Varnex"));
+  EXPECT_EQ(result.err.find("Varnex v2.00"), std::string::npos);
+}
+
+TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* err;
+    int status;
+  } cases[] = {
+      {{"-i", "-o"},
+       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+      {{"-n255", "-i"}, "Error: Task/Node Number must be less than 255\n", 1},
+      {{"-q"},
+       "You must specify either -i or -o.\nFor additional help, use Varnex "
+       "/?\n",
+       1},
+      {{"-pNONE.PRM", "-i"}, "Error: Unable to open NONE.PRM\n", 255},
+      {{"-pmax\\", "-i"}, "Error: Unable to open max\\\n", 255},  // a directory
+      {{"-n3", "-i"}, "Error opening max\\LASTUS03.BBS\n", 1},
+      {{"-n3", "-o"}, "Error opening EXITINFO.BBS\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProcessResult result = varnex(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(entries(""),
+              (std::vector<std::string>{"MAX.PRM", "door", "max"}));
+  }
+}
+
+TEST_F(EndToEnd, MalformedConfigurationIsRefused) {
+  for (const std::size_t length : {0u, 100u, 792u, 794u}) {
+    SCOPED_TRACE(length);
+    std::vector<std::uint8_t> prm = make_prm_image(sample_prm_fields("max\\"));
+    prm.resize(length);
+    write("MAX.PRM", prm);
+    const ProcessResult result = varnex({"-i"});
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err,
+              "Error: MAX.PRM is not a valid Maximus configuration file\n");
+    EXPECT_FALSE(fs::exists(dir_ / "EXITINFO.BBS"));
+  }
+}
+
+TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
+  write("door/DORINFO1.DEF", "old door file");
+  fs::create_directory(dir_ / "door/EXITINFO.BBS");
+  write("door/EXITINFO.BBS/inside", "x");
+  const ProcessResult result = varnex({"-i", "-ddoor"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+  EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  fs::remove_all(dir_ / "door/EXITINFO.BBS");
+  fs::remove(dir_ / "door/DORINFO1.DEF");
+  fs::create_directory(dir_ / "door/DORINFO1.DEF");
+  write("door/DORINFO1.DEF/inside", "x");
+  const ProcessResult door = varnex({"-i", "-ddoor"});
+  EXPECT_EQ(door.status, 255);
+  EXPECT_EQ(door.err, "Error: Unable to create door\\DORINFO1.DEF!\n");
+  EXPECT_TRUE(without_stamps(door.out)
+                  .ends_with("+ STAMP Successfully create door\\EXITINFO.BBS\n"));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  const ProcessResult missing = varnex({"-i", "-dnowhere"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\nAborting....\n");
+}
+
+TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
+  write("door/EXITINFO.BBS", "old exit info");
+  write("door/DORINFO1.DEF", "old door file");
+  const ProcessResult exit_info =
+      varnex({"-i", "-ddoor"}, size_limited(1000));
+  EXPECT_EQ(exit_info.status, 1);
+  EXPECT_EQ(exit_info.err,
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+  EXPECT_EQ(exit_info.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
+  EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  // A system name long enough to make the door file larger than the record.
+  PrmFields fields = sample_prm_fields("max\\");
+  fields.system_name = std::string(3000, 'S');
+  write("MAX.PRM", make_prm_image(fields));
+  const ProcessResult door =
+      varnex({"-i", "-ddoor"}, size_limited(2000));
+  EXPECT_EQ(door.status, 255);
+  EXPECT_EQ(door.err, "Error: Unable to create door\\DORINFO1.DEF!\n");
+  EXPECT_EQ(read("door/EXITINFO.BBS"),
+            text_of(testing::expected_sample_exit_info()));
+  EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+}
+
+TEST_F(EndToEnd, LocationCannotForgeTheSecurityLine) {
+  LastUserRecord caller = sample_caller();
+  const std::string forged = "X\r\n100\r\n0\r\n";
+  std::fill_n(caller.bytes.begin() + last_user::kLocationAt,
+              last_user::kLocationWidth, 0);
+  std::copy(forged.begin(), forged.end(),
+            caller.bytes.begin() + last_user::kLocationAt);
+  write("max/LASTUSER.BBS",
+        std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
+  ASSERT_EQ(varnex({"-q", "-i"}).status, 0);
+  const std::string door = read("DORINFO1.DEF");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = door.find("\r\n", at)) != std::string::npos;
+       at = end + 2) {
+    lines.push_back(door.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[8], "X  100  0  ");
+  EXPECT_EQ(lines[10], "60");
+  EXPECT_TRUE(door.ends_with("47\r\n-1\r\n"));
+}
+
+TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+  std::string exit_info = read("door/EXITINFO.BBS");
+  exit_info[exit_info::kMinutesOnLineAt] = 20;     // minutes on line
+  exit_info[exit_info::kSecurityLevelAt] = 80;     // CLERK
+  exit_info[exit_info::kKilobytesUploadedAt] = 0;  // 2048 + 256 = 0x0900
+  exit_info[exit_info::kKilobytesUploadedAt + 1] = 0x09;
+  write("door/EXITINFO.BBS", exit_info);
+  const ProcessResult result = varnex({"-o", "-ddoor"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(without_stamps(result.out),
+            "+ STAMP Updating File Data for Anna Maria Lindqvist\n"
+            "+ STAMP Security Level : 80 - CLERK\n"
+            "+ STAMP Time Online    : 20\n"
+            "+ STAMP Downloads Today: 350\n"
+            "+ STAMP Uploads        : 2304\n"
+            "+ STAMP DownloadsK     : 4464\n"
+            "+ STAMP Successfully updated LASTUSER.BBS\n\n");
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, last_user::kMinutesOnLineAt, 20);
+  put_s16le(expected.bytes, last_user::kPrivilegeAt, 7);
+  put_u32le(expected.bytes, last_user::kKilobytesUploadedAt, 2304);
+  EXPECT_EQ(read("max/LASTUSER.BBS"),
+            std::string(expected.bytes.begin(), expected.bytes.end()));
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+}
+
+TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
+  ASSERT_EQ(varnex({"-q", "-i"}).status, 0);
+  const std::string last_user = read("max/LASTUSER.BBS");
+  const std::string exit_info = read("EXITINFO.BBS");
+
+  // The record cannot be rewritten under a file-size limit below 240 bytes.
+  const ProcessResult limited =
+      varnex({"-o"}, size_limited(100));
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(limited.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(limited.out.find("Successfully"), std::string::npos);
+
+  // A short exit-information file is refused before the record is read.
+  write("EXITINFO.BBS", exit_info.substr(0, 1492));
+  const ProcessResult short_file = varnex({"-o"});
+  EXPECT_EQ(short_file.status, 1);
+  EXPECT_EQ(short_file.err,
+            "Error: EXITINFO.BBS is not a complete exit-information record\n");
+  EXPECT_EQ(short_file.out, "");
+
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+
+  fs::remove(dir_ / "max/LASTUSER.BBS");
+  write("EXITINFO.BBS", exit_info);
+  const ProcessResult missing = varnex({"-o"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(read("EXITINFO.BBS"), exit_info);
+}
+
+}  // namespace
+}  // namespace varnex

@@ -27,12 +27,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const std::string system_path = argc == 3 ? argv[2] : dir;
-  varnex::PrmFields fields;
-  fields.system_path = system_path;
-  fields.sysop_name = "Erik Johan Sandberg";
-  fields.system_name = "The Lighthouse BBS";
-  fields.port = 1;  // COM2
-  const std::vector<std::uint8_t> prm = varnex::make_prm_image(fields);
+  const std::vector<std::uint8_t> prm =
+      varnex::make_prm_image(varnex::sample_prm_fields(system_path));
   const varnex::LastUserRecord caller = varnex::sample_caller();
   std::string last_user = system_path;
   for (char& c : last_user) {

@@ -42,6 +42,15 @@ std::vector<std::uint8_t> make_prm_image(const PrmFields& fields) {
   return bytes;
 }
 
+PrmFields sample_prm_fields(const std::string& system_path) {
+  PrmFields fields;
+  fields.system_path = system_path;
+  fields.sysop_name = "Erik Johan Sandberg";
+  fields.system_name = "The Lighthouse BBS";
+  fields.port = 1;
+  return fields;
+}
+
 LastUserRecord sample_caller() {
   namespace lu = last_user;
   LastUserRecord record;

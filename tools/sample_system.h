@@ -25,6 +25,10 @@ struct PrmFields {
 // name, system path.
 std::vector<std::uint8_t> make_prm_image(const PrmFields& fields);
 
+// The sample system's MAX.PRM: sysop Erik Johan Sandberg, system The
+// Lighthouse BBS, port 1 (COM2), and the given system path.
+PrmFields sample_prm_fields(const std::string& system_path);
+
 // A caller whose values show every field the program reads.
 LastUserRecord sample_caller();
 

@@ -6,6 +6,7 @@
 
 #include "convert/privilege.h"
 #include "sample_system.h"
+#include "support/sample_expectations.h"
 
 namespace varnex {
 namespace {
@@ -20,41 +21,10 @@ void put_text(LastUserRecord& record, std::size_t offset,
   }
 }
 
-// The exit-information bytes the sample caller must give, set one named
-// field at a time from the values sample_caller() holds.
-ExitInfoRecord expected_for_sample_caller() {
-  ExitInfoRecord expected;
-  auto& e = expected.bytes;
-  put_u16le(e, ei::kSpeedAt, 38400);
-  put_counted(e, ei::kUserNameAt, 35, "Anna Maria Lindqvist");
-  put_counted(e, ei::kLocationAt, 25, "Sundsvall, Vasternorrland");
-  put_counted(e, ei::kPasswordAt, 15, "TOPSECRET");
-  put_counted(e, ei::kLastCallTimeAt, 5, "14:05");
-  put_counted(e, ei::kLastCallDateAt, 8, "03-15-93");
-  // second option bits 0x0090 -> 0x02 | 0x04; video mode 1 -> 0x08.
-  put_u8(e, ei::kAttributesAt, 0x0E);
-  e[ei::kKeyFlagsAt + 0] = 0x01;
-  e[ei::kKeyFlagsAt + 1] = 0x20;
-  e[ei::kKeyFlagsAt + 3] = 0x80;
-  put_u16le(e, ei::kCreditAt, 500);
-  put_u16le(e, ei::kSecurityLevelAt, 60);
-  put_u16le(e, ei::kCallsAt, 1234);
-  put_u16le(e, ei::kKilobytesUploadedAt, 2048);
-  put_u16le(e, ei::kKilobytesDownloadedAt, 70000 - 65536);
-  put_s16le(e, ei::kKilobytesTodayAt, 350);
-  put_s16le(e, ei::kMinutesOnLineAt, 13);
-  put_u16le(e, ei::kScreenLengthAt, 24);
-  // option bits 0x15 -> 0x01 | 0x04 | 0x08; video mode 1 sets no 0x02.
-  put_u8(e, ei::kSecondAttributesAt, 0x0D);
-  put_counted(e, ei::kAliasAt, 35, "Nightjar");
-  put_u8(e, ei::kScreenWidthAt, 80);
-  return expected;
-}
-
 TEST(MakeExitInfo, EveryByteOfTheSampleCaller) {
   LastUserRecord record = sample_caller();
   const ExitInfoRecord made = make_exit_info(record);
-  const ExitInfoRecord expected = expected_for_sample_caller();
+  const ExitInfoRecord expected = testing::expected_sample_exit_info();
   for (std::size_t i = 0; i < ei::kSize; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(made.bytes[i], expected.bytes[i]);

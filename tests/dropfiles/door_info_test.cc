@@ -7,6 +7,7 @@
 
 #include "convert/privilege.h"
 #include "sample_system.h"
+#include "support/sample_expectations.h"
 #include "support/memory_file_system.h"
 
 namespace varnex {
@@ -38,14 +39,7 @@ PrmConfig config_of(const PrmFields& fields) {
   return config;
 }
 
-PrmFields sample_fields() {
-  PrmFields fields;
-  fields.system_path = "C:\\MAX";
-  fields.sysop_name = "Erik Johan Sandberg";
-  fields.system_name = "The Lighthouse BBS";
-  fields.port = 1;
-  return fields;
-}
+PrmFields sample_fields() { return sample_prm_fields("C:\\MAX"); }
 
 void put_text(LastUserRecord& record, std::size_t offset, std::size_t width,
               std::string_view text) {
@@ -93,20 +87,7 @@ TEST(DoorInfoText, SampleCallerLineByLine) {
   RunOptions options;
   const std::string text =
       door_info_text(config_of(sample_fields()), options, record);
-  EXPECT_EQ(text,
-            "The Lighthouse BBS\r\n"
-            "Erik\r\n"
-            "Johan Sandberg\r\n"
-            "COM2\r\n"
-            "38400 BAUD,N,8,1\r\n"
-            " 0\r\n"
-            "Anna\r\n"
-            "Maria Lindqvist\r\n"
-            "Sundsvall, Vasternorrland\r\n"
-            "1\r\n"
-            "60\r\n"
-            "47\r\n"
-            "-1\r\n");
+  EXPECT_EQ(text, testing::expected_sample_door_info());
 }
 
 TEST(DoorInfoText, EdgeCasesByLine) {

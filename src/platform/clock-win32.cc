@@ -1,0 +1,21 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "platform/clock.h"
+
+namespace varnex {
+
+LocalTime HostClock::now() {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  LocalTime result;
+  result.day = local.wDay;
+  result.month = local.wMonth;
+  result.hour = local.wHour;
+  result.minute = local.wMinute;
+  result.second = local.wSecond;
+  return result;
+}
+
+}  // namespace varnex

@@ -1,0 +1,134 @@
+// Windows side of the file layer: paths go to the Win32 API as they are.
+//
+// A Handle is the 32-bit value of a Win32 file HANDLE. Windows gives kernel
+// handles only 32 significant bits, so that 32- and 64-bit processes can
+// share them; HandleToLong and LongToHandle are its own conversions.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace varnex {
+namespace {
+
+// The most one ReadFile or WriteFile call is asked to move; its count is a
+// DWORD.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
+
+FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
+
+// The temporary file's name: the destination's with a suffix that holds the
+// process id and a counter, so parallel runs on one directory never meet.
+std::string temporary_name(const std::string& path, unsigned attempt) {
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, ".~%lx-%u",
+                static_cast<unsigned long>(GetCurrentProcessId()), attempt);
+  return path + suffix;
+}
+
+class Win32FileSystem : public FileSystem {
+ public:
+  bool open_read(const std::string& path, Handle* handle) override {
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open. Others
+    // may go on reading, writing or replacing the file while it is open.
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    *handle = our_handle(file);
+    return true;
+  }
+
+  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size) override {
+    // On a handle opened without FILE_FLAG_OVERLAPPED the offset in the
+    // OVERLAPPED only says where the read starts; the call still blocks.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(win32_handle(handle), buffer,
+                  static_cast<DWORD>(std::min(size, kMaxTransfer)), &got,
+                  &at)) {
+      // A read that starts at or past the end fails with this code.
+      return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    }
+    return got;
+  }
+
+  bool write(Handle handle, const std::uint8_t* data,
+             std::size_t size) override {
+    while (size > 0) {
+      DWORD put = 0;
+      if (!WriteFile(win32_handle(handle), data,
+                     static_cast<DWORD>(std::min(size, kMaxTransfer)), &put,
+                     nullptr) ||
+          put == 0) {
+        return false;
+      }
+      data += put;
+      size -= put;
+    }
+    return true;
+  }
+
+  bool flush(Handle handle) override {
+    return FlushFileBuffers(win32_handle(handle)) != 0;
+  }
+
+  bool close(Handle handle) override {
+    return CloseHandle(win32_handle(handle)) != 0;
+  }
+
+  // Windows has no permission bits to choose: a new file takes the access
+  // list its directory passes on, whatever `access` asks, and is made with
+  // plain attributes, never read-only or hidden like a file it may replace.
+  bool create_temporary(const std::string& path, NewFileAccess /*access*/,
+                        Handle* handle, std::string* temporary_path) override {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = temporary_name(path, attempt);
+      const HANDLE file =
+          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+          continue;
+        }
+        return false;
+      }
+      *handle = our_handle(file);
+      *temporary_path = name;
+      return true;
+    }
+    return false;
+  }
+
+  bool rename_over(const std::string& from, const std::string& to) override {
+    // On one volume this is a rename of the directory entry, done in one
+    // step; write-through returns only once it is on the disk.
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  bool remove(const std::string& path) override {
+    return DeleteFileA(path.c_str()) != 0;
+  }
+};
+
+}  // namespace
+
+FileSystem& host_file_system() {
+  static Win32FileSystem files;
+  return files;
+}
+
+}  // namespace varnex
