@@ -142,9 +142,10 @@ TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
       "\x1b[93m\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
       "Utility.\n\r\x1b[0m\x1b[96m";
   // The terminal turns each line feed into CR LF on its way out.
-  std::string shown = result.tty;
-  for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;) {
-    shown.replace(at, 2, "\n");
+  std::string shown;
+  for (std::size_t i = 0; i < result.tty.size(); ++i) {
+    const bool added_return = result.tty.compare(i, 2, "\r\n") == 0;
+    if (!added_return) shown.push_back(result.tty[i]);
   }
   EXPECT_TRUE(shown.starts_with(title)) << shown;
   EXPECT_TRUE(shown.ends_with("\n\r\n\r\x1b[0m")) << shown;
