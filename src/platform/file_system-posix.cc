@@ -1,12 +1,16 @@
-// POSIX side of the file layer: "\" in a path is taken as "/".
+// POSIX side of the file layer: "\" in a path is taken as "/", names are
+// found as DOS would find them whatever their case, and a file written
+// through a symbolic link replaces the link's target (see dos_names-posix.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
+#include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
 
 namespace varnex {
@@ -32,10 +36,14 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
 class PosixFileSystem : public FileSystem {
  public:
   bool open_read(const std::string& path, Handle* handle) override {
-    int fd;
-    do {
-      fd = ::open(host_path(path).c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const std::string exact = host_path(path);
+    int fd = open_for_reading(exact);
+    // The exact spelling is tried first; only a name that is not there is
+    // looked for in another case.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      const std::string resolved = dos_names::resolve_existing(exact);
+      if (resolved != exact) fd = open_for_reading(resolved);
+    }
     if (fd < 0) return false;
     struct stat info;
     // A directory opens for reading on POSIX but is not a file to read.
@@ -76,42 +84,79 @@ class PosixFileSystem : public FileSystem {
     return ::close(handle) == 0 || errno == EINTR;
   }
 
+  // The temporary file goes beside the file that will be replaced, which is
+  // the target when `path` is a symbolic link, so that the rename stays on
+  // one file system.
   bool create_temporary(const std::string& path, NewFileAccess access,
                         Handle* handle, std::string* temporary_path) override {
+    std::string destination;
+    if (!dos_names::resolve_destination(host_path(path), &destination)) {
+      return false;
+    }
     mode_t mode = 0666;
     bool copy_mode = false;
     if (access == NewFileAccess::kOwnerOnly) mode = 0600;
     struct stat existing;
     if (access == NewFileAccess::kLikeExisting &&
-        ::stat(host_path(path).c_str(), &existing) == 0) {
+        ::stat(destination.c_str(), &existing) == 0) {
       mode = 0600;
       copy_mode = true;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporary_name(path, attempt);
-      const int fd = ::open(host_path(name).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      const std::string name = temporary_name(destination, attempt);
+      const int fd =
+          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) return false;
       if (copy_mode && ::fchmod(fd, existing.st_mode & 07777) != 0) {
         ::close(fd);
-        ::unlink(host_path(name).c_str());
+        ::unlink(name.c_str());
         return false;
       }
       *handle = fd;
       *temporary_path = name;
+      temporaries_.insert(name);
       return true;
     }
     return false;
   }
 
   bool rename_over(const std::string& from, const std::string& to) override {
-    return ::rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
+    std::string destination;
+    if (!dos_names::resolve_destination(host_path(to), &destination)) {
+      return false;
+    }
+    const std::string source = existing_host_path(from);
+    if (::rename(source.c_str(), destination.c_str()) != 0) return false;
+    temporaries_.erase(from);
+    return true;
   }
 
   bool remove(const std::string& path) override {
-    return ::unlink(host_path(path).c_str()) == 0;
+    if (::unlink(existing_host_path(path).c_str()) != 0) return false;
+    temporaries_.erase(path);
+    return true;
   }
+
+ private:
+  static int open_for_reading(const std::string& host) {
+    int fd;
+    do {
+      fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+
+  // The host path of a file that should exist. A temporary file's path is
+  // already one, taken as it is: it may lie in a link target's directory,
+  // whose name can hold a "\" that is no separator.
+  std::string existing_host_path(const std::string& path) const {
+    if (temporaries_.contains(path)) return path;
+    return dos_names::resolve_existing(host_path(path));
+  }
+
+  // Paths handed out by create_temporary and not yet renamed or removed.
+  std::set<std::string> temporaries_;
 };
 
 }  // namespace

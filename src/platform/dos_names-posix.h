@@ -1,0 +1,47 @@
+// DOS file names on a POSIX file system, which tells case apart.
+//
+// Files written on DOS and copied over come in any case (LASTUSER.BBS,
+// lastuser.bbs, LastUser.Bbs), and DOS takes them all for one name. These
+// functions find the file a DOS program would have meant. All paths here are
+// host paths ("/" between components); case is folded for ASCII letters
+// only, every other byte must match as it is.
+//
+// A name is resolved one component at a time against its directory: the
+// exact spelling when it exists, otherwise the first entry in byte order
+// that differs from it in case only. There is no backtracking: once a
+// component is chosen, the rest is looked for below it alone.
+#ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
+#define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
+
+#include <string>
+#include <string_view>
+
+namespace varnex::dos_names {
+
+// The most symbolic links followed from one name to the file it stands for;
+// a longer chain is taken as a loop.
+constexpr int kMaxLinkHops = 40;
+
+// True when `a` and `b` are equal once ASCII letters are folded to one case.
+bool same_name(std::string_view a, std::string_view b);
+
+// `path` itself when something exists under that exact spelling (a dangling
+// link counts). Otherwise `path` with each component that is not there as
+// spelled replaced by its case-variant; from the first component that has
+// none on, the rest stays as spelled, so opening the result fails as the
+// original would.
+std::string resolve_existing(const std::string& path);
+
+// Where a file written as `path` belongs. The directory part is resolved as
+// by resolve_existing; the final name becomes an existing case-variant of it
+// when the exact spelling is not there (a new file keeps the name as
+// spelled). When that name is a symbolic link, even a dangling one, the
+// chain is followed to the file it points at, a relative target taken
+// relative to the link's directory; link targets are host paths and are used
+// exactly as written. Fails, with errno set to ELOOP, on a chain longer than
+// kMaxLinkHops, and with readlink's errno when a link cannot be read.
+bool resolve_destination(const std::string& path, std::string* destination);
+
+}  // namespace varnex::dos_names
+
+#endif  // VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
