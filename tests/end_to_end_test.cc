@@ -28,6 +28,12 @@ ProcessOptions on_terminal() {
   return options;
 }
 
+ProcessOptions unprivileged() {
+  ProcessOptions options;
+  options.as_unprivileged_user = true;
+  return options;
+}
+
 ProcessOptions size_limited(long bytes) {
   ProcessOptions options;
   options.file_size_limit = bytes;
@@ -349,6 +355,135 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "Error opening max\\LASTUSER.BBS\n");
   EXPECT_EQ(read("EXITINFO.BBS"), exit_info);
+}
+
+TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
+  write("door/EXITINFO.BBS", "old exit info");
+  write("door/DORINFO1.DEF", "old door file");
+  // The program runs as an ordinary user, for whom these are read-only.
+  fs::permissions(dir_ / "door", fs::perms::owner_write | fs::perms::group_write |
+                                     fs::perms::others_write,
+                  fs::perm_options::remove);
+  const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
+  EXPECT_EQ(to_exit_info.status, 1);
+  EXPECT_EQ(to_exit_info.err,
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+  EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
+  EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  ASSERT_EQ(varnex({"-q", "-i"}).status, 0);
+  const std::string last_user = read("max/LASTUSER.BBS");
+  fs::permissions(dir_ / "max", fs::perms::owner_write | fs::perms::group_write |
+                                    fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::permissions(dir_ / "EXITINFO.BBS", fs::perms::others_read,
+                  fs::perm_options::add);
+  const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
+  EXPECT_EQ(to_last_user.status, 1);
+  EXPECT_EQ(to_last_user.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(to_last_user.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+  fs::permissions(dir_ / "door", fs::perms::owner_all, fs::perm_options::add);
+  fs::permissions(dir_ / "max", fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+  fs::rename(dir_ / "max/LASTUSER.BBS", dir_ / "LASTUSER.BBS");
+  fs::create_directory(dir_ / "max/LASTUSER.BBS");
+  for (const char* direction : {"-i", "-o"}) {
+    SCOPED_TRACE(direction);
+    const ProcessResult result = varnex({direction, "-ddoor"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error opening max\\LASTUSER.BBS\n");
+    EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
+  }
+  fs::remove(dir_ / "max/LASTUSER.BBS");
+  fs::rename(dir_ / "LASTUSER.BBS", dir_ / "max/LASTUSER.BBS");
+  fs::remove(dir_ / "door/EXITINFO.BBS");
+  fs::create_directory(dir_ / "door/EXITINFO.BBS");
+  const std::string last_user = read("max/LASTUSER.BBS");
+  const ProcessResult result = varnex({"-o", "-ddoor"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Error opening door\\EXITINFO.BBS\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+}
+
+// All 255 tasks of one system at once: 255 -i runs side by side, each with
+// its own door directory, then 255 -o runs. Each task must get its own
+// caller's files and give its own record back, touching no other task's.
+TEST_F(EndToEnd, AllTasksOfASystemAtOnce) {
+  constexpr int kTasks = 255;
+  const auto record_name = [](int task) {
+    char name[16];
+    std::snprintf(name, sizeof name, task == 0 ? "LASTUSER.BBS" : "LASTUS%02X.BBS",
+                  static_cast<unsigned>(task));
+    return std::string(name);
+  };
+  std::vector<LastUserRecord> callers(kTasks);
+  for (int task = 0; task < kTasks; ++task) {
+    LastUserRecord& caller = callers[static_cast<std::size_t>(task)];
+    caller = sample_caller();
+    const std::string name = "Caller Number" + std::to_string(task);
+    std::fill_n(caller.bytes.begin(), last_user::kUserNameWidth, 0);
+    std::copy(name.begin(), name.end(), caller.bytes.begin());
+    put_s16le(caller.bytes, last_user::kMinutesLeftAt,
+              static_cast<std::int16_t>(task));
+    put_u32le(caller.bytes, last_user::kKilobytesUploadedAt,
+              static_cast<std::uint32_t>(100000 + task));
+    write("max/" + record_name(task),
+          std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
+    fs::create_directories(dir_ / ("door" + std::to_string(task)));
+  }
+  fs::create_directories(dir_ / "logs");
+  const auto run_all = [&](const char* direction) {
+    std::vector<int> pids;
+    for (int task = 0; task < kTasks; ++task) {
+      const std::string log = (dir_ / "logs" / std::to_string(task)).string();
+      pids.push_back(testing::start_process(
+          {VARNEX_BINARY, direction, "-n" + std::to_string(task),
+           "-ddoor" + std::to_string(task)},
+          dir_.string(), log + direction + ".out", log + direction + ".err"));
+    }
+    for (int task = 0; task < kTasks; ++task) {
+      SCOPED_TRACE(task);
+      EXPECT_EQ(testing::wait_process(pids[static_cast<std::size_t>(task)]), 0);
+      EXPECT_EQ(read("logs/" + std::to_string(task) + direction + ".err"), "");
+    }
+  };
+
+  run_all("-i");
+  for (int task = 0; task < kTasks; ++task) {
+    SCOPED_TRACE(task);
+    const std::string door = "door" + std::to_string(task) + "/";
+    std::string exit_info = read(door + "EXITINFO.BBS");
+    ASSERT_EQ(exit_info.size(), 1493u);
+    const std::string name = "Caller Number" + std::to_string(task);
+    EXPECT_EQ(exit_info.substr(exit_info::kUserNameAt, 1 + name.size()),
+              static_cast<char>(name.size()) + name);
+    const std::string door_info = read(door + "DORINFO1.DEF");
+    EXPECT_NE(door_info.find("\r\nCaller\r\nNumber" + std::to_string(task) +
+                             "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(door_info.ends_with("\r\n" + std::to_string(task) + "\r\n-1\r\n"));
+    // The door adds the task number to the minutes on line.
+    exit_info[exit_info::kMinutesOnLineAt] = static_cast<char>(13 + task % 100);
+    write(door + "EXITINFO.BBS", exit_info);
+  }
+
+  run_all("-o");
+  for (int task = 0; task < kTasks; ++task) {
+    SCOPED_TRACE(task);
+    LastUserRecord expected = callers[static_cast<std::size_t>(task)];
+    put_s16le(expected.bytes, last_user::kMinutesOnLineAt,
+              static_cast<std::int16_t>(13 + task % 100));
+    EXPECT_EQ(read("max/" + record_name(task)),
+              std::string(expected.bytes.begin(), expected.bytes.end()));
+  }
+  EXPECT_EQ(entries("max").size(), static_cast<std::size_t>(kTasks));
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ ProcessResult run_process(const std::vector<std::string>& argv,
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
       ::_exit(126);
     }
+    if (options.as_unprivileged_user && ::geteuid() == 0 &&
+        (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(125);
+    }
     if (options.file_size_limit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
@@ -95,6 +99,34 @@ ProcessResult run_process(const std::vector<std::string>& argv,
   }
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   return result;
+}
+
+int start_process(const std::vector<std::string>& argv,
+                  const std::string& directory, const std::string& out_path,
+                  const std::string& err_path) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setsid();
+  const int null = ::open("/dev/null", O_RDONLY);
+  const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (null < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0) {
+    ::_exit(126);
+  }
+  ::dup2(null, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  ::_exit(127);
+}
+
+int wait_process(int pid) {
+  int wait_status = 0;
+  if (::waitpid(pid, &wait_status, 0) != pid) return -1;
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
 
 }  // namespace varnex::testing

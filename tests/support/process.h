@@ -19,10 +19,23 @@ struct ProcessOptions {
   std::string directory;       // working directory; empty: the test's own
   bool with_terminal = false;  // a pseudo-terminal as controlling terminal
   long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+  // Runs as the user "nobody" when the test runs as root, so that a
+  // directory's permission bits bind the program as they bind a sysop.
+  bool as_unprivileged_user = false;
 };
 
 ProcessResult run_process(const std::vector<std::string>& argv,
                           const ProcessOptions& options = {});
+
+// Starts the program in `directory` with standard output and standard
+// error going to the files `out_path` and `err_path`, without waiting.
+// Returns the process id, or -1.
+int start_process(const std::vector<std::string>& argv,
+                  const std::string& directory, const std::string& out_path,
+                  const std::string& err_path);
+
+// Waits for a started process; returns its exit status or -1.
+int wait_process(int pid);
 
 }  // namespace varnex::testing
 

@@ -1,0 +1,87 @@
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace varnex::fuzzing {
+
+SplitInput split_input(const std::uint8_t* data, std::size_t size) {
+  SplitInput parts;
+  if (size < 2) {
+    parts.rest.assign(data, data + size);
+    return parts;
+  }
+  const std::size_t wanted = data[0] | (std::size_t{data[1]} << 8);
+  const std::size_t taken = std::min(wanted, size - 2);
+  parts.first.assign(data + 2, data + 2 + taken);
+  parts.rest.assign(data + 2 + taken, data + size);
+  return parts;
+}
+
+bool is_program_message(const std::string& err) {
+  static const std::string usage =
+      "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
+      "[ -i -o ]\n\n"
+      "  -n      Task/Node Number to use. Default is 00.\n"
+      "  -s      Seial Communications Port.\n"
+      "               Default: Uses port defined in MAX.PRM.\n"
+      "  -p      Full path and name to Maximus PRM file.\n"
+      "               Default is MAX.PRM in current Directory.\n"
+      "  -d      Directory to write/read ExitInfo.BBS.\n"
+      "               Default is the current directory.\n"
+      "  -q      Quiet Mode - Do not display stats to screen.\n"
+      "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
+      "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+      "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
+  if (err == usage || err == "Command Line Error!\n" + usage) return true;
+  static const char* const fixed[] = {
+      "Error: You cannot specify both -i and -o in the same run!\n",
+      "Error: Task/Node Number must be less than 255\n",
+      "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
+  };
+  for (const char* message : fixed) {
+    if (err == message) return true;
+  }
+  // Messages that name a path, which may hold any byte but zero.
+  static const struct {
+    std::string_view before;
+    std::string_view after;
+  } with_path[] = {
+      {"Error: Path too long: ", "\n"},
+      {"Error: Unable to open ", "\n"},
+      {"Error: ", " is not a valid Maximus configuration file\n"},
+      {"Error opening ", "\n"},
+      {"ERROR: Unable to create ", "!\nAborting....\n"},
+      {"Error: ", " is not a complete exit-information record\n"},
+      {"Error: Unable to create ", "!\n"},
+  };
+  for (const auto& message : with_path) {
+    if (err.size() >= message.before.size() + message.after.size() &&
+        err.starts_with(message.before) && err.ends_with(message.after)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void check_program_message(const std::string& err) {
+  if (is_program_message(err)) return;
+  std::fprintf(stderr, "not a message of the program: [%s]\n", err.c_str());
+  std::abort();
+}
+
+bool is_thirteen_dos_lines(const std::vector<std::uint8_t>& text) {
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
+      ++lines;
+      ++i;
+    } else if (text[i] == '\n') {
+      return false;
+    }
+  }
+  return lines == 13 && text.size() >= 2 && text[text.size() - 1] == '\n';
+}
+
+}  // namespace varnex::fuzzing
