@@ -35,8 +35,8 @@ class Win32Console : public Console {
     const char* data = text.data();
     std::size_t size = text.size();
     while (size > 0) {
-      const DWORD chunk = static_cast<DWORD>(
-          std::min<std::size_t>(size, std::size_t{1} << 16));
+      const DWORD chunk =
+          static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 16));
       DWORD put = 0;
       if (!WriteConsoleA(screen_, data, chunk, &put, nullptr) || put == 0) {
         break;  // a console that went away shows nothing
@@ -59,9 +59,9 @@ std::unique_ptr<Console> open_host_console() {
   // "CONOUT$" is the console's screen even when standard output is
   // redirected. A process without a console, or one whose screen cannot
   // say its attribute, shows no banner.
-  HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE screen =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info = {};
   if (screen != INVALID_HANDLE_VALUE &&
       !GetConsoleScreenBufferInfo(screen, &info)) {

@@ -17,8 +17,8 @@ void DescriptorStream::write(std::string_view text) {
   const char* data = text.data();
   std::size_t size = text.size();
   while (size > 0) {
-    const DWORD chunk = static_cast<DWORD>(
-        std::min<std::size_t>(size, std::size_t{1} << 30));
+    const DWORD chunk =
+        static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
     DWORD put = 0;
     if (!WriteFile(stream, data, chunk, &put, nullptr) || put == 0) {
       return;  // a closed or full stream loses the text

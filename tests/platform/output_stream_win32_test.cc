@@ -1,0 +1,69 @@
+// Standard output and standard error on Windows: each descriptor reaches its
+// own std handle, with the bytes exactly as written.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/output_stream.h"
+
+namespace varnex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DescriptorStream, WritesBytesUnchangedToItsStdHandle) {
+  static const struct {
+    int descriptor;
+    DWORD std_handle;
+  } cases[] = {
+      {1, STD_OUTPUT_HANDLE},
+      {2, STD_ERROR_HANDLE},
+  };
+  const std::string text("line\nCRLF\r\nnul\0end\x1a", 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "descriptor " << c.descriptor);
+    const fs::path target =
+        fs::temp_directory_path() /
+        ("varnex-stream-" + std::to_string(c.descriptor) + ".out");
+    const fs::path other = fs::temp_directory_path() / "varnex-stream-other";
+    const HANDLE into =
+        CreateFileA(target.string().c_str(), GENERIC_WRITE, 0, nullptr,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE elsewhere =
+        CreateFileA(other.string().c_str(), GENERIC_WRITE, 0, nullptr,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(into, INVALID_HANDLE_VALUE);
+    ASSERT_NE(elsewhere, INVALID_HANDLE_VALUE);
+    const DWORD other_handle = c.std_handle == STD_OUTPUT_HANDLE
+                                   ? STD_ERROR_HANDLE
+                                   : STD_OUTPUT_HANDLE;
+    const HANDLE saved = GetStdHandle(c.std_handle);
+    const HANDLE saved_other = GetStdHandle(other_handle);
+    SetStdHandle(c.std_handle, into);
+    SetStdHandle(other_handle, elsewhere);
+    DescriptorStream(c.descriptor).write(text);
+    DescriptorStream(c.descriptor).write("");
+    SetStdHandle(c.std_handle, saved);
+    SetStdHandle(other_handle, saved_other);
+    CloseHandle(into);
+    CloseHandle(elsewhere);
+    EXPECT_EQ(contents(target), text);
+    EXPECT_EQ(contents(other), "");
+    fs::remove(target);
+    fs::remove(other);
+  }
+}
+
+}  // namespace
+}  // namespace varnex
