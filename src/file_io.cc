@@ -15,16 +15,12 @@ bool InputFile::open(const std::string& path) {
 
 bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
                         std::size_t* count) {
-  std::size_t total = 0;
-  while (total < buffer.size()) {
-    const long long got = files_.read_at(handle_, offset + total,
-                                         buffer.data() + total,
-                                         buffer.size() - total);
-    if (got < 0) return false;
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-  }
-  *count = total;
+  // One read is enough: a read of a file returns fewer bytes than asked
+  // only where the file ends.
+  const long long got =
+      files_.read_at(handle_, offset, buffer.data(), buffer.size());
+  if (got < 0) return false;
+  *count = static_cast<std::size_t>(got);
   return true;
 }
 

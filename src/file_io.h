@@ -24,8 +24,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool open(const std::string& path);
-  // Reads from `offset` until `buffer` is full or the file ends; the number
-  // of bytes read goes to `count`.
+  // Reads from `offset` until `buffer` is full or the file ends, in one
+  // read of the host; the number of bytes read goes to `count`.
   bool read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
                std::size_t* count);
   bool close();

@@ -28,8 +28,9 @@ class FileSystem {
 
   // Opens an existing file for reading, as binary data.
   virtual bool open_read(const std::string& path, Handle* handle) = 0;
-  // Reads up to `size` bytes from file offset `offset`. Returns the number
-  // of bytes read, 0 at or past the end of the file, -1 on an error.
+  // Reads up to `size` bytes from file offset `offset`: fewer only where
+  // the file ends. Returns the number of bytes read, 0 at or past the end
+  // of the file, -1 on an error (reading a directory is one).
   virtual long long read_at(Handle handle, std::uint64_t offset,
                             std::uint8_t* buffer, std::size_t size) = 0;
   // Writes all `size` bytes at the end of a file made by create_temporary.
