@@ -1,6 +1,8 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
+
+#include "status.h"
 #include <string_view>
 
 namespace varnex::fuzzing {
@@ -19,20 +21,7 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size) {
 }
 
 bool is_program_message(const std::string& err) {
-  static const std::string usage =
-      "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-      "[ -i -o ]\n\n"
-      "  -n      Task/Node Number to use. Default is 00.\n"
-      "  -s      Seial Communications Port.\n"
-      "               Default: Uses port defined in MAX.PRM.\n"
-      "  -p      Full path and name to Maximus PRM file.\n"
-      "               Default is MAX.PRM in current Directory.\n"
-      "  -d      Directory to write/read ExitInfo.BBS.\n"
-      "               Default is the current directory.\n"
-      "  -q      Quiet Mode - Do not display stats to screen.\n"
-      "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
-      "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
-      "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
+  const std::string usage(usage_text());
   if (err == usage || err == "Command Line Error!\n" + usage) return true;
   static const char* const fixed[] = {
       "Error: You cannot specify both -i and -o in the same run!\n",

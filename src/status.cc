@@ -31,6 +31,8 @@ void write_with_path(OutputStream& err, std::string_view before,
 
 }  // namespace
 
+std::string_view usage_text() { return kUsageText; }
+
 int exit_status(const Status& status) {
   switch (status.failure) {
     case Failure::kNone:

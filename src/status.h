@@ -5,6 +5,7 @@
 #define VARNEX_STATUS_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/output_stream.h"
 
@@ -40,6 +41,9 @@ inline Status failed(Failure failure, std::string path = {}) {
 
 // The process exit status for a run that ended with `status`.
 int exit_status(const Status& status);
+
+// The usage text, shown for -?, a bare word, or an unknown option.
+std::string_view usage_text();
 
 // Writes the message of a failed `status` to `err`.
 void report_failure(const Status& status, OutputStream& err);
