@@ -13,19 +13,20 @@ constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr",
                                          "May", "Jun", "Jul", "Aug",
                                          "Sep", "Oct", "Nov", "Dec"};
 
+// Version 2.00, major "2" and minor "00". A literal: nothing is formatted
+// for a console that may not be there.
+constexpr const char* kBannerTitle =
+    "\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
+    "Utility.\n\r";
+
 // Keeps a field to two digits so the stamp keeps its width.
 int two_digits(int value) { return ((value % 100) + 100) % 100; }
 
 }  // namespace
 
 void print_banner(Console& console) {
-  char title[120];
-  std::snprintf(title, sizeof title,
-                "\n\rVarnex v%s.%s Maximus-CBCS LastUser to ExitInfo "
-                "Conversion Utility.\n\r",
-                kVersionMajor, kVersionMinor);
   console.set_attribute(kBannerAttribute);
-  console.write(title);
+  console.write(kBannerTitle);
   console.set_attribute(kNoticeAttribute);
   console.write(
       "Writes EXITINFO.BBS and DORINFO1.DEF for doors, and carries a door's "

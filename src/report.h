@@ -11,9 +11,6 @@
 
 namespace varnex {
 
-inline constexpr const char* kVersionMajor = "2";
-inline constexpr const char* kVersionMinor = "00";
-
 // Shows the banner on the console in yellow, then the notice line in light
 // cyan. Line ends go out as written, line feed before carriage return.
 void print_banner(Console& console);
