@@ -1,6 +1,6 @@
 #include "dropfiles/door_info.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "convert/privilege.h"
 #include "file_io.h"
@@ -38,17 +38,23 @@ void append_name_lines(std::string& text, std::string_view name) {
   }
 }
 
-std::string port_line(const PrmConfig& config, const RunOptions& options,
-                      std::uint16_t speed) {
+void append_number(std::string& text, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+void append_port_line(std::string& text, const PrmConfig& config,
+                      const RunOptions& options, std::uint16_t speed) {
   int port = 0;
   if (speed != 0) {
     // -s names the port as the door counts it; MAX.PRM counts from 0.
     port = options.port_override != -1 ? options.port_override
                                        : config.port + 1;
   }
-  char line[16];
-  std::snprintf(line, sizeof line, "COM%d", port);
-  return line;
+  text.append("COM");
+  append_number(text, port);
+  text.append(kLineEnd);
 }
 
 std::string_view video_line(std::uint8_t video_mode) {
@@ -67,9 +73,8 @@ std::string_view video_line(std::uint8_t video_mode) {
 NameParts split_name(std::string_view name) {
   name = name.substr(0, kMaxSplitName);
   const std::size_t blank = name.find(' ');
-  if (blank == std::string_view::npos) return NameParts{std::string(name), {}};
-  return NameParts{std::string(name.substr(0, blank)),
-                   std::string(name.substr(blank + 1))};
+  if (blank == std::string_view::npos) return NameParts{name, {}};
+  return NameParts{name.substr(0, blank), name.substr(blank + 1)};
 }
 
 std::string door_info_text(const PrmConfig& config, const RunOptions& options,
@@ -77,20 +82,19 @@ std::string door_info_text(const PrmConfig& config, const RunOptions& options,
   const auto& in = record.bytes;
   const std::uint16_t speed = get_u16le(in, lu::kSpeedAt);
   std::string text;
+  text.reserve(256);
   append_value_line(text, prm_system_name(config));
   append_name_lines(text, prm_sysop_name(config));
-  append_line(text, port_line(config, options, speed));
-  char number[32];
-  std::snprintf(number, sizeof number, "%u BAUD,N,8,1", unsigned{speed});
-  append_line(text, number);
+  append_port_line(text, config, options, speed);
+  append_number(text, speed);
+  append_line(text, " BAUD,N,8,1");
   append_line(text, " 0");
   append_name_lines(text, lu_user_name(record));
   append_value_line(text, lu_location(record));
   append_line(text, video_line(get_u8(in, lu::kVideoModeAt)));
   append_line(text, door_level_text(get_s16le(in, lu::kPrivilegeAt)));
-  std::snprintf(number, sizeof number, "%d",
-                int{get_s16le(in, lu::kMinutesLeftAt)});
-  append_line(text, number);
+  append_number(text, get_s16le(in, lu::kMinutesLeftAt));
+  text.append(kLineEnd);
   append_line(text, "-1");
   return text;
 }

@@ -37,11 +37,12 @@ namespace varnex {
 inline constexpr std::size_t kMaxSplitName = 79;
 
 struct NameParts {
-  std::string first;                // before the first blank
-  std::optional<std::string> rest;  // after it; none without a blank
+  std::string_view first;                // before the first blank
+  std::optional<std::string_view> rest;  // after it; none without a blank
 };
 
-// Cuts `name` (first cut to 79 characters) at its first blank.
+// Cuts `name` (first cut to 79 characters) at its first blank. The parts
+// are views of `name`.
 NameParts split_name(std::string_view name);
 
 // The whole file's text, thirteen lines. Control characters in a name or
