@@ -1,5 +1,7 @@
 #include "maximus/dos_date_time.h"
 
+#include <initializer_list>
+
 namespace varnex {
 namespace {
 
