@@ -115,23 +115,26 @@ std::string resolve_existing(const std::string& path) {
   return resolved;
 }
 
-bool resolve_destination(const std::string& path, std::string* destination) {
+bool resolve_destination(const std::string& path, std::string* destination,
+                         struct stat* existing) {
   std::string current = path;
-  if (worth_scanning(lookup_error(path))) {
+  struct stat info;
+  int error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
+  if (worth_scanning(error)) {
     const std::size_t slash = path.rfind('/');
     const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
     const std::string directory = resolve_existing(path.substr(0, name_at));
     const std::string_view name = std::string_view(path).substr(name_at);
     current = join(directory, name);
     std::string variant;
-    if (!name.empty() && worth_scanning(lookup_error(current)) &&
+    error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
+    if (!name.empty() && worth_scanning(error) &&
         find_case_variant(directory, name, &variant)) {
       current = join(directory, variant);
+      error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
     }
   }
-  for (int hops = 0;; ++hops) {
-    struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+  for (int hops = 0; error == 0 && S_ISLNK(info.st_mode); ++hops) {
     if (hops == kMaxLinkHops) {
       errno = ELOOP;
       return false;
@@ -141,8 +144,16 @@ bool resolve_destination(const std::string& path, std::string* destination) {
     current = !target.empty() && target.front() == '/'
                   ? target
                   : join(parent_of(current), target);
+    error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
   }
   *destination = std::move(current);
+  if (existing != nullptr) {
+    if (error == 0) {
+      *existing = info;
+    } else {
+      existing->st_mode = 0;  // nothing there yet
+    }
+  }
   return true;
 }
 

@@ -13,6 +13,8 @@
 #ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 #define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -40,7 +42,10 @@ std::string resolve_existing(const std::string& path);
 // relative to the link's directory; link targets are host paths and are used
 // exactly as written. Fails, with errno set to ELOOP, on a chain longer than
 // kMaxLinkHops, and with readlink's errno when a link cannot be read.
-bool resolve_destination(const std::string& path, std::string* destination);
+// What is there now under the destination goes to `existing` (when not
+// null): its status, or st_mode 0 when nothing is.
+bool resolve_destination(const std::string& path, std::string* destination,
+                         struct stat* existing = nullptr);
 
 }  // namespace varnex::dos_names
 

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <set>
+#include <charconv>
+#include <map>
 #include <string>
 
 #include "platform/dos_names-posix.h"
@@ -27,10 +27,14 @@ std::string host_path(const std::string& path) {
 // The temporary file's name: the destination's with a suffix that holds the
 // process id and a counter, so parallel runs on one directory never meet.
 std::string temporary_name(const std::string& path, unsigned attempt) {
-  char suffix[40];
-  std::snprintf(suffix, sizeof suffix, ".~%lx-%u",
-                static_cast<unsigned long>(getpid()), attempt);
-  return path + suffix;
+  static const unsigned long process = static_cast<unsigned long>(::getpid());
+  std::string name = path + ".~";
+  char digits[24];
+  name.append(digits,
+              std::to_chars(digits, digits + sizeof digits, process, 16).ptr);
+  name.push_back('-');
+  name.append(digits, std::to_chars(digits, digits + sizeof digits, attempt).ptr);
+  return name;
 }
 
 class PosixFileSystem : public FileSystem {
@@ -45,12 +49,7 @@ class PosixFileSystem : public FileSystem {
       if (resolved != exact) fd = open_for_reading(resolved);
     }
     if (fd < 0) return false;
-    struct stat info;
-    // A directory opens for reading on POSIX but is not a file to read.
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      return false;
-    }
+    // A directory opens for reading too; reading it fails with EISDIR.
     *handle = fd;
     return true;
   }
@@ -90,15 +89,15 @@ class PosixFileSystem : public FileSystem {
   bool create_temporary(const std::string& path, NewFileAccess access,
                         Handle* handle, std::string* temporary_path) override {
     std::string destination;
-    if (!dos_names::resolve_destination(host_path(path), &destination)) {
+    struct stat existing;
+    if (!dos_names::resolve_destination(host_path(path), &destination,
+                                        &existing)) {
       return false;
     }
     mode_t mode = 0666;
     bool copy_mode = false;
     if (access == NewFileAccess::kOwnerOnly) mode = 0600;
-    struct stat existing;
-    if (access == NewFileAccess::kLikeExisting &&
-        ::stat(destination.c_str(), &existing) == 0) {
+    if (access == NewFileAccess::kLikeExisting && existing.st_mode != 0) {
       mode = 0600;
       copy_mode = true;
     }
@@ -115,15 +114,20 @@ class PosixFileSystem : public FileSystem {
       }
       *handle = fd;
       *temporary_path = name;
-      temporaries_.insert(name);
+      temporaries_[name] = destination;
       return true;
     }
     return false;
   }
 
   bool rename_over(const std::string& from, const std::string& to) override {
+    // A temporary file replaces the file it was made for, found when it was
+    // made; anything else is looked up now.
     std::string destination;
-    if (!dos_names::resolve_destination(host_path(to), &destination)) {
+    const auto made_for = temporaries_.find(from);
+    if (made_for != temporaries_.end()) {
+      destination = made_for->second;
+    } else if (!dos_names::resolve_destination(host_path(to), &destination)) {
       return false;
     }
     const std::string source = existing_host_path(from);
@@ -155,8 +159,9 @@ class PosixFileSystem : public FileSystem {
     return dos_names::resolve_existing(host_path(path));
   }
 
-  // Paths handed out by create_temporary and not yet renamed or removed.
-  std::set<std::string> temporaries_;
+  // Paths handed out by create_temporary and not yet renamed or removed,
+  // with the host path of the file each was made to replace.
+  std::map<std::string, std::string> temporaries_;
 };
 
 }  // namespace
