@@ -14,6 +14,7 @@
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
+#include "support/scratch_test.h"
 
 namespace varnex {
 namespace {
@@ -23,41 +24,14 @@ using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::run_process;
 
-class DosNames : public ::testing::Test {
+class DosNames : public testing::ScratchTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnex-e2e-names-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   ProcessResult varnex(std::vector<std::string> args) {
     args.insert(args.begin(), VARNEX_BINARY);
     ProcessOptions options;
     options.directory = dir_.string();
     return run_process(args, options);
   }
-
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::vector<std::string> entries(const std::string& sub) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
 };
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) {

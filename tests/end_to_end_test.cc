@@ -13,6 +13,7 @@
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
+#include "support/scratch_test.h"
 
 namespace varnex {
 namespace {
@@ -40,13 +41,10 @@ ProcessOptions size_limited(long bytes) {
   return options;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testing::ScratchTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnex-e2e-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    ScratchTest::SetUp();
     fs::create_directories(dir_ / "max");
     fs::create_directories(dir_ / "door");
     // MAX.PRM names the system path as a sysop on DOS would spell it.
@@ -55,7 +53,6 @@ class EndToEnd : public ::testing::Test {
     write("max/LASTUSER.BBS",
           std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   ProcessResult varnex(std::vector<std::string> args,
                        ProcessOptions options = {}) {
@@ -63,31 +60,6 @@ class EndToEnd : public ::testing::Test {
     options.directory = dir_.string();
     return run_process(args, options);
   }
-
-  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  void write(const std::string& name, const std::string& text) {
-    write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  // Every entry of a directory of the test system, so a leftover temporary
-  // file shows.
-  std::vector<std::string> entries(const std::string& sub) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_ / sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
 };
 
 std::string text_of(const ExitInfoRecord& record) {

@@ -1,6 +1,7 @@
 // The host's file layer: whole-or-nothing writes, permissions, and the
 // mapping of "\" paths, on a real directory.
 #include "file_io.h"
+#include "support/scratch_test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,80 +20,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostFiles : public ::testing::Test {
+class HostFiles : public testing::ScratchTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnex-file-io-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                   ->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // The program's spelling of a path in the test directory.
-  std::string path(const std::string& name) const {
-    return dir_.string() + "\\" + name;
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void put(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
   static std::span<const std::uint8_t> bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
   }
 
-  fs::path dir_;
   FileSystem& files_ = host_file_system();
 };
 
 TEST_F(HostFiles, WriteCreatesOrReplacesAndLeavesNoTemporaryFile) {
-  ASSERT_TRUE(write_file_atomically(files_, path("OUT.BBS"), bytes("first"),
+  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("first"),
                                     NewFileAccess::kDefault));
-  EXPECT_EQ(contents("OUT.BBS"), "first");
-  ASSERT_TRUE(write_file_atomically(files_, path("OUT.BBS"), bytes("second"),
+  EXPECT_EQ(read("OUT.BBS"), "first");
+  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("second"),
                                     NewFileAccess::kDefault));
-  EXPECT_EQ(contents("OUT.BBS"), "second");
-  EXPECT_EQ(names(), std::vector<std::string>{"OUT.BBS"});
+  EXPECT_EQ(read("OUT.BBS"), "second");
+  EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BBS"});
 }
 
 TEST_F(HostFiles, FailedWriteLeavesTheDestinationAsItWas) {
   // A directory with a file in it cannot be replaced by a file.
   fs::create_directory(dir_ / "EXITINFO.BBS");
-  put("EXITINFO.BBS/keep", "kept");
-  EXPECT_FALSE(write_file_atomically(files_, path("EXITINFO.BBS"),
+  write("EXITINFO.BBS/keep", "kept");
+  EXPECT_FALSE(write_file_atomically(files_, program_path("EXITINFO.BBS"),
                                      bytes("new"), NewFileAccess::kOwnerOnly));
-  EXPECT_EQ(names(), std::vector<std::string>{"EXITINFO.BBS"});
-  EXPECT_EQ(contents("EXITINFO.BBS/keep"), "kept");
+  EXPECT_EQ(entries(), std::vector<std::string>{"EXITINFO.BBS"});
+  EXPECT_EQ(read("EXITINFO.BBS/keep"), "kept");
   // A directory that is not there.
-  EXPECT_FALSE(write_file_atomically(files_, path("NONE\\OUT.BBS"),
+  EXPECT_FALSE(write_file_atomically(files_, program_path("NONE\\OUT.BBS"),
                                      bytes("new"), NewFileAccess::kDefault));
 }
 
 TEST_F(HostFiles, ReadsFailForMissingFilesAndDirectories) {
   std::uint8_t buffer[8];
   std::size_t count = 99;
-  EXPECT_FALSE(read_file_head(files_, path("MISSING"), buffer, &count));
+  EXPECT_FALSE(read_file_head(files_, program_path("MISSING"), buffer, &count));
   fs::create_directory(dir_ / "ADIR");
-  EXPECT_FALSE(read_file_head(files_, path("ADIR"), buffer, &count));
-  put("SHORT", "abc");
-  ASSERT_TRUE(read_file_head(files_, path("SHORT"), buffer, &count));
+  EXPECT_FALSE(read_file_head(files_, program_path("ADIR"), buffer, &count));
+  write("SHORT", "abc");
+  ASSERT_TRUE(read_file_head(files_, program_path("SHORT"), buffer, &count));
   EXPECT_EQ(count, 3u);
   std::vector<std::uint8_t> whole;
-  put("LONG", std::string(10000, 'z'));
-  ASSERT_TRUE(read_whole_file(files_, path("LONG"), &whole));
+  write("LONG", std::string(10000, 'z'));
+  ASSERT_TRUE(read_whole_file(files_, program_path("LONG"), &whole));
   EXPECT_EQ(whole, std::vector<std::uint8_t>(10000, 'z'));
 }
 
@@ -106,22 +77,22 @@ mode_t mode_of(const fs::path& p) {
 TEST_F(HostFiles, PermissionsOfWrittenFiles) {
   const mode_t old_mask = ::umask(022);
   // The exit-information file holds a password: owner only.
-  ASSERT_TRUE(write_file_atomically(files_, path("SECRET"), bytes("x"),
+  ASSERT_TRUE(write_file_atomically(files_, program_path("SECRET"), bytes("x"),
                                     NewFileAccess::kOwnerOnly));
   EXPECT_EQ(mode_of(dir_ / "SECRET"), 0600u);
-  ASSERT_TRUE(write_file_atomically(files_, path("PLAIN"), bytes("x"),
+  ASSERT_TRUE(write_file_atomically(files_, program_path("PLAIN"), bytes("x"),
                                     NewFileAccess::kDefault));
   EXPECT_EQ(mode_of(dir_ / "PLAIN"), 0644u);
   // A replaced record keeps the bits it had.
-  put("RECORD", "old");
+  write("RECORD", "old");
   ::chmod((dir_ / "RECORD").c_str(), 0640);
-  ASSERT_TRUE(write_file_atomically(files_, path("RECORD"), bytes("new"),
+  ASSERT_TRUE(write_file_atomically(files_, program_path("RECORD"), bytes("new"),
                                     NewFileAccess::kLikeExisting));
   EXPECT_EQ(mode_of(dir_ / "RECORD"), 0640u);
   // Replacing an old, world-readable EXITINFO.BBS makes it owner only.
-  put("OLDEXIT", "old");
+  write("OLDEXIT", "old");
   ::chmod((dir_ / "OLDEXIT").c_str(), 0666);
-  ASSERT_TRUE(write_file_atomically(files_, path("OLDEXIT"), bytes("new"),
+  ASSERT_TRUE(write_file_atomically(files_, program_path("OLDEXIT"), bytes("new"),
                                     NewFileAccess::kOwnerOnly));
   EXPECT_EQ(mode_of(dir_ / "OLDEXIT"), 0600u);
   ::umask(old_mask);

@@ -16,23 +16,15 @@
 #include "file_io.h"
 #include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
+#include "support/scratch_test.h"
 
 namespace varnex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFiles : public ::testing::Test {
+class PosixFiles : public testing::ScratchTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnex-posix-files-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Lays out entries in the test directory, one text each:
   //   "NAME/"           a directory
   //   "NAME=TEXT"       a file holding TEXT
@@ -101,7 +93,6 @@ class PosixFiles : public ::testing::Test {
     return fs::status(dir_ / name).permissions() & fs::perms::all;
   }
 
-  fs::path dir_;
   FileSystem& files_ = host_file_system();
 };
 

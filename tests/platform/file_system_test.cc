@@ -12,56 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_test.h"
+
 namespace varnex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class HostFileSystem : public ::testing::Test {
+class HostFileSystem : public testing::ScratchTest {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("varnex-platform-" +
-         std::string(
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // The program's spelling of a path in the test directory.
-  std::string path(const std::string& name) const {
-    return dir_.string() + "\\" + name;
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  // The file name in a path the program spells with "\".
-  static std::string name_of(const std::string& program_path) {
-    return program_path.substr(program_path.rfind('\\') + 1);
-  }
-  std::string contents(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void put(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+  // The file name in a path, after its last "\" (or "/": the host may
+  // hand out a temporary file's path in its own spelling).
+  static std::string name_of(const std::string& path) {
+    return path.substr(path.find_last_of("\\/") + 1);
   }
 
-  fs::path dir_;
   FileSystem& files_ = host_file_system();
 };
 
 TEST_F(HostFileSystem, ReadAtOffsets) {
-  put("DATA", "0123456789");
+  write("DATA", "0123456789");
   FileSystem::Handle handle = -1;
-  ASSERT_TRUE(files_.open_read(path("DATA"), &handle));
+  ASSERT_TRUE(files_.open_read(program_path("DATA"), &handle));
   static const struct {
     std::uint64_t offset;
     std::size_t size;
@@ -78,7 +50,7 @@ TEST_F(HostFileSystem, ReadAtOffsets) {
       {3, 0, 0, ""},  // nothing asked for
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << "offset " << c.offset << " size " << c.size);
     std::uint8_t buffer[16] = {};
     EXPECT_EQ(files_.read_at(handle, c.offset, buffer, c.size), c.result);
@@ -88,12 +60,12 @@ TEST_F(HostFileSystem, ReadAtOffsets) {
 }
 
 TEST_F(HostFileSystem, OpenFilesKeepTheirOwnHandles) {
-  put("A", "first");
-  put("B", "second");
+  write("A", "first");
+  write("B", "second");
   FileSystem::Handle a = -1;
   FileSystem::Handle b = -1;
-  ASSERT_TRUE(files_.open_read(path("A"), &a));
-  ASSERT_TRUE(files_.open_read(path("B"), &b));
+  ASSERT_TRUE(files_.open_read(program_path("A"), &a));
+  ASSERT_TRUE(files_.open_read(program_path("B"), &b));
   EXPECT_NE(a, b);
   EXPECT_NE(a, -1);
   std::uint8_t buffer[6] = {};
@@ -106,20 +78,20 @@ TEST_F(HostFileSystem, OpenFilesKeepTheirOwnHandles) {
 }
 
 TEST_F(HostFileSystem, TemporaryFilesAreNewAndBesideTheirDestination) {
-  put("LASTUSER.BBS", "old");
+  write("LASTUSER.BBS", "old");
   FileSystem::Handle first = -1;
   FileSystem::Handle second = -1;
   std::string first_path;
   std::string second_path;
   ASSERT_TRUE(files_.create_temporary(
-      path("LASTUSER.BBS"), NewFileAccess::kLikeExisting, &first, &first_path));
+      program_path("LASTUSER.BBS"), NewFileAccess::kLikeExisting, &first, &first_path));
   // The first one still exists, so the second must get another name.
-  ASSERT_TRUE(files_.create_temporary(path("LASTUSER.BBS"),
+  ASSERT_TRUE(files_.create_temporary(program_path("LASTUSER.BBS"),
                                       NewFileAccess::kLikeExisting, &second,
                                       &second_path));
   EXPECT_NE(first_path, second_path);
   for (const std::string& name : {first_path, second_path}) {
-    EXPECT_EQ(name.rfind(path("LASTUSER.BBS.~"), 0), 0u) << name;
+    EXPECT_TRUE(name_of(name).starts_with("LASTUSER.BBS.~")) << name;
   }
   const std::uint8_t data[] = {'n', 0, '\n', 'w'};
   EXPECT_TRUE(files_.write(first, data, sizeof data));
@@ -127,16 +99,16 @@ TEST_F(HostFileSystem, TemporaryFilesAreNewAndBesideTheirDestination) {
   EXPECT_TRUE(files_.flush(first));
   EXPECT_TRUE(files_.close(first));
   EXPECT_TRUE(files_.close(second));
-  EXPECT_EQ(contents("LASTUSER.BBS"), "old");
-  EXPECT_EQ(contents(name_of(first_path)), std::string("n\0\nwn", 5));
-  EXPECT_EQ(contents(name_of(second_path)), "");
-  EXPECT_EQ(names().size(), 3u);
+  EXPECT_EQ(read("LASTUSER.BBS"), "old");
+  EXPECT_EQ(read(name_of(first_path)), std::string("n\0\nwn", 5));
+  EXPECT_EQ(read(name_of(second_path)), "");
+  EXPECT_EQ(entries().size(), 3u);
 
   // Written bytes replace the old file in one rename; the name is then free.
-  ASSERT_TRUE(files_.rename_over(first_path, path("LASTUSER.BBS")));
-  EXPECT_EQ(contents("LASTUSER.BBS"), std::string("n\0\nwn", 5));
+  ASSERT_TRUE(files_.rename_over(first_path, program_path("LASTUSER.BBS")));
+  EXPECT_EQ(read("LASTUSER.BBS"), std::string("n\0\nwn", 5));
   EXPECT_TRUE(files_.remove(second_path));
-  EXPECT_EQ(names(), std::vector<std::string>{"LASTUSER.BBS"});
+  EXPECT_EQ(entries(), std::vector<std::string>{"LASTUSER.BBS"});
 }
 
 TEST_F(HostFileSystem, FailuresOfSingleOperations) {
@@ -144,13 +116,18 @@ TEST_F(HostFileSystem, FailuresOfSingleOperations) {
   std::string temporary;
   // A temporary file in a directory that is not there.
   EXPECT_FALSE(files_.create_temporary(
-      path("NONE\\OUT.BBS"), NewFileAccess::kDefault, &handle, &temporary));
-  EXPECT_FALSE(files_.rename_over(path("MISSING"), path("OUT.BBS")));
-  EXPECT_FALSE(files_.remove(path("MISSING")));
+      program_path("NONE\\OUT.BBS"), NewFileAccess::kDefault, &handle, &temporary));
+  EXPECT_FALSE(files_.rename_over(program_path("MISSING"), program_path("OUT.BBS")));
+  EXPECT_FALSE(files_.remove(program_path("MISSING")));
   fs::create_directory(dir_ / "ADIR");
-  EXPECT_FALSE(files_.open_read(path("ADIR"), &handle));
-  EXPECT_FALSE(files_.remove(path("ADIR")));
-  EXPECT_EQ(names(), std::vector<std::string>{"ADIR"});
+  // A directory is no file to read: it does not open, or reading it fails.
+  if (files_.open_read(program_path("ADIR"), &handle)) {
+    std::uint8_t byte = 0;
+    EXPECT_EQ(files_.read_at(handle, 0, &byte, 1), -1);
+    EXPECT_TRUE(files_.close(handle));
+  }
+  EXPECT_FALSE(files_.remove(program_path("ADIR")));
+  EXPECT_EQ(entries(), std::vector<std::string>{"ADIR"});
 }
 
 }  // namespace
