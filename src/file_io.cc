@@ -15,12 +15,19 @@ bool InputFile::open(const std::string& path) {
 
 bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
                         std::size_t* count) {
-  // One read is enough: a read of a file returns fewer bytes than asked
-  // only where the file ends.
-  const long long got =
-      files_.read_at(handle_, offset, buffer.data(), buffer.size());
-  if (got < 0) return false;
-  *count = static_cast<std::size_t>(got);
+  // A read may return fewer bytes than asked before the end of the file (a
+  // signal, a network file system): read on until the buffer is full or a
+  // read returns nothing.
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    const long long part = files_.read_at(handle_, offset + got,
+                                          buffer.data() + got,
+                                          buffer.size() - got);
+    if (part < 0) return false;
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  *count = got;
   return true;
 }
 
@@ -30,38 +37,58 @@ bool InputFile::close() {
 }
 
 bool read_file_head(FileSystem& files, const std::string& path,
-                    std::span<std::uint8_t> buffer, std::size_t* count) {
+                    std::span<std::uint8_t> buffer, std::size_t* count,
+                    FileFault* fault) {
   InputFile file(files);
-  return file.open(path) && file.read_at(0, buffer, count) && file.close();
+  if (file.open(path) && file.read_at(0, buffer, count) && file.close()) {
+    return true;
+  }
+  *fault = files.fault();
+  return false;
 }
 
 bool read_whole_file(FileSystem& files, const std::string& path,
-                     std::vector<std::uint8_t>* contents) {
+                     std::vector<std::uint8_t>* contents, FileFault* fault) {
   InputFile file(files);
-  if (!file.open(path)) return false;
-  contents->clear();
-  std::array<std::uint8_t, 4096> chunk;
-  for (;;) {
-    std::size_t count = 0;
-    if (!file.read_at(contents->size(), chunk, &count)) return false;
-    contents->insert(contents->end(), chunk.begin(),
-                     chunk.begin() + static_cast<std::ptrdiff_t>(count));
-    if (count < chunk.size()) break;
+  if (!file.open(path)) {
+    *fault = files.fault();
+    return false;
   }
-  return file.close();
+  // One byte past the limit tells a file that is too large from one that
+  // fills it exactly; nothing further is read.
+  contents->assign(kMaxWholeFileSize + 1, 0);
+  std::size_t count = 0;
+  if (!file.read_at(0, *contents, &count) || !file.close()) {
+    *fault = files.fault();
+    return false;
+  }
+  contents->resize(count);
+  if (count > kMaxWholeFileSize) {
+    *fault = {FileError::kLargerThanLimit, 0};
+    return false;
+  }
+  return true;
 }
 
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
-                           NewFileAccess access) {
+                           NewFileAccess access, FileFault* fault) {
   FileSystem::Handle handle = -1;
   std::string temporary;
-  if (!files.create_temporary(path, access, &handle, &temporary)) return false;
-  const bool written = files.write(handle, contents.data(), contents.size()) &&
-                       files.flush(handle);
+  if (!files.create_temporary(path, access, &handle, &temporary)) {
+    *fault = files.fault();
+    return false;
+  }
+  bool ok = files.write(handle, contents.data(), contents.size()) &&
+            files.flush(handle);
+  if (!ok) *fault = files.fault();
   // The file is closed whatever happened; a failed close can mean lost data.
-  const bool closed = files.close(handle);
-  if (written && closed && files.rename_over(temporary, path)) return true;
+  if (!files.close(handle) && ok) {
+    *fault = files.fault();
+    ok = false;
+  }
+  if (ok && files.rename_over(temporary, path)) return true;
+  if (ok) *fault = files.fault();
   files.remove(temporary);
   return false;
 }

@@ -24,8 +24,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool open(const std::string& path);
-  // Reads from `offset` until `buffer` is full or the file ends, in one
-  // read of the host; the number of bytes read goes to `count`.
+  // Reads from `offset` until `buffer` is full or the file ends; the number
+  // of bytes read goes to `count`.
   bool read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
                std::size_t* count);
   bool close();
@@ -37,20 +37,22 @@ class InputFile {
 };
 
 // Reads the first `buffer.size()` bytes of a file (fewer when it is
-// shorter); the number read goes to `count`.
+// shorter); the number read goes to `count`. On failure `fault` says why.
 bool read_file_head(FileSystem& files, const std::string& path,
-                    std::span<std::uint8_t> buffer, std::size_t* count);
+                    std::span<std::uint8_t> buffer, std::size_t* count,
+                    FileFault* fault);
 
-// Reads a whole file.
+// Reads a whole file of at most kMaxWholeFileSize bytes; a longer one fails
+// with kLargerThanLimit, and nothing past the limit is read.
 bool read_whole_file(FileSystem& files, const std::string& path,
-                     std::vector<std::uint8_t>* contents);
+                     std::vector<std::uint8_t>* contents, FileFault* fault);
 
 // Writes `contents` as the file `path`, whole or not at all: the bytes go to
 // a new file beside it, which is flushed, closed and renamed over `path`.
 // On any failure `path` is as it was and the new file is removed.
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
-                           NewFileAccess access);
+                           NewFileAccess access, FileFault* fault);
 
 }  // namespace varnex
 

@@ -29,24 +29,8 @@ void write_with_path(OutputStream& err, std::string_view before,
   err.write(line);
 }
 
-}  // namespace
-
-std::string_view usage_text() { return kUsageText; }
-
-int exit_status(const Status& status) {
-  switch (status.failure) {
-    case Failure::kNone:
-      return 0;
-    case Failure::kConfigNotOpened:
-    case Failure::kConfigNotValid:
-    case Failure::kDoorInfoNotCreated:
-      return 255;
-    default:
-      return 1;
-  }
-}
-
-void report_failure(const Status& status, OutputStream& err) {
+// The message of a failure, without the reason line.
+void report_message(const Status& status, OutputStream& err) {
   switch (status.failure) {
     case Failure::kNone:
       return;
@@ -88,9 +72,50 @@ void report_failure(const Status& status, OutputStream& err) {
       write_with_path(err, "Error: ", status.path,
                       " is not a complete exit-information record\n");
       return;
+    case Failure::kLastUserIncomplete:
+      write_with_path(err, "Error: ", status.path,
+                      " is not a complete last-user record\n");
+      return;
     case Failure::kDoorInfoNotCreated:
       write_with_path(err, "Error: Unable to create ", status.path, "!\n");
       return;
+  }
+}
+
+// Whether the failure comes from the system, and so has a reason to show.
+bool from_the_system(Failure failure) {
+  switch (failure) {
+    case Failure::kConfigNotOpened:
+    case Failure::kFileNotOpened:
+    case Failure::kExitInfoNotCreated:
+    case Failure::kDoorInfoNotCreated:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string_view usage_text() { return kUsageText; }
+
+int exit_status(const Status& status) {
+  switch (status.failure) {
+    case Failure::kNone:
+      return 0;
+    case Failure::kConfigNotOpened:
+    case Failure::kConfigNotValid:
+    case Failure::kDoorInfoNotCreated:
+      return 255;
+    default:
+      return 1;
+  }
+}
+
+void report_failure(const Status& status, OutputStream& err) {
+  report_message(status, err);
+  if (from_the_system(status.failure)) {
+    err.write("  " + reason_text(status.fault) + "\n");
   }
 }
 

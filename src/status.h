@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_fault.h"
 #include "platform/output_stream.h"
 
 namespace varnex {
@@ -24,19 +25,24 @@ enum class Failure {
   kFileNotOpened,       // a record file cannot be read or rewritten    1
   kExitInfoNotCreated,  // EXITINFO.BBS cannot be written               1
   kExitInfoIncomplete,  // EXITINFO.BBS shorter than one record         1
+  kLastUserIncomplete,  // -o: a last-user file shorter than one record 1
   kDoorInfoNotCreated,  // DORINFO1.DEF cannot be written             255
 };
 
 struct Status {
   Failure failure = Failure::kNone;
   std::string path;  // the file or text the message names, if any
+  // Why the host refused, for the failures that come from the system; the
+  // message is followed by a line with its reason.
+  FileFault fault;
 
   bool ok() const { return failure == Failure::kNone; }
 };
 
 inline Status ok_status() { return Status{}; }
-inline Status failed(Failure failure, std::string path = {}) {
-  return Status{failure, std::move(path)};
+inline Status failed(Failure failure, std::string path = {},
+                     FileFault fault = {}) {
+  return Status{failure, std::move(path), fault};
 }
 
 // The process exit status for a run that ended with `status`.

@@ -67,8 +67,9 @@ ExitInfoRecord make_exit_info(LastUserRecord& record) {
 
 Status convert_to_exit_info(const RunOptions& options, const RunPaths& paths,
                             LastUserRecord& record, RunEnvironment& env) {
-  if (!load_last_user(env.files, paths.last_user, &record)) {
-    return failed(Failure::kFileNotOpened, paths.last_user);
+  FileFault fault;
+  if (!load_last_user(env.files, paths.last_user, &record, &fault)) {
+    return failed(Failure::kFileNotOpened, paths.last_user, fault);
   }
   const std::string user_name(lu_user_name(record));
   if (!options.quiet) {
@@ -96,8 +97,8 @@ Status convert_to_exit_info(const RunOptions& options, const RunPaths& paths,
                 unsigned{static_cast<std::uint16_t>(
                     get_u32le(in, lu::kKilobytesUploadedAt))});
   }
-  if (!save_exit_info(env.files, paths.exit_info, exit_record)) {
-    return failed(Failure::kExitInfoNotCreated, paths.exit_info);
+  if (!save_exit_info(env.files, paths.exit_info, exit_record, &fault)) {
+    return failed(Failure::kExitInfoNotCreated, paths.exit_info, fault);
   }
   if (!options.quiet) {
     report_line(env.out, "+ %s Successfully create %s\n",

@@ -71,11 +71,12 @@ std::string exit_info_user_name(const ExitInfoRecord& exit_record) {
 Status convert_to_last_user(const RunOptions& options, const RunPaths& paths,
                             RunEnvironment& env) {
   ExitInfoRecord exit_record;
-  switch (load_exit_info(env.files, paths.exit_info, &exit_record)) {
+  FileFault fault;
+  switch (load_exit_info(env.files, paths.exit_info, &exit_record, &fault)) {
     case ExitInfoLoad::kLoaded:
       break;
     case ExitInfoLoad::kCannotOpen:
-      return failed(Failure::kFileNotOpened, paths.exit_info);
+      return failed(Failure::kFileNotOpened, paths.exit_info, fault);
     case ExitInfoLoad::kIncomplete:
       // Its missing fields would read as zero and overwrite the record.
       return failed(Failure::kExitInfoIncomplete, paths.exit_info);
@@ -87,8 +88,15 @@ Status convert_to_last_user(const RunOptions& options, const RunPaths& paths,
   }
   LastUserRecord record;
   std::vector<std::uint8_t> tail;
-  if (!load_last_user_file(env.files, paths.last_user, &record, &tail)) {
-    return failed(Failure::kFileNotOpened, paths.last_user);
+  std::size_t size = 0;
+  if (!load_last_user_file(env.files, paths.last_user, &record, &tail, &size,
+                           &fault)) {
+    return failed(Failure::kFileNotOpened, paths.last_user, fault);
+  }
+  // A short file written back as a whole record would give Maximus zeros
+  // for what was missing: a caller with no name.
+  if (size < lu::kSize) {
+    return failed(Failure::kLastUserIncomplete, paths.last_user);
   }
   if (!options.quiet) report_exit_info(exit_record, env);
   update_last_user(exit_record, record);
@@ -98,8 +106,8 @@ Status convert_to_last_user(const RunOptions& options, const RunPaths& paths,
   std::vector<std::uint8_t> contents(record.bytes.begin(), record.bytes.end());
   contents.insert(contents.end(), tail.begin(), tail.end());
   if (!write_file_atomically(env.files, paths.last_user, contents,
-                             NewFileAccess::kLikeExisting)) {
-    return failed(Failure::kFileNotOpened, paths.last_user);
+                             NewFileAccess::kLikeExisting, &fault)) {
+    return failed(Failure::kFileNotOpened, paths.last_user, fault);
   }
   if (!options.quiet) {
     report_line(env.out, "+ %s Successfully updated LASTUS%s.BBS\n\n",

@@ -106,10 +106,11 @@ Status write_door_info(const RunOptions& options, const RunPaths& paths,
   if (!loaded.ok()) return loaded;
   const std::string text = door_info_text(config, options, record);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  FileFault fault;
   if (!write_file_atomically(env.files, paths.door_info,
                              std::span(bytes, text.size()),
-                             NewFileAccess::kDefault)) {
-    return failed(Failure::kDoorInfoNotCreated, paths.door_info);
+                             NewFileAccess::kDefault, &fault)) {
+    return failed(Failure::kDoorInfoNotCreated, paths.door_info, fault);
   }
   if (!options.quiet) {
     report_line(env.out, "+ %s Successfully create %s\n\n",

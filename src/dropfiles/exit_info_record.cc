@@ -5,9 +5,9 @@
 namespace varnex {
 
 ExitInfoLoad load_exit_info(FileSystem& files, const std::string& path,
-                            ExitInfoRecord* record) {
+                            ExitInfoRecord* record, FileFault* fault) {
   std::size_t count = 0;
-  if (!read_file_head(files, path, record->bytes, &count)) {
+  if (!read_file_head(files, path, record->bytes, &count, fault)) {
     return ExitInfoLoad::kCannotOpen;
   }
   return count == exit_info::kSize ? ExitInfoLoad::kLoaded
@@ -15,9 +15,9 @@ ExitInfoLoad load_exit_info(FileSystem& files, const std::string& path,
 }
 
 bool save_exit_info(FileSystem& files, const std::string& path,
-                    const ExitInfoRecord& record) {
+                    const ExitInfoRecord& record, FileFault* fault) {
   return write_file_atomically(files, path, record.bytes,
-                               NewFileAccess::kOwnerOnly);
+                               NewFileAccess::kOwnerOnly, fault);
 }
 
 }  // namespace varnex

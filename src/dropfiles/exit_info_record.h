@@ -91,12 +91,12 @@ enum class ExitInfoLoad {
 // Loads the first 1493 bytes of the file; later versions of the format add
 // fields at the end, which are not read.
 ExitInfoLoad load_exit_info(FileSystem& files, const std::string& path,
-                            ExitInfoRecord* record);
+                            ExitInfoRecord* record, FileFault* fault);
 
 // Writes the 1493 bytes as the file, whole or not at all, readable by its
 // owner only: the record holds the caller's password.
 bool save_exit_info(FileSystem& files, const std::string& path,
-                    const ExitInfoRecord& record);
+                    const ExitInfoRecord& record, FileFault* fault);
 
 }  // namespace varnex
 

@@ -9,16 +9,18 @@ namespace varnex {
 using namespace last_user;
 
 bool load_last_user(FileSystem& files, const std::string& path,
-                    LastUserRecord* record) {
+                    LastUserRecord* record, FileFault* fault) {
   std::size_t count = 0;
-  return read_file_head(files, path, record->bytes, &count);
+  return read_file_head(files, path, record->bytes, &count, fault);
 }
 
 bool load_last_user_file(FileSystem& files, const std::string& path,
                          LastUserRecord* record,
-                         std::vector<std::uint8_t>* tail) {
+                         std::vector<std::uint8_t>* tail, std::size_t* size,
+                         FileFault* fault) {
   std::vector<std::uint8_t> contents;
-  if (!read_whole_file(files, path, &contents)) return false;
+  if (!read_whole_file(files, path, &contents, fault)) return false;
+  *size = contents.size();
   const std::size_t in_record = std::min(contents.size(), kSize);
   std::copy_n(contents.begin(), in_record, record->bytes.begin());
   tail->assign(contents.begin() + static_cast<std::ptrdiff_t>(in_record),

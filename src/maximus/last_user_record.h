@@ -80,13 +80,15 @@ struct LastUserRecord {
 // Loads the first 240 bytes of the file; a shorter file leaves the rest of
 // the record as it was. Fails when the file cannot be opened or read.
 bool load_last_user(FileSystem& files, const std::string& path,
-                    LastUserRecord* record);
+                    LastUserRecord* record, FileFault* fault);
 
-// Loads the whole file: the record, and in `tail` every byte past it (the
-// longer records of later versions), so that a rewrite can keep them.
+// Loads the whole file (at most kMaxWholeFileSize bytes): the record, and in
+// `tail` every byte past it (the longer records of later versions), so that
+// a rewrite can keep them; the file's size goes to `size`.
 bool load_last_user_file(FileSystem& files, const std::string& path,
                          LastUserRecord* record,
-                         std::vector<std::uint8_t>* tail);
+                         std::vector<std::uint8_t>* tail, std::size_t* size,
+                         FileFault* fault);
 
 // The field texts, up to the first zero byte or the end of the field.
 std::string_view lu_user_name(const LastUserRecord& record);

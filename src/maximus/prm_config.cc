@@ -13,8 +13,8 @@ std::string_view text_at(const PrmConfig& config, std::uint16_t offset) {
 
 Status load_prm(FileSystem& files, const std::string& path,
                 PrmConfig* config) {
-  const auto not_opened = [&path] {
-    return failed(Failure::kConfigNotOpened, path);
+  const auto not_opened = [&path, &files] {
+    return failed(Failure::kConfigNotOpened, path, files.fault());
   };
   const auto not_valid = [&path] {
     return failed(Failure::kConfigNotValid, path);

@@ -37,8 +37,34 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
   return name;
 }
 
+FileFault fault_from_errno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return {FileError::kNoSuchFile, error};
+    case EACCES:
+    case EPERM:
+      return {FileError::kPermissionDenied, error};
+    case EISDIR:
+      return {FileError::kIsDirectory, error};
+    case ENOSPC:
+    case EDQUOT:
+      return {FileError::kNoSpace, error};
+    case EFBIG:
+      return {FileError::kFileTooLarge, error};
+    case EROFS:
+      return {FileError::kReadOnlyFileSystem, error};
+    case ELOOP:
+      return {FileError::kTooManyLinks, error};
+    default:
+      return {FileError::kSystem, error};
+  }
+}
+
 class PosixFileSystem : public FileSystem {
  public:
+  FileFault fault() const override { return fault_from_errno(last_errno_); }
+
   bool open_read(const std::string& path, Handle* handle) override {
     const std::string exact = host_path(path);
     int fd = open_for_reading(exact);
@@ -48,7 +74,7 @@ class PosixFileSystem : public FileSystem {
       const std::string resolved = dos_names::resolve_existing(exact);
       if (resolved != exact) fd = open_for_reading(resolved);
     }
-    if (fd < 0) return false;
+    if (fd < 0) return failed();
     // A directory opens for reading too; reading it fails with EISDIR.
     *handle = fd;
     return true;
@@ -60,6 +86,7 @@ class PosixFileSystem : public FileSystem {
     do {
       got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
     } while (got < 0 && errno == EINTR);
+    if (got < 0) last_errno_ = errno;
     return got;
   }
 
@@ -68,7 +95,7 @@ class PosixFileSystem : public FileSystem {
     while (size > 0) {
       const ssize_t put = ::write(handle, data, size);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
+      if (put <= 0) return failed();
       data += put;
       size -= static_cast<std::size_t>(put);
     }
@@ -80,7 +107,7 @@ class PosixFileSystem : public FileSystem {
   bool close(Handle handle) override {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
-    return ::close(handle) == 0 || errno == EINTR;
+    return ::close(handle) == 0 || errno == EINTR || failed();
   }
 
   // The temporary file goes beside the file that will be replaced, which is
@@ -92,7 +119,7 @@ class PosixFileSystem : public FileSystem {
     struct stat existing;
     if (!dos_names::resolve_destination(host_path(path), &destination,
                                         &existing)) {
-      return false;
+      return failed();
     }
     mode_t mode = 0666;
     bool copy_mode = false;
@@ -106,18 +133,18 @@ class PosixFileSystem : public FileSystem {
       const int fd =
           ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return false;
+      if (fd < 0) return failed();
       if (copy_mode && ::fchmod(fd, existing.st_mode & 07777) != 0) {
         ::close(fd);
         ::unlink(name.c_str());
-        return false;
+        return failed();
       }
       *handle = fd;
       *temporary_path = name;
       temporaries_[name] = destination;
       return true;
     }
-    return false;
+    return failed();
   }
 
   bool rename_over(const std::string& from, const std::string& to) override {
@@ -128,16 +155,16 @@ class PosixFileSystem : public FileSystem {
     if (made_for != temporaries_.end()) {
       destination = made_for->second;
     } else if (!dos_names::resolve_destination(host_path(to), &destination)) {
-      return false;
+      return failed();
     }
     const std::string source = existing_host_path(from);
-    if (::rename(source.c_str(), destination.c_str()) != 0) return false;
+    if (::rename(source.c_str(), destination.c_str()) != 0) return failed();
     temporaries_.erase(from);
     return true;
   }
 
   bool remove(const std::string& path) override {
-    if (::unlink(existing_host_path(path).c_str()) != 0) return false;
+    if (::unlink(existing_host_path(path).c_str()) != 0) return failed();
     temporaries_.erase(path);
     return true;
   }
@@ -159,6 +186,12 @@ class PosixFileSystem : public FileSystem {
     return dos_names::resolve_existing(host_path(path));
   }
 
+  bool failed() {
+    last_errno_ = errno;
+    return false;
+  }
+
+  int last_errno_ = 0;
   // Paths handed out by create_temporary and not yet renamed or removed,
   // with the host path of the file each was made to replace.
   std::map<std::string, std::string> temporaries_;

@@ -33,8 +33,34 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
   return path + suffix;
 }
 
+FileFault fault_from_error(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return {FileError::kNoSuchFile, static_cast<int>(error)};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return {FileError::kPermissionDenied, static_cast<int>(error)};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return {FileError::kNoSpace, static_cast<int>(error)};
+    case ERROR_FILE_TOO_LARGE:
+      return {FileError::kFileTooLarge, static_cast<int>(error)};
+    case ERROR_WRITE_PROTECT:
+      return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return {FileError::kTooManyLinks, static_cast<int>(error)};
+    default:
+      return {FileError::kSystem, static_cast<int>(error)};
+  }
+}
+
 class Win32FileSystem : public FileSystem {
  public:
+  FileFault fault() const override { return fault_; }
+
   bool open_read(const std::string& path, Handle* handle) override {
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open. Others
     // may go on reading, writing or replacing the file while it is open.
@@ -42,7 +68,7 @@ class Win32FileSystem : public FileSystem {
         CreateFileA(path.c_str(), GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return failed();
     *handle = our_handle(file);
     return true;
   }
@@ -59,7 +85,9 @@ class Win32FileSystem : public FileSystem {
                   static_cast<DWORD>(std::min(size, kMaxTransfer)), &got,
                   &at)) {
       // A read that starts at or past the end fails with this code.
-      return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+      failed();
+      return -1;
     }
     return got;
   }
@@ -72,7 +100,7 @@ class Win32FileSystem : public FileSystem {
                      static_cast<DWORD>(std::min(size, kMaxTransfer)), &put,
                      nullptr) ||
           put == 0) {
-        return false;
+        return failed();
       }
       data += put;
       size -= put;
@@ -81,11 +109,11 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool flush(Handle handle) override {
-    return FlushFileBuffers(win32_handle(handle)) != 0;
+    return FlushFileBuffers(win32_handle(handle)) != 0 || failed();
   }
 
   bool close(Handle handle) override {
-    return CloseHandle(win32_handle(handle)) != 0;
+    return CloseHandle(win32_handle(handle)) != 0 || failed();
   }
 
   // Windows has no permission bits to choose: a new file takes the access
@@ -103,25 +131,35 @@ class Win32FileSystem : public FileSystem {
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
           continue;
         }
-        return false;
+        return failed();
       }
       *handle = our_handle(file);
       *temporary_path = name;
       return true;
     }
-    return false;
+    return failed();
   }
 
   bool rename_over(const std::string& from, const std::string& to) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
     return MoveFileExA(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+               0 ||
+           failed();
   }
 
   bool remove(const std::string& path) override {
-    return DeleteFileA(path.c_str()) != 0;
+    return DeleteFileA(path.c_str()) != 0 || failed();
   }
+
+ private:
+  bool failed() {
+    fault_ = fault_from_error(GetLastError());
+    return false;
+  }
+
+  FileFault fault_;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_fault.h"
+
 namespace varnex {
 
 // Who may read a file the program creates.
@@ -50,6 +52,9 @@ class FileSystem {
   // sees the old file or the new one, never a mixture.
   virtual bool rename_over(const std::string& from, const std::string& to) = 0;
   virtual bool remove(const std::string& path) = 0;
+
+  // Why the last operation that returned false (or -1) failed.
+  virtual FileFault fault() const = 0;
 };
 
 // The host's own file system.

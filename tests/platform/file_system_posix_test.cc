@@ -86,7 +86,8 @@ class PosixFiles : public testing::ScratchTest {
              NewFileAccess access = NewFileAccess::kDefault) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    return write_file_atomically(files_, path(name), bytes, access);
+    FileFault fault;
+    return write_file_atomically(files_, path(name), bytes, access, &fault);
   }
 
   fs::perms permissions(const std::string& name) const {
@@ -130,7 +131,8 @@ TEST_F(PosixFiles, ReadFindsANameInAnyCase) {
     SCOPED_TRACE(c.read);
     lay_out(c.entries);
     std::vector<std::uint8_t> got;
-    const bool read = read_whole_file(files_, path(c.read), &got);
+    FileFault fault;
+    const bool read = read_whole_file(files_, path(c.read), &got, &fault);
     EXPECT_EQ(read, c.contents != nullptr);
     if (read && c.contents != nullptr) {
       EXPECT_EQ(std::string(got.begin(), got.end()), c.contents);

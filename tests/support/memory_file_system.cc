@@ -17,12 +17,20 @@ Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); 
 bool MemoryFileSystem::step(const std::string& what) {
   ++operations;
   log.push_back(what);
-  return operations != fail_at;
+  if (operations != fail_at) return true;
+  fault_ = {FileError::kSystem, 5};
+  return false;
+}
+
+bool MemoryFileSystem::fail(FileError error) {
+  fault_ = {error, 0};
+  return false;
 }
 
 bool MemoryFileSystem::open_read(const std::string& path, Handle* handle) {
   if (!step("open " + path)) return false;
-  if (!files.count(path)) return false;
+  if (directories.count(path)) return fail(FileError::kIsDirectory);
+  if (!files.count(path)) return fail(FileError::kNoSuchFile);
   *handle = next_handle_++;
   open_[*handle] = path;
   return true;
@@ -63,8 +71,12 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
                                         std::string* temporary_path) {
   if (!step("create " + path)) return false;
   const std::string directory = directory_of(path);
-  if (read_only_directories.count(directory)) return false;
-  if (!directory.empty() && !directories.count(directory)) return false;
+  if (read_only_directories.count(directory)) {
+    return fail(FileError::kPermissionDenied);
+  }
+  if (!directory.empty() && !directories.count(directory)) {
+    return fail(FileError::kNoSuchFile);
+  }
   const std::string name = path + ".~" + std::to_string(next_temporary_++);
   files[name] = {};
   access[name] = new_access;
@@ -77,7 +89,8 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
 bool MemoryFileSystem::rename_over(const std::string& from,
                                    const std::string& to) {
   if (!step("rename " + from)) return false;
-  if (directories.count(to) || !files.count(from)) return false;
+  if (directories.count(to)) return fail(FileError::kIsDirectory);
+  if (!files.count(from)) return fail(FileError::kNoSuchFile);
   files[to] = files[from];
   files.erase(from);
   access[to] = access[from];
@@ -87,7 +100,7 @@ bool MemoryFileSystem::rename_over(const std::string& from,
 
 bool MemoryFileSystem::remove(const std::string& path) {
   if (!step("remove " + path)) return false;
-  return files.erase(path) == 1;
+  return files.erase(path) == 1 || fail(FileError::kNoSuchFile);
 }
 
 }  // namespace varnex::testing

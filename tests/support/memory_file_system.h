@@ -27,7 +27,8 @@ class MemoryFileSystem : public FileSystem {
   // The access each file was created with, by path.
   std::map<std::string, NewFileAccess> access;
 
-  // Fails the operation with this 1-based number; 0 fails none.
+  // Fails the operation with this 1-based number, as the host's error 5
+  // (an input or output error); 0 fails none.
   int fail_at = 0;
   int operations = 0;
   std::vector<std::string> log;  // "open MAX.PRM", "write EXITINFO.BBS.~1"...
@@ -43,12 +44,16 @@ class MemoryFileSystem : public FileSystem {
                         Handle* handle, std::string* temporary_path) override;
   bool rename_over(const std::string& from, const std::string& to) override;
   bool remove(const std::string& path) override;
+  FileFault fault() const override { return fault_; }
 
   // Handles still open.
   std::size_t open_handles() const { return open_.size(); }
 
  private:
   bool step(const std::string& what);
+  bool fail(FileError error);
+
+  FileFault fault_;
 
   std::map<Handle, std::string> open_;
   Handle next_handle_ = 3;

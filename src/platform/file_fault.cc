@@ -1,0 +1,34 @@
+#include "platform/file_fault.h"
+
+namespace varnex {
+
+std::string reason_text(const FileFault& fault) {
+  switch (fault.error) {
+    case FileError::kNoSuchFile:
+      return "No such file or directory";
+    case FileError::kPermissionDenied:
+      return "Permission denied";
+    case FileError::kIsDirectory:
+      return "Is a directory";
+    case FileError::kNoSpace:
+      return "No space left on device";
+    case FileError::kFileTooLarge:
+      return "File too large";
+    case FileError::kReadOnlyFileSystem:
+      return "Read-only file system";
+    case FileError::kTooManyLinks:
+      return "Too many levels of symbolic links";
+    case FileError::kNotRegularFile:
+      return "not a regular file";
+    case FileError::kLargerThanLimit:
+      return "larger than 65536 bytes";
+    case FileError::kLinkNotTrusted:
+      return "link not trusted";
+    case FileError::kNone:
+    case FileError::kSystem:
+      break;
+  }
+  return "system error " + std::to_string(fault.code);
+}
+
+}  // namespace varnex

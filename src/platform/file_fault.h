@@ -1,0 +1,39 @@
+// Why a file operation of the host failed, in words that are the same on
+// every host: the reason line under a message that names a file.
+#ifndef VARNEX_PLATFORM_FILE_FAULT_H_
+#define VARNEX_PLATFORM_FILE_FAULT_H_
+
+#include <cstddef>
+#include <string>
+
+namespace varnex {
+
+enum class FileError {
+  kNone,
+  kNoSuchFile,          // "No such file or directory"
+  kPermissionDenied,    // "Permission denied"
+  kIsDirectory,         // "Is a directory"
+  kNoSpace,             // "No space left on device"
+  kFileTooLarge,        // "File too large"
+  kReadOnlyFileSystem,  // "Read-only file system"
+  kTooManyLinks,        // "Too many levels of symbolic links"
+  kNotRegularFile,      // "not a regular file": a FIFO, a device, a socket
+  kLargerThanLimit,     // "larger than 65536 bytes"
+  kLinkNotTrusted,      // "link not trusted"
+  kSystem,              // "system error N", N the host's own code
+};
+
+struct FileFault {
+  FileError error = FileError::kNone;
+  int code = 0;  // the host's error number, shown for kSystem only
+};
+
+// The reason's words, without the two leading blanks or a line end.
+std::string reason_text(const FileFault& fault);
+
+// The largest file the program reads whole (a last-user file).
+inline constexpr std::size_t kMaxWholeFileSize = 65536;
+
+}  // namespace varnex
+
+#endif  // VARNEX_PLATFORM_FILE_FAULT_H_
