@@ -20,7 +20,35 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size) {
   return parts;
 }
 
-bool is_program_message(const std::string& err) {
+namespace {
+
+// Whether `line` is a reason line: two blanks, a reason of the table, and
+// the line end.
+bool is_reason_line(std::string_view line) {
+  if (!line.starts_with("  ") || !line.ends_with("\n")) return false;
+  const std::string_view reason = line.substr(2, line.size() - 3);
+  for (int error = static_cast<int>(FileError::kNoSuchFile);
+       error < static_cast<int>(FileError::kSystem); ++error) {
+    if (reason == reason_text({static_cast<FileError>(error), 0})) return true;
+  }
+  if (!reason.starts_with("system error ")) return false;
+  const std::string_view number = reason.substr(13);
+  return !number.empty() &&
+         number.find_first_not_of("-0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool is_program_message(const std::string& full) {
+  // A message of a failure from the system ends in a reason line.
+  std::string err = full;
+  if (err.size() >= 2) {
+    const std::size_t last = err.rfind('\n', err.size() - 2);
+    if (last != std::string::npos &&
+        is_reason_line(std::string_view(err).substr(last + 1))) {
+      err.resize(last + 1);
+    }
+  }
   const std::string usage(usage_text());
   if (err == usage || err == "Command Line Error!\n" + usage) return true;
   static const char* const fixed[] = {
@@ -42,6 +70,7 @@ bool is_program_message(const std::string& err) {
       {"Error opening ", "\n"},
       {"ERROR: Unable to create ", "!\nAborting....\n"},
       {"Error: ", " is not a complete exit-information record\n"},
+      {"Error: ", " is not a complete last-user record\n"},
       {"Error: Unable to create ", "!\n"},
   };
   for (const auto& message : with_path) {

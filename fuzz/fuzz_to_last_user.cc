@@ -1,7 +1,9 @@
 // Exit-information bytes and last-user bytes (any lengths) -> a whole -o
-// run in memory. A record shorter than 1493 bytes is refused with the last-
-// user file untouched; otherwise the file comes back with every byte
-// outside the four written fields as it was, bytes past 240 included.
+// run in memory. An exit-information record shorter than 1493 bytes, or a
+// last-user file shorter than 240 or longer than 65,536 bytes, is refused
+// with the last-user file untouched; otherwise the file comes back with
+// every byte outside the four written fields as it was, bytes past 240
+// included.
 #include "dropfiles/exit_info_record.h"
 #include "fuzz_support.h"
 #include "maximus/last_user_record.h"
@@ -42,14 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_CHECK(h.files.files == before);
     return 0;
   }
+  if (parts.rest.size() < lu::kSize || parts.rest.size() > 65536) {
+    FUZZ_CHECK(status == 1);
+    FUZZ_CHECK(h.err.text() ==
+               (parts.rest.size() < lu::kSize
+                    ? "Error: LASTUSER.BBS is not a complete last-user record\n"
+                    : "Error opening LASTUSER.BBS\n  larger than 65536 bytes\n"));
+    FUZZ_CHECK(h.files.files == before);
+    return 0;
+  }
   FUZZ_CHECK(status == 0);
   FUZZ_CHECK(h.err.text().empty());
   const auto& after = h.files.files.at("LASTUSER.BBS");
   const auto& was = parts.rest;
-  FUZZ_CHECK(after.size() == std::max<std::size_t>(was.size(), lu::kSize));
+  FUZZ_CHECK(after.size() == was.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (in_written_field(i)) continue;
-    FUZZ_CHECK(after[i] == (i < was.size() ? was[i] : 0));
+    FUZZ_CHECK(after[i] == was[i]);
   }
   return 0;
 }

@@ -66,6 +66,16 @@ void put_u32le(ByteImage<N>& image, std::size_t offset, std::uint32_t value) {
   }
 }
 
+template <std::size_t N>
+std::int32_t get_s32le(const ByteImage<N>& image, std::size_t offset) {
+  return static_cast<std::int32_t>(get_u32le(image, offset));
+}
+
+template <std::size_t N>
+void put_s32le(ByteImage<N>& image, std::size_t offset, std::int32_t value) {
+  put_u32le(image, offset, static_cast<std::uint32_t>(value));
+}
+
 // A zero-terminated text in a field of `width` bytes: the characters up to
 // the first zero byte, or the whole field when it holds no zero.
 template <std::size_t N>

@@ -17,10 +17,48 @@ std::string task_text_of(std::int16_t task_number) {
   return text;
 }
 
-// Applies one option argument; `arg` begins with "-" or "/".
-Status apply_option(std::string_view arg, RunOptions* options) {
-  const char letter = arg.size() > 1 ? arg[1] : '\0';
-  const std::string_view value = arg.size() > 2 ? arg.substr(2) : "";
+bool takes_value(char letter) {
+  switch (letter) {
+    case 'D':
+    case 'd':
+    case 'N':
+    case 'n':
+    case 'P':
+    case 'p':
+    case 'S':
+    case 's':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether `arg` may be the value of an option whose letter stood alone:
+// anything but another option. "/" begins Linux paths as well as options,
+// so only the options that take no value count there.
+bool may_be_value(std::string_view arg) {
+  if (arg.starts_with('-')) return false;
+  if (arg.size() == 2 && arg[0] == '/') {
+    switch (arg[1]) {
+      case 'I':
+      case 'i':
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+      case '?':
+      case 'H':
+      case 'h':
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+// Applies one option, its letter and value.
+Status apply_option(char letter, std::string_view value, RunOptions* options) {
   switch (letter) {
     case '?':
     case 'H':
@@ -91,14 +129,41 @@ std::int16_t parse_option_number(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
+std::vector<CommandLineItem> split_command_line(
+    std::span<const std::string_view> args) {
+  std::vector<CommandLineItem> items;
+  for (std::size_t at = 1; at < args.size(); ++at) {
+    const std::string_view arg = args[at];
+    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
+      items.push_back({false, '\0', arg});
+      continue;
+    }
+    const char letter = arg.size() > 1 ? arg[1] : '\0';
+    std::string_view value = arg.size() > 2 ? arg.substr(2) : "";
+    if (arg.size() == 2 && takes_value(letter) && at + 1 < args.size() &&
+        may_be_value(args[at + 1])) {
+      value = args[++at];
+    }
+    items.push_back({true, letter, value});
+  }
+  return items;
+}
+
+bool asks_for_quiet(std::span<const std::string_view> args) {
+  for (const CommandLineItem& item : split_command_line(args)) {
+    if (item.is_option && (item.letter == 'q' || item.letter == 'Q')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options) {
   if (args.size() <= 1) return failed(Failure::kUsage);
-  for (const std::string_view arg : args.subspan(1)) {
-    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
-      return failed(Failure::kUsage);
-    }
-    Status status = apply_option(arg, options);
+  for (const CommandLineItem& item : split_command_line(args)) {
+    if (!item.is_option) return failed(Failure::kUsage);
+    Status status = apply_option(item.letter, item.value, options);
     if (!status.ok()) return status;
   }
   if (options->direction == ConvertDirection::kNone) {

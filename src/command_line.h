@@ -2,6 +2,8 @@
 //
 // An option is an argument beginning "-" or "/" whose second character,
 // in either case, picks it; its value is the rest of the same argument.
+// An option that takes a value (-n, -s, -p, -d) given as its letter alone
+// takes the next argument instead, unless that one is an option itself.
 #ifndef VARNEX_COMMAND_LINE_H_
 #define VARNEX_COMMAND_LINE_H_
 
@@ -9,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "status.h"
 
@@ -33,6 +36,23 @@ struct RunOptions {
 // an optional sign, digits up to the first other character (none gives 0),
 // kept to its low 16 bits and taken as signed.
 std::int16_t parse_option_number(std::string_view text);
+
+// One argument of the command line after the program name, or an option
+// with the value it took from the argument after it.
+struct CommandLineItem {
+  bool is_option;      // begins with "-" or "/"
+  char letter;         // the option's letter, '\0' when there is none
+  std::string_view value;  // the option's value; for a bare word, the word
+};
+
+// The arguments after the program name as options and bare words, with no
+// option checked.
+std::vector<CommandLineItem> split_command_line(
+    std::span<const std::string_view> args);
+
+// Whether any option of `args` is -q (or /q, either case), whatever else
+// the command line holds: the banner is left out before anything is checked.
+bool asks_for_quiet(std::span<const std::string_view> args);
 
 // Reads `args` (the program name first) into `options`, checking each
 // argument in order, then that a direction was chosen; finally appends "\"

@@ -44,6 +44,15 @@ std::string report_stamp(const LocalTime& time) {
   return stamp;
 }
 
+std::string blank_control_bytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return shown;
+}
+
 std::string report_stamp(Clock& clock) { return report_stamp(clock.now()); }
 
 void report_line(OutputStream& out, const char* format, ...) {

@@ -4,6 +4,7 @@
 #define VARNEX_REPORT_H_
 
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -19,6 +20,10 @@ void print_banner(Console& console);
 // locale, e.g. "05 Mar 14:03:09": always 15 characters.
 std::string report_stamp(const LocalTime& time);
 std::string report_stamp(Clock& clock);
+
+// `text` with each control byte (0x00-0x1F, 0x7F) made a blank: a name from
+// a record can then neither end its line early nor send a terminal escape.
+std::string blank_control_bytes(std::string_view text);
 
 // Writes one status line, formatted as by printf, to `out`. Every status
 // line begins "+ %s" with a fresh time stamp; callers test the quiet flag.

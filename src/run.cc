@@ -48,7 +48,9 @@ Status run_steps(std::span<const std::string_view> args,
 }  // namespace
 
 int run(std::span<const std::string_view> args, RunEnvironment& env) {
-  print_banner(env.console);
+  // On a Linux BBS the controlling terminal may be the caller's session:
+  // -q keeps the banner off it too.
+  if (!asks_for_quiet(args)) print_banner(env.console);
   const Status status = run_steps(args, env);
   report_failure(status, env.err);
   return exit_status(status);

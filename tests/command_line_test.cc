@@ -101,6 +101,26 @@ TEST(ParseCommandLine, OptionTable) {
        ConvertDirection::kToLastUser},
       {{"-Qx", "-ixyz"}, 0, "00", -1, "MAX.PRM", "", true,
        ConvertDirection::kToExitInfo},
+      // A value-taking letter alone takes the next argument, unless that
+      // is an option; a "/" that begins a path is no option.
+      {{"-n", "5", "-i"}, 5, "05", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-i", "-d", "/srv/bbs/doors/trivia"}, 0, "00", -1, "MAX.PRM",
+       "/srv/bbs/doors/trivia\\", false, ConvertDirection::kToExitInfo},
+      {{"-p", "MAX.PRM", "-s", "3", "/o"}, 0, "00", 3, "MAX.PRM", "", false,
+       ConvertDirection::kToLastUser},
+      {{"-d", "/q", "/i"}, 0, "00", -1, "MAX.PRM", "", true,
+       ConvertDirection::kToExitInfo},
+      {{"-d", "/I"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-s", "/O"}, 0, "00", 0, "MAX.PRM", "", false,
+       ConvertDirection::kToLastUser},
+      {{"-i", "-d", "/Q2"}, 0, "00", -1, "MAX.PRM", "/Q2\\", false,
+       ConvertDirection::kToExitInfo},
+      {{"-i", "-d", ""}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
+      {{"-i", "-d"}, 0, "00", -1, "MAX.PRM", "", false,
+       ConvertDirection::kToExitInfo},
   };
   for (const auto& c : cases) {
     std::string trace;
@@ -127,7 +147,10 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"i"}, Failure::kUsage},            // no option sign
       {{""}, Failure::kUsage},
       {{"-i", "x"}, Failure::kUsage},      // a bare word after a good option
-      {{"-n", "5", "-i"}, Failure::kUsage},  // a value never comes next
+      {{"-i", "-p", "/H"}, Failure::kUsage},   // /H is the help option
+      {{"-i", "-dX", "Y"}, Failure::kUsage},   // -dX has its value
+      // "-5" is no value: it is an option, with an unknown letter.
+      {{"-n", "-5", "-i"}, Failure::kCommandLineError},
       {{"-?"}, Failure::kUsage},
       {{"/?"}, Failure::kUsage},
       {{"-h", "-i"}, Failure::kUsage},

@@ -56,9 +56,27 @@ class EndToEnd : public testing::ScratchTest {
 
   ProcessResult varnex(std::vector<std::string> args,
                        ProcessOptions options = {}) {
-    args.insert(args.begin(), VARNEX_BINARY);
+    std::string binary = VARNEX_BINARY;
+    if (options.as_unprivileged_user) {
+      // The build may sit in a directory that only its owner can enter:
+      // the unprivileged run gets a copy of the program in the scratch
+      // directory, which it can reach.
+      binary = (dir_ / "varnex").string();
+      fs::copy_file(VARNEX_BINARY, binary,
+                    fs::copy_options::overwrite_existing);
+      for (const fs::path& reached : {dir_, dir_ / "max", dir_ / "door"}) {
+        fs::permissions(reached,
+                        fs::perms::owner_all | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        fs::perm_options::add);
+      }
+    }
+    args.insert(args.begin(), binary);
     options.directory = dir_.string();
-    return run_process(args, options);
+    ProcessResult result = run_process(args, options);
+    if (options.as_unprivileged_user) fs::remove(binary);
+    return result;
   }
 };
 
@@ -110,10 +128,9 @@ TEST_F(EndToEnd, QuietRunPrintsNothingAndWritesTheSameFiles) {
 }
 
 TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
-  const ProcessResult result =
-      varnex({"-i", "-q"}, on_terminal());
+  const ProcessResult result = varnex({"-i"}, on_terminal());
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.out.starts_with("+ ")) << result.out;
   EXPECT_EQ(result.err, "");
   // Bright yellow title, bright cyan notice, colours restored after each.
   const std::string title =
@@ -135,6 +152,17 @@ TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
   EXPECT_TRUE(usage.err.starts_with("Usage: Varnex")) << usage.err;
   EXPECT_NE(usage.tty.find("Varnex v2.00"), std::string::npos);
   EXPECT_EQ(usage.tty.find("Usage"), std::string::npos);
+  EXPECT_EQ(usage.tty.find("+ "), std::string::npos);
+
+  // On a Linux BBS the terminal may be the caller's: -q shows it nothing,
+  // also when the command line is then refused.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-i", "-q"}, {"/Q", "-x"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const ProcessResult quiet = varnex(args, on_terminal());
+    EXPECT_EQ(quiet.tty, "");
+    EXPECT_EQ(quiet.out, "");
+  }
 }
 
 TEST_F(EndToEnd, WithoutATerminalTheBannerIsSkipped) {
@@ -158,10 +186,14 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
        1},
-      {{"-pNONE.PRM", "-i"}, "Error: Unable to open NONE.PRM\n", 255},
-      {{"-pmax\\", "-i"}, "Error: Unable to open max\\\n", 255},  // a directory
-      {{"-n3", "-i"}, "Error opening max\\LASTUS03.BBS\n", 1},
-      {{"-n3", "-o"}, "Error opening EXITINFO.BBS\n", 1},
+      {{"-pNONE.PRM", "-i"},
+       "Error: Unable to open NONE.PRM\n  No such file or directory\n", 255},
+      {{"-pmax\\", "-i"}, "Error: Unable to open max\\\n  Is a directory\n",
+       255},
+      {{"-n3", "-i"},
+       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n", 1},
+      {{"-n3", "-o"},
+       "Error opening EXITINFO.BBS\n  No such file or directory\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -195,7 +227,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult result = varnex({"-i", "-ddoor"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
+            "  Is a directory\n");
   EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),
@@ -207,7 +240,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   write("door/DORINFO1.DEF/inside", "x");
   const ProcessResult door = varnex({"-i", "-ddoor"});
   EXPECT_EQ(door.status, 255);
-  EXPECT_EQ(door.err, "Error: Unable to create door\\DORINFO1.DEF!\n");
+  EXPECT_EQ(door.err,
+            "Error: Unable to create door\\DORINFO1.DEF!\n  Is a directory\n");
   EXPECT_TRUE(without_stamps(door.out)
                   .ends_with("+ STAMP Successfully create door\\EXITINFO.BBS\n"));
   EXPECT_EQ(entries("door"),
@@ -216,7 +250,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult missing = varnex({"-i", "-dnowhere"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\nAborting....\n");
+            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\nAborting....\n"
+            "  No such file or directory\n");
 }
 
 TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
@@ -226,7 +261,8 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
       varnex({"-i", "-ddoor"}, size_limited(1000));
   EXPECT_EQ(exit_info.status, 1);
   EXPECT_EQ(exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
+            "  File too large\n");
   EXPECT_EQ(exit_info.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -240,7 +276,8 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   const ProcessResult door =
       varnex({"-i", "-ddoor"}, size_limited(2000));
   EXPECT_EQ(door.status, 255);
-  EXPECT_EQ(door.err, "Error: Unable to create door\\DORINFO1.DEF!\n");
+  EXPECT_EQ(door.err,
+            "Error: Unable to create door\\DORINFO1.DEF!\n  File too large\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"),
             text_of(testing::expected_sample_exit_info()));
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -307,7 +344,7 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   const ProcessResult limited =
       varnex({"-o"}, size_limited(100));
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(limited.err, "Error opening max\\LASTUSER.BBS\n  File too large\n");
   EXPECT_EQ(limited.out.find("Successfully"), std::string::npos);
 
   // A short exit-information file is refused before the record is read.
@@ -325,7 +362,8 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   write("EXITINFO.BBS", exit_info);
   const ProcessResult missing = varnex({"-o"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(missing.err,
+            "Error opening max\\LASTUSER.BBS\n  No such file or directory\n");
   EXPECT_EQ(read("EXITINFO.BBS"), exit_info);
 }
 
@@ -339,7 +377,8 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
   EXPECT_EQ(to_exit_info.status, 1);
   EXPECT_EQ(to_exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
+            "  Permission denied\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),
@@ -354,7 +393,8 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
                   fs::perm_options::add);
   const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
   EXPECT_EQ(to_last_user.status, 1);
-  EXPECT_EQ(to_last_user.err, "Error opening max\\LASTUSER.BBS\n");
+  EXPECT_EQ(to_last_user.err,
+            "Error opening max\\LASTUSER.BBS\n  Permission denied\n");
   EXPECT_EQ(to_last_user.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
@@ -370,7 +410,7 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
     SCOPED_TRACE(direction);
     const ProcessResult result = varnex({direction, "-ddoor"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error opening max\\LASTUSER.BBS\n");
+    EXPECT_EQ(result.err, "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
     EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   }
   fs::remove(dir_ / "max/LASTUSER.BBS");
@@ -380,7 +420,7 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
   const std::string last_user = read("max/LASTUSER.BBS");
   const ProcessResult result = varnex({"-o", "-ddoor"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Error opening door\\EXITINFO.BBS\n");
+  EXPECT_EQ(result.err, "Error opening door\\EXITINFO.BBS\n  Is a directory\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 }
 

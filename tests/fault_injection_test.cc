@@ -16,6 +16,9 @@ namespace {
 using testing::Bytes;
 using testing::RunHarness;
 
+// The reason the in-memory files give for an injected failure.
+constexpr char kInjected[] = "  system error 5\n";
+
 struct Expected {
   std::string err;
   int status;
@@ -41,28 +44,28 @@ void add_system(RunHarness& h, bool with_old_outputs) {
 Expected expected_for_exit_info_run(const std::string& operation,
                                     bool door_phase) {
   if (operation.find("MAX.PRM") != std::string::npos) {
-    return {"Error: Unable to open MAX.PRM\n", 255,
+    return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
             door_phase ? "DORINFO1.DEF" : "Storing File Data"};
   }
   if (operation.find("LASTUSER.BBS") != std::string::npos) {
-    return {"Error opening C:\\MAX\\LASTUSER.BBS\n", 1, "Storing File Data"};
+    return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1, "Storing File Data"};
   }
   if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {"ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n",
+    return {std::string("ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n") + kInjected,
             1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
   }
-  return {"Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n", 255,
+  return {std::string("Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n") + kInjected, 255,
           "Successfully create C:\\DOOR\\DORINFO1.DEF"};
 }
 
 Expected expected_for_last_user_run(const std::string& operation) {
   if (operation.find("MAX.PRM") != std::string::npos) {
-    return {"Error: Unable to open MAX.PRM\n", 255, "Updating File Data"};
+    return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255, "Updating File Data"};
   }
   if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {"Error opening C:\\DOOR\\EXITINFO.BBS\n", 1, "Updating File Data"};
+    return {std::string("Error opening C:\\DOOR\\EXITINFO.BBS\n") + kInjected, 1, "Updating File Data"};
   }
-  return {"Error opening C:\\MAX\\LASTUSER.BBS\n", 1, "Successfully updated"};
+  return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1, "Successfully updated"};
 }
 
 TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -65,7 +66,8 @@ TEST(Run, CommandLineFailures) {
       {{"i"}, kUsage, 1},
       {{"/?"}, kUsage, 1},
       {{"-h"}, kUsage, 1},
-      {{"-n", "5", "-i"}, kUsage, 1},
+      {{"-n", "300", "-i"},
+       "Error: Task/Node Number must be less than 255\n", 1},
       {{"-x"}, "Command Line Error!\n" + kUsage, 1},
       {{"-i", "-"}, "Command Line Error!\n" + kUsage, 1},
       {{"-i", "-o"},
@@ -79,9 +81,11 @@ TEST(Run, CommandLineFailures) {
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
        1},
-      {{"-pNONE.PRM", "-i"}, "Error: Unable to open NONE.PRM\n", 255},
+      {{"-pNONE.PRM", "-i"},
+       "Error: Unable to open NONE.PRM\n  No such file or directory\n", 255},
       {{"-q", "-pC:\\NO\\MAX.PRM", "-o"},
-       "Error: Unable to open C:\\NO\\MAX.PRM\n", 255},
+       "Error: Unable to open C:\\NO\\MAX.PRM\n  No such file or directory\n",
+       255},
       {{"-p" + std::string(256, 'p'), "-i"},
        "Error: Path too long: " + std::string(256, 'p') + "\n", 1},
       {{"-d" + std::string(255, 'd'), "-o"},
@@ -102,8 +106,11 @@ TEST(Run, CommandLineFailures) {
     EXPECT_EQ(h.err.text(), c.err);
     EXPECT_EQ(h.out.text(), "");
     EXPECT_EQ(h.files.files, before);
-    // The banner comes first on every run, before any option is looked at.
-    ASSERT_EQ(h.console.writes.size(), 2u);
+    // The banner comes first on every run, before any option is looked at,
+    // unless one of the arguments is -q.
+    const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") !=
+                       c.args.end();
+    ASSERT_EQ(h.console.writes.size(), quiet ? 0u : 2u);
   }
 }
 
@@ -187,7 +194,32 @@ TEST(Run, QuietWritesTheFilesAndNothingOnStandardOutput) {
   EXPECT_EQ(h.err.text(), "");
   EXPECT_EQ(h.files.files.count("EXITINFO.BBS"), 1u);
   EXPECT_EQ(h.files.files.count("DORINFO1.DEF"), 1u);
-  EXPECT_EQ(h.console.writes.size(), 2u);
+  EXPECT_EQ(h.console.writes.size(), 0u);  // -q leaves out the banner too
+}
+
+TEST(Run, QuietOptionAnywhereLeavesOutTheBanner) {
+  static const struct {
+    std::vector<std::string> args;
+    bool banner;
+  } cases[] = {
+      {{"-i"}, true},
+      {{"-q", "-i"}, false},
+      {{"/Q", "-i"}, false},
+      {{"-x", "-q"}, false},          // refused, still no banner
+      {{"-n300", "-i", "/q"}, false},
+      {{"-d", "/q", "-i"}, false},    // /q is no value: it is the option
+      {{"-d", "/quiz", "-i"}, true},  // a directory named /quiz
+      {{"q", "-i"}, true},            // a bare word
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunHarness h;
+    add_system(h);
+    h.run(c.args);
+    EXPECT_EQ(h.console.writes.size(), c.banner ? 2u : 0u);
+  }
 }
 
 TEST(Run, ShortLastUserFileIsUsedAsRead) {
@@ -213,21 +245,27 @@ TEST(Run, ToExitInfoFailures) {
     bool exit_info_written;
   } cases[] = {
       {"no last-user file", {"-n7", "-i"}, [](RunHarness&) {},
-       "Error opening C:\\MAX\\LASTUS07.BBS\n", 1, nullptr, false},
+       "Error opening C:\\MAX\\LASTUS07.BBS\n  No such file or directory\n", 1,
+       nullptr, false},
       {"EXITINFO.BBS is a directory", {"-i"},
        [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
-       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n", 1,
+       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n  Is a directory\n",
+       1,
        "Uploads        : 2048\n", false},
       {"door directory read-only", {"-dC:\\DOOR", "-i"},
        [](RunHarness& h) { h.files.read_only_directories.insert("C:\\DOOR"); },
-       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n", 1,
+       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n"
+       "  Permission denied\n",
+       1,
        "Uploads        : 2048\n", false},
       {"door directory missing", {"-dC:\\NOWHERE", "-i"}, [](RunHarness&) {},
-       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n", 1,
+       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n"
+       "  No such file or directory\n",
+       1,
        "Uploads        : 2048\n", false},
       {"DORINFO1.DEF is a directory", {"-i"},
        [](RunHarness& h) { h.files.directories.insert("DORINFO1.DEF"); },
-       "Error: Unable to create DORINFO1.DEF!\n", 255,
+       "Error: Unable to create DORINFO1.DEF!\n  Is a directory\n", 255,
        "Successfully create EXITINFO.BBS\n", true},
       {"MAX.PRM gone for the door file", {"-i"},
        [](RunHarness& h) {
@@ -242,7 +280,7 @@ TEST(Run, ToExitInfoFailures) {
            }
          }
        },
-       "Error: Unable to open MAX.PRM\n", 255,
+       "Error: Unable to open MAX.PRM\n  system error 5\n", 255,
        "Successfully create EXITINFO.BBS\n", true},
   };
   for (const auto& c : cases) {

@@ -71,7 +71,7 @@ Status convert_to_exit_info(const RunOptions& options, const RunPaths& paths,
   if (!load_last_user(env.files, paths.last_user, &record, &fault)) {
     return failed(Failure::kFileNotOpened, paths.last_user, fault);
   }
-  const std::string user_name(lu_user_name(record));
+  const std::string user_name = blank_control_bytes(lu_user_name(record));
   if (!options.quiet) {
     report_line(env.out, "+ %s Storing File Data for %s\n",
                 report_stamp(env.clock).c_str(), user_name.c_str());

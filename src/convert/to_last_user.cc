@@ -11,25 +11,40 @@ namespace varnex {
 namespace lu = last_user;
 namespace ei = exit_info;
 
-std::uint32_t carry_counter(std::uint32_t before, std::uint16_t from_door) {
-  if (before <= 0xFFFF) return from_door;
-  const auto change = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(from_door - (before & 0xFFFF)));
-  const std::int64_t after = std::int64_t{before} + change;
-  return after > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(after);
+std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
+                           std::int64_t top) {
+  constexpr std::int64_t kWrap = 0x10000;
+  if ((before & 0xFFFF) == from_door) return before;
+  const std::int64_t from = before < 0 ? 0 : before;
+  // The three values with the door's low 16 bits around `from`.
+  const std::int64_t middle = (from & ~std::int64_t{0xFFFF}) | from_door;
+  std::int64_t best = -1;
+  for (const std::int64_t candidate :
+       {middle + kWrap, middle, middle - kWrap}) {
+    if (candidate < 0 || candidate > top) continue;
+    const auto distance = [from](std::int64_t v) {
+      return v > from ? v - from : from - v;
+    };
+    // Candidates come largest first, so a tie keeps the larger.
+    if (best < 0 || distance(candidate) < distance(best)) best = candidate;
+  }
+  return best;
 }
 
 void update_last_user(const ExitInfoRecord& exit_record,
                       LastUserRecord& record) {
   const auto& in = exit_record.bytes;
   auto& out = record.bytes;
-  put_u32le(out, lu::kKilobytesTodayAt,
-            carry_counter(get_u32le(out, lu::kKilobytesTodayAt),
-                          get_u16le(in, ei::kKilobytesTodayAt)));
+  // Maximus keeps kilobytes downloaded today as a signed number.
+  const auto today = static_cast<std::int32_t>(
+      carry_counter(get_s32le(out, lu::kKilobytesTodayAt),
+                    get_u16le(in, ei::kKilobytesTodayAt), 0x7FFFFFFF));
+  put_s32le(out, lu::kKilobytesTodayAt, today);
   put_s16le(out, lu::kMinutesOnLineAt, get_s16le(in, ei::kMinutesOnLineAt));
   put_u32le(out, lu::kKilobytesUploadedAt,
-            carry_counter(get_u32le(out, lu::kKilobytesUploadedAt),
-                          get_u16le(in, ei::kKilobytesUploadedAt)));
+            static_cast<std::uint32_t>(carry_counter(
+                get_u32le(out, lu::kKilobytesUploadedAt),
+                get_u16le(in, ei::kKilobytesUploadedAt), 0xFFFFFFFF)));
   put_s16le(out, lu::kPrivilegeAt,
             level_to_privilege(get_u16le(in, ei::kSecurityLevelAt),
                                get_s16le(out, lu::kPrivilegeAt)));
@@ -62,8 +77,8 @@ void report_exit_info(const ExitInfoRecord& exit_record, RunEnvironment& env) {
 // length byte up to the first zero, at most 35; the length byte is not
 // consulted.
 std::string exit_info_user_name(const ExitInfoRecord& exit_record) {
-  return std::string(get_zstring(exit_record.bytes, ei::kUserNameAt + 1,
-                                 ei::kUserNameMaxChars));
+  return blank_control_bytes(get_zstring(
+      exit_record.bytes, ei::kUserNameAt + 1, ei::kUserNameMaxChars));
 }
 
 }  // namespace

@@ -16,11 +16,15 @@
 
 namespace varnex {
 
-// A 32-bit counter of the last-user record after a door saw it as 16 bits.
-// Up to 65,535 the door's value is taken as it stands. Above, the door saw
-// only the low 16 bits, so the record's value moves by the door's change
-// to them, taken as less than 32,768 up or down (and kept within 32 bits).
-std::uint32_t carry_counter(std::uint32_t before, std::uint16_t from_door);
+// A counter of the last-user record after a door saw only its low 16 bits.
+// `before` is the record's value, `from_door` the door's, `top` the largest
+// value the field holds. When the door's value is the low 16 bits of
+// `before`, the door did not touch it and `before` comes back as it was.
+// Otherwise the result is the value from 0 to `top` with `from_door` as its
+// low 16 bits that lies nearest to `before` (a negative `before` counting as
+// 0); of two as near, the larger.
+std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
+                           std::int64_t top);
 
 // Writes the four fields of `exit_record` into `record`.
 void update_last_user(const ExitInfoRecord& exit_record,

@@ -21,21 +21,16 @@ void append_line(std::string& text, std::string_view line) {
 // Appends a value taken from a record or MAX.PRM, with its control
 // characters made blanks.
 void append_value_line(std::string& text, std::string_view value) {
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    text.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
-  }
+  text.append(blank_control_bytes(value));
   text.append(kLineEnd);
 }
 
 void append_name_lines(std::string& text, std::string_view name) {
   const NameParts parts = split_name(name);
   append_value_line(text, parts.first);
-  if (parts.rest) {
-    append_value_line(text, *parts.rest);
-  } else {
-    append_line(text, "(null)");
-  }
+  // A one-word name has an empty last name: door kits append any text on
+  // this line to the first name.
+  append_value_line(text, parts.rest.value_or(std::string_view()));
 }
 
 void append_number(std::string& text, int number) {

@@ -5,12 +5,12 @@
 //   LINE  VALUE
 //      1  system name (MAX.PRM)
 //      2  sysop's first name (MAX.PRM)
-//      3  the rest of the sysop's name, "(null)" when it has no blank
+//      3  the rest of the sysop's name, empty when it has no blank
 //      4  COM port: COM0 for a local call, else -s, else MAX.PRM's port + 1
 //      5  "<speed> BAUD,N,8,1"
 //      6  " 0"
 //      7  caller's first name
-//      8  the rest of the caller's name, "(null)" when it has no blank
+//      8  the rest of the caller's name, empty when it has no blank
 //      9  caller's location, as cut to 25 characters
 //     10  video mode 0, 1 or 2 (any other value gives 0)
 //     11  security level of the caller's class

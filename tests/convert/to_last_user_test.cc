@@ -60,35 +60,48 @@ TEST(LevelToPrivilege, EveryClassAgainstTheDoorsLevels) {
   }
 }
 
-TEST(CarryCounter, KeepsValuesWiderThanTheDoorSaw) {
+TEST(CarryCounter, NearestValueWithTheDoorsLow16Bits) {
+  constexpr std::int64_t kUnsigned = 0xFFFFFFFF;
+  constexpr std::int64_t kSigned = 0x7FFFFFFF;
   static const struct {
-    std::uint32_t before;
+    std::int64_t before;
     std::uint16_t from_door;
-    std::uint32_t after;
+    std::int64_t top;
+    std::int64_t after;
   } cases[] = {
-      {0, 0, 0},
-      {0, 100, 100},
-      {40000, 40000, 40000},  // not -25,536
-      {40000, 40100, 40100},
-      {40000, 39900, 39900},
-      {65535, 65535, 65535},
-      {65535, 65435, 65435},
-      {65536, 0, 65536},      // left as it was
-      {65536, 100, 65636},
-      {65536, 65535, 65535},  // lowered by 1 across the boundary
-      {70000, 4464, 70000},
-      {70000, 4564, 70100},
-      {70000, 4364, 69900},
-      {70000, 65000, 65000},  // lowered by 5,000 across the boundary
-      {131072 + 65500, 65500 + 100 - 65536, 131072 + 65600},  // raised across
-      {4294967295u, 65535, 4294967295u},
-      {4294967295u, 65435, 4294967195u},
-      {4294967295u, 99, 4294967295u},  // raised past 32 bits: kept at the top
+      {0, 0, kUnsigned, 0},
+      {0, 100, kUnsigned, 100},
+      {0, 40000, kUnsigned, 40000},
+      {40000, 40000, kUnsigned, 40000},  // untouched
+      {40000, 40100, kUnsigned, 40100},
+      {40000, 39900, kUnsigned, 39900},
+      {100, 60000, kUnsigned, 60000},     // -5,536 is below 0
+      {65000, 464, kUnsigned, 66000},     // raised across 65,536
+      {65535, 0, kUnsigned, 65536},
+      {65536, 0, kUnsigned, 65536},       // untouched
+      {65536, 65535, kUnsigned, 65535},   // lowered by 1 across 65,536
+      {70000, 4464, kUnsigned, 70000},    // untouched
+      {70000, 4564, kUnsigned, 70100},
+      {70000, 4364, kUnsigned, 69900},
+      {70000, 65000, kUnsigned, 65000},
+      {131072 + 65500, 65500 + 100 - 65536, kUnsigned, 131072 + 65600},
+      {32768, 0, kUnsigned, 65536},       // 0 and 65,536 as near: the larger
+      {4294967295, 65535, kUnsigned, 4294967295},
+      {4294967295, 65435, kUnsigned, 4294967195},
+      {4294967295, 99, kUnsigned, 4294901859},  // 2^32 + 99 is past the top
+      // Kilobytes downloaded today is signed: a negative value is kept when
+      // the door left it, and counts as 0 when the door changed it.
+      {-5, 65531, kSigned, -5},
+      {-5, 12, kSigned, 12},
+      {-25536, 40000, kSigned, -25536},
+      {-25536, 40100, kSigned, 40100},
+      {kSigned, 0xFFFF, kSigned, kSigned},
+      {kSigned, 0, kSigned, kSigned - 0xFFFF},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + " door " +
                  std::to_string(c.from_door));
-    EXPECT_EQ(carry_counter(c.before, c.from_door), c.after);
+    EXPECT_EQ(carry_counter(c.before, c.from_door, c.top), c.after);
   }
 }
 
@@ -231,16 +244,16 @@ TEST(ToLastUser, UserNameIsReadUpToItsZeroWhateverTheLengthByte) {
       stamped("Updating File Data for " + std::string(35, 'z') + "\n")));
 }
 
-TEST(ToLastUser, BytesOutsideTheFourFieldsStayInShortWholeAndLongFiles) {
+TEST(ToLastUser, BytesOutsideTheFourFieldsStayInWholeAndLongFiles) {
   const Bytes record = bytes_of(patterned_record());
   Bytes longer = record;
-  for (std::size_t i = 0; i < 300; ++i) {
+  for (std::size_t i = 240; i < 65536; ++i) {
     longer.push_back(static_cast<std::uint8_t>(i * 13 + 1));
   }
   static const struct {
     const char* what;
     std::size_t length;
-  } cases[] = {{"240 bytes", 240}, {"540 bytes", 540}, {"100 bytes", 100}};
+  } cases[] = {{"240 bytes", 240}, {"540 bytes", 540}, {"65536 bytes", 65536}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Bytes file(longer.begin(),
@@ -249,9 +262,7 @@ TEST(ToLastUser, BytesOutsideTheFourFieldsStayInShortWholeAndLongFiles) {
     add_system(h, file);
     EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
     const Bytes& after = h.files.files["C:\\MAX\\LASTUSER.BBS"];
-    // A short file comes back as one whole record, zero where nothing was.
-    Bytes expected = file;
-    if (expected.size() < 240) expected.resize(240, 0);
+    const Bytes& expected = file;
     ASSERT_EQ(after.size(), expected.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
       if (!in_updated_field(i)) {
@@ -292,7 +303,8 @@ TEST(ToLastUser, Failures) {
   } cases[] = {
       {"no EXITINFO.BBS",
        [](RunHarness& h) { h.files.files.erase("C:\\DOOR\\EXITINFO.BBS"); },
-       "Error opening C:\\DOOR\\EXITINFO.BBS\n", false},
+       "Error opening C:\\DOOR\\EXITINFO.BBS\n  No such file or directory\n",
+       false},
       {"EXITINFO.BBS a byte short",
        [](RunHarness& h) { h.files.files["C:\\DOOR\\EXITINFO.BBS"].pop_back(); },
        "Error: C:\\DOOR\\EXITINFO.BBS is not a complete exit-information "
@@ -305,10 +317,27 @@ TEST(ToLastUser, Failures) {
        false},
       {"no last-user file",
        [](RunHarness& h) { h.files.files.erase("C:\\MAX\\LASTUSER.BBS"); },
-       "Error opening C:\\MAX\\LASTUSER.BBS\n", false},
+       "Error opening C:\\MAX\\LASTUSER.BBS\n  No such file or directory\n",
+       false},
+      // Written back whole, a short file would give Maximus zeros for what
+      // was missing: a record with no name.
+      {"last-user file a byte short",
+       [](RunHarness& h) { h.files.files["C:\\MAX\\LASTUSER.BBS"].pop_back(); },
+       "Error: C:\\MAX\\LASTUSER.BBS is not a complete last-user record\n",
+       false},
+      {"last-user file empty",
+       [](RunHarness& h) { h.files.files["C:\\MAX\\LASTUSER.BBS"].clear(); },
+       "Error: C:\\MAX\\LASTUSER.BBS is not a complete last-user record\n",
+       false},
+      {"last-user file larger than 64 KiB",
+       [](RunHarness& h) {
+         h.files.files["C:\\MAX\\LASTUSER.BBS"].resize(65537, 0xEE);
+       },
+       "Error opening C:\\MAX\\LASTUSER.BBS\n  larger than 65536 bytes\n",
+       false},
       {"last-user file cannot be replaced",
        [](RunHarness& h) { h.files.read_only_directories.insert("C:\\MAX"); },
-       "Error opening C:\\MAX\\LASTUSER.BBS\n", true},
+       "Error opening C:\\MAX\\LASTUSER.BBS\n  Permission denied\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
