@@ -424,6 +424,68 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 }
 
+// What a round trip must not lose or show wrongly: counters past 16 bits,
+// a negative count of today's downloads, a one-word name, a short record.
+TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
+  LastUserRecord caller = sample_caller();
+  std::fill_n(caller.bytes.begin() + last_user::kUserNameAt,
+              last_user::kUserNameWidth, 0);
+  const std::string name = "Cher\x1b[2J";  // a terminal escape in the name
+  std::copy(name.begin(), name.end(), caller.bytes.begin());
+  put_u32le(caller.bytes, last_user::kKilobytesUploadedAt, 65000);
+  put_s32le(caller.bytes, last_user::kKilobytesTodayAt, -5);
+  write("max/LASTUSER.BBS",
+        std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
+
+  const ProcessResult to_exit_info = varnex({"-i", "-d", "door"});
+  ASSERT_EQ(to_exit_info.status, 0) << to_exit_info.err;
+  EXPECT_TRUE(without_stamps(to_exit_info.out)
+                  .starts_with("+ STAMP Storing File Data for Cher [2J\n"))
+      << to_exit_info.out;
+  // Lines 7 and 8: the first name, and an empty last name.
+  EXPECT_NE(read("door/DORINFO1.DEF").find(" 0\r\nCher [2J\r\n\r\n"),
+            std::string::npos);
+
+  // The door adds 1,000 K uploaded (65,000 is 464 past 65,536 in 16 bits)
+  // and sets today's downloads to 12.
+  std::string exit_info = read("door/EXITINFO.BBS");
+  const auto put16 = [&exit_info](std::size_t at, std::uint16_t value) {
+    exit_info[at] = static_cast<char>(value & 0xFF);
+    exit_info[at + 1] = static_cast<char>(value >> 8);
+  };
+  put16(exit_info::kKilobytesUploadedAt, 464);
+  put16(exit_info::kKilobytesTodayAt, 12);
+  write("door/EXITINFO.BBS", exit_info);
+  const ProcessResult to_last_user = varnex({"-q", "-o", "-ddoor"});
+  ASSERT_EQ(to_last_user.status, 0) << to_last_user.err;
+  LastUserRecord expected = caller;
+  put_u32le(expected.bytes, last_user::kKilobytesUploadedAt, 66000);
+  put_s32le(expected.bytes, last_user::kKilobytesTodayAt, 12);
+  EXPECT_EQ(read("max/LASTUSER.BBS"),
+            std::string(expected.bytes.begin(), expected.bytes.end()));
+
+  // A record cut short is refused on the way back, not padded with zeros.
+  const std::string cut = read("max/LASTUSER.BBS").substr(0, 100);
+  write("max/LASTUSER.BBS", cut);
+  const ProcessResult short_record = varnex({"-o", "-ddoor"});
+  EXPECT_EQ(short_record.status, 1);
+  EXPECT_EQ(short_record.err,
+            "Error: max\\LASTUSER.BBS is not a complete last-user record\n");
+  EXPECT_EQ(short_record.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), cut);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+}
+
+// A blank between an option's letter and its value, as Linux habit has it.
+TEST_F(EndToEnd, ValueAfterABlankIsTheOptionsValue) {
+  const ProcessResult result =
+      varnex({"-i", "-p", "MAX.PRM", "-d", (dir_ / "door").string(), "-n", "0"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_FALSE(fs::exists(dir_ / "EXITINFO.BBS"));
+}
+
 // All 255 tasks of one system at once: 255 -i runs side by side, each with
 // its own door directory, then 255 -o runs. Each task must get its own
 // caller's files and give its own record back, touching no other task's.
