@@ -1,18 +1,20 @@
-// Nanoseconds per record of the steps of a run that touch no disk: both
-// conversions, the MAX.PRM parse over files in memory, and the
-// DORINFO1.DEF text. Inputs are the sample system's.
+// Nanoseconds per record of the steps of a run that touch no disk: the
+// caller built from the record, both conversions, the MAX.PRM parse over
+// files in memory, and the DORINFO1.DEF text. Inputs are the sample
+// system's.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "command_line.h"
-#include "convert/to_exit_info.h"
-#include "convert/to_last_user.h"
+#include "convert/caller.h"
+#include "convert/door_changes.h"
 #include "dropfiles/door_info.h"
-#include "dropfiles/exit_info_record.h"
+#include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "sample_system.h"
+#include "steps/load.h"
 #include "support/memory_file_system.h"
 
 namespace varnex {
@@ -23,45 +25,65 @@ using testing::MemoryFileSystem;
 // The path the program opens by default.
 constexpr char kPrmPath[] = "MAX.PRM";
 
-void BM_MakeExitInfo(benchmark::State& state) {
-  const LastUserRecord caller = sample_caller();
+PrmConfig sample_config() {
+  MemoryFileSystem files;
+  files.files[kPrmPath] = make_prm_image(sample_prm_fields("C:\\MAX\\"));
+  PrmConfig config;
+  load_config(files, kPrmPath, &config);
+  return config;
+}
+
+void BM_MakeCaller(benchmark::State& state) {
+  const PrmConfig config = sample_config();
+  const LastUserRecord record = sample_caller();
+  const RunOptions options;
   for (auto _ : state) {
-    // make_exit_info cuts the location in place: every pass starts from
-    // the record as it was read.
-    LastUserRecord record = caller;
-    benchmark::DoNotOptimize(record.bytes.data());
-    ExitInfoRecord made = make_exit_info(record);
+    Caller caller = make_caller(record, config, options, LocalTime{});
+    benchmark::DoNotOptimize(caller.name.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MakeCaller);
+
+void BM_ExitInfoRecord(benchmark::State& state) {
+  const LastUserRecord record = sample_caller();
+  const Caller caller =
+      make_caller(record, sample_config(), RunOptions{}, LocalTime{});
+  for (auto _ : state) {
+    ExitInfoRecord made = exit_info_record(caller, record);
     benchmark::DoNotOptimize(made.bytes.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MakeExitInfo);
+BENCHMARK(BM_ExitInfoRecord);
 
-void BM_UpdateLastUser(benchmark::State& state) {
-  LastUserRecord source = sample_caller();
-  const ExitInfoRecord exit_record = make_exit_info(source);
-  const LastUserRecord caller = sample_caller();
+void BM_ApplyDoorChanges(benchmark::State& state) {
+  const LastUserRecord caller_record = sample_caller();
+  const Caller caller =
+      make_caller(caller_record, sample_config(), RunOptions{}, LocalTime{});
+  const DoorChanges changes =
+      read_exit_info(exit_info_record(caller, caller_record));
   for (auto _ : state) {
-    LastUserRecord record = caller;
+    LastUserRecord record = caller_record;
     benchmark::DoNotOptimize(record.bytes.data());
-    update_last_user(exit_record, record);
+    apply_door_changes(changes, record);
     benchmark::DoNotOptimize(record.bytes.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UpdateLastUser);
+BENCHMARK(BM_ApplyDoorChanges);
 
-void BM_LoadPrm(benchmark::State& state) {
+void BM_LoadConfig(benchmark::State& state) {
   MemoryFileSystem files;
   files.files[kPrmPath] = make_prm_image(sample_prm_fields("C:\\MAX\\"));
   const std::string path = kPrmPath;
   PrmConfig config;
   for (auto _ : state) {
-    const Status status = load_prm(files, path, &config);
+    const Status status = load_config(files, path, &config);
     if (!status.ok()) {
-      state.SkipWithError("load_prm failed on the sample MAX.PRM");
+      state.SkipWithError("load_config failed on the sample MAX.PRM");
       break;
     }
     benchmark::DoNotOptimize(config.strings.data());
@@ -69,23 +91,13 @@ void BM_LoadPrm(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LoadPrm);
+BENCHMARK(BM_LoadConfig);
 
 void BM_DoorInfoText(benchmark::State& state) {
-  MemoryFileSystem files;
-  files.files[kPrmPath] = make_prm_image(sample_prm_fields("C:\\MAX\\"));
-  PrmConfig config;
-  if (!load_prm(files, kPrmPath, &config).ok()) {
-    state.SkipWithError("load_prm failed on the sample MAX.PRM");
-    return;
-  }
-  RunOptions options;
-  options.direction = ConvertDirection::kToExitInfo;
-  // The record as an -i run has it by then: location already cut.
-  LastUserRecord record = sample_caller();
-  make_exit_info(record);
+  const Caller caller =
+      make_caller(sample_caller(), sample_config(), RunOptions{}, LocalTime{});
   for (auto _ : state) {
-    std::string text = door_info_text(config, options, record);
+    std::string text = door_info_text(caller);
     benchmark::DoNotOptimize(text.data());
   }
   state.SetItemsProcessed(state.iterations());

@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "maximus/prm_config.h"
+#include "steps/load.h"
 #include "support/memory_file_system.h"
 
 namespace {
@@ -37,18 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   varnex::testing::MemoryFileSystem files;
   files.files["MAX.PRM"].assign(data, data + size);
   varnex::PrmConfig config;
-  const varnex::Status status = varnex::load_prm(files, "MAX.PRM", &config);
+  const varnex::Status status = varnex::load_config(files, "MAX.PRM", &config);
 
-  bool valid = size >= varnex::kPrmHeaderSize;
+  bool valid = size >= varnex::prm::kHeaderSize;
   std::string_view sysop, system, path;
   if (valid) {
-    const std::size_t area = u16_at(data, varnex::kPrmStringAreaAt);
+    const std::size_t area = u16_at(data, varnex::prm::kStringAreaAt);
     valid = reference_text(data, size, area,
-                           u16_at(data, varnex::kPrmSysopNameAt), &sysop) &&
+                           u16_at(data, varnex::prm::kSysopNameAt), &sysop) &&
             reference_text(data, size, area,
-                           u16_at(data, varnex::kPrmSystemNameAt), &system) &&
+                           u16_at(data, varnex::prm::kSystemNameAt), &system) &&
             reference_text(data, size, area,
-                           u16_at(data, varnex::kPrmSystemPathAt), &path);
+                           u16_at(data, varnex::prm::kSystemPathAt), &path);
   }
   if (!valid) {
     FUZZ_CHECK(status.failure == varnex::Failure::kConfigNotValid);
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(varnex::prm_system_name(config) == system);
   FUZZ_CHECK(varnex::prm_system_path(config) == path);
   FUZZ_CHECK(config.port ==
-             static_cast<std::int16_t>(u16_at(data, varnex::kPrmPortAt)));
+             static_cast<std::int16_t>(u16_at(data, varnex::prm::kPortAt)));
   FUZZ_CHECK(files.open_handles() == 0);
   return 0;
 }

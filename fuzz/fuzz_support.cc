@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "status.h"
+#include <string>
 #include <string_view>
+
+#include "steps/messages.h"
 
 namespace varnex::fuzzing {
 
@@ -37,47 +39,31 @@ bool is_reason_line(std::string_view line) {
          number.find_first_not_of("-0123456789") == std::string_view::npos;
 }
 
+// Whether `err` is the message of the table's row `message`: its words,
+// with any path (a path may hold any byte but zero) between them.
+bool matches(const FailureMessage& message, std::string_view err) {
+  std::string after(message.after);
+  if (message.with_usage) after.append(usage_text());
+  if (message.from_system) {
+    // The reason line is the message's last line.
+    if (err.size() < 2) return false;
+    const std::size_t last = err.rfind('\n', err.size() - 2);
+    if (last == std::string_view::npos ||
+        !is_reason_line(err.substr(last + 1))) {
+      return false;
+    }
+    err = err.substr(0, last + 1);
+  }
+  if (!message.names_path) return err == std::string(message.before) + after;
+  return err.size() >= message.before.size() + after.size() &&
+         err.starts_with(message.before) && err.ends_with(after);
+}
+
 }  // namespace
 
-bool is_program_message(const std::string& full) {
-  // A message of a failure from the system ends in a reason line.
-  std::string err = full;
-  if (err.size() >= 2) {
-    const std::size_t last = err.rfind('\n', err.size() - 2);
-    if (last != std::string::npos &&
-        is_reason_line(std::string_view(err).substr(last + 1))) {
-      err.resize(last + 1);
-    }
-  }
-  const std::string usage(usage_text());
-  if (err == usage || err == "Command Line Error!\n" + usage) return true;
-  static const char* const fixed[] = {
-      "Error: You cannot specify both -i and -o in the same run!\n",
-      "Error: Task/Node Number must be less than 255\n",
-      "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
-  };
-  for (const char* message : fixed) {
-    if (err == message) return true;
-  }
-  // Messages that name a path, which may hold any byte but zero.
-  static const struct {
-    std::string_view before;
-    std::string_view after;
-  } with_path[] = {
-      {"Error: Path too long: ", "\n"},
-      {"Error: Unable to open ", "\n"},
-      {"Error: ", " is not a valid Maximus configuration file\n"},
-      {"Error opening ", "\n"},
-      {"ERROR: Unable to create ", "!\nAborting....\n"},
-      {"Error: ", " is not a complete exit-information record\n"},
-      {"Error: ", " is not a complete last-user record\n"},
-      {"Error: Unable to create ", "!\n"},
-  };
-  for (const auto& message : with_path) {
-    if (err.size() >= message.before.size() + message.after.size() &&
-        err.starts_with(message.before) && err.ends_with(message.after)) {
-      return true;
-    }
+bool is_program_message(const std::string& err) {
+  for (const FailureMessage& message : failure_messages()) {
+    if (matches(message, err)) return true;
   }
   return false;
 }

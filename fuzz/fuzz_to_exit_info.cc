@@ -5,7 +5,7 @@
 // messages and wrote neither file.
 #include <string_view>
 
-#include "dropfiles/exit_info_record.h"
+#include "dropfiles/exit_info.h"
 #include "fuzz_support.h"
 #include "support/run_harness.h"
 
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   check_counted(record, ei::kAliasAt, ei::kAliasMaxChars);
   FUZZ_CHECK(record[ei::kLastCallTimeAt] == 5);
   FUZZ_CHECK(record[ei::kLastCallDateAt] == 8);
-  FUZZ_CHECK(record[965] == 0 && record[966] == 0);
+  FUZZ_CHECK(record[ei::kDoorKitFieldAt] == 0 &&
+             record[ei::kDoorKitFieldAt + 1] == 0);
   FUZZ_CHECK(is_thirteen_dos_lines(files.at("DORINFO1.DEF")));
   FUZZ_CHECK(files.size() == 4);  // no temporary file left
   return 0;

@@ -4,7 +4,7 @@
 // with the last-user file untouched; otherwise the file comes back with
 // every byte outside the four written fields as it was, bytes past 240
 // included.
-#include "dropfiles/exit_info_record.h"
+#include "dropfiles/exit_info.h"
 #include "fuzz_support.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"

@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/output_stream.h"
-#include "run.h"
+#include "steps/run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv, argv + argc);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run_paths.h"
+#include "steps/run_paths.h"
 
 namespace varnex {
 namespace {

@@ -40,12 +40,11 @@ void add_system(RunHarness& h, bool with_old_outputs) {
 }
 
 // The step an operation of an -i run belongs to, from the path it names;
-// MAX.PRM is loaded twice, first by the driver, then for the door file.
-Expected expected_for_exit_info_run(const std::string& operation,
-                                    bool door_phase) {
+// MAX.PRM is read once, before anything else.
+Expected expected_for_exit_info_run(const std::string& operation) {
   if (operation.find("MAX.PRM") != std::string::npos) {
     return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
-            door_phase ? "DORINFO1.DEF" : "Storing File Data"};
+            "Storing File Data"};
   }
   if (operation.find("LASTUSER.BBS") != std::string::npos) {
     return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1, "Storing File Data"};
@@ -90,8 +89,7 @@ TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
       const std::string& operation = clean.files.log[k - 1];
       SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
       const bool door_phase = k > exit_info_renamed;
-      const Expected expected =
-          expected_for_exit_info_run(operation, door_phase);
+      const Expected expected = expected_for_exit_info_run(operation);
       RunHarness h;
       add_system(h, with_old_outputs);
       h.files.fail_at = static_cast<int>(k);

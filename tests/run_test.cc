@@ -1,6 +1,6 @@
 // Whole runs in one process against files in memory: every message, its
 // stream, the exit status and what is left on disk.
-#include "run.h"
+#include "steps/run.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/run_harness.h"
 
@@ -143,6 +143,9 @@ TEST(Run, ToExitInfoReportsAndWritesBothFiles) {
             NewFileAccess::kOwnerOnly);
   ASSERT_EQ(h.files.files.count("C:\\DOOR\\DORINFO1.DEF"), 1u);
   EXPECT_EQ(h.files.open_handles(), 0u);
+  // MAX.PRM is read once, for the paths and the caller alike.
+  EXPECT_EQ(std::count(h.files.log.begin(), h.files.log.end(), "open MAX.PRM"),
+            1);
   // The last-user file is only read.
   const LastUserRecord caller = sample_caller();
   EXPECT_EQ(h.files.files["C:\\MAX\\LASTUS03.BBS"],
@@ -266,21 +269,6 @@ TEST(Run, ToExitInfoFailures) {
       {"DORINFO1.DEF is a directory", {"-i"},
        [](RunHarness& h) { h.files.directories.insert("DORINFO1.DEF"); },
        "Error: Unable to create DORINFO1.DEF!\n  Is a directory\n", 255,
-       "Successfully create EXITINFO.BBS\n", true},
-      {"MAX.PRM gone for the door file", {"-i"},
-       [](RunHarness& h) {
-         // Fail the second opening of MAX.PRM, found in a clean run.
-         RunHarness clean;
-         add_system(clean);
-         clean.run({"-i"});
-         int opens = 0;
-         for (std::size_t i = 0; i < clean.files.log.size(); ++i) {
-           if (clean.files.log[i] == "open MAX.PRM" && ++opens == 2) {
-             h.files.fail_at = static_cast<int>(i + 1);
-           }
-         }
-       },
-       "Error: Unable to open MAX.PRM\n  system error 5\n", 255,
        "Successfully create EXITINFO.BBS\n", true},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "byte_image.h"
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 #include "maximus/prm_config.h"
 
 namespace varnex {
@@ -24,7 +24,7 @@ void put_text(LastUserRecord& record, std::size_t offset, std::string_view text)
 
 std::vector<std::uint8_t> make_prm_image(const PrmFields& fields) {
   std::vector<std::uint8_t> bytes(
-      std::max<std::size_t>(kPrmHeaderSize, fields.string_area_at), 0);
+      std::max<std::size_t>(prm::kHeaderSize, fields.string_area_at), 0);
   std::vector<std::uint8_t> strings;
   const auto add_text = [&strings](const std::string& text) {
     const auto offset = static_cast<std::uint16_t>(strings.size());
@@ -32,11 +32,11 @@ std::vector<std::uint8_t> make_prm_image(const PrmFields& fields) {
     strings.push_back(0);
     return offset;
   };
-  put_le16(bytes, kPrmStringAreaAt, fields.string_area_at);
-  put_le16(bytes, kPrmPortAt, static_cast<std::uint16_t>(fields.port));
-  put_le16(bytes, kPrmSysopNameAt, add_text(fields.sysop_name));
-  put_le16(bytes, kPrmSystemNameAt, add_text(fields.system_name));
-  put_le16(bytes, kPrmSystemPathAt, add_text(fields.system_path));
+  put_le16(bytes, prm::kStringAreaAt, fields.string_area_at);
+  put_le16(bytes, prm::kPortAt, static_cast<std::uint16_t>(fields.port));
+  put_le16(bytes, prm::kSysopNameAt, add_text(fields.sysop_name));
+  put_le16(bytes, prm::kSystemNameAt, add_text(fields.system_name));
+  put_le16(bytes, prm::kSystemPathAt, add_text(fields.system_path));
   bytes.resize(fields.string_area_at);
   bytes.insert(bytes.end(), strings.begin(), strings.end());
   return bytes;

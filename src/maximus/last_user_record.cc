@@ -2,30 +2,15 @@
 
 #include <algorithm>
 
-#include "file_io.h"
-
 namespace varnex {
 
 using namespace last_user;
 
-bool load_last_user(FileSystem& files, const std::string& path,
-                    LastUserRecord* record, FileFault* fault) {
-  std::size_t count = 0;
-  return read_file_head(files, path, record->bytes, &count, fault);
-}
-
-bool load_last_user_file(FileSystem& files, const std::string& path,
-                         LastUserRecord* record,
-                         std::vector<std::uint8_t>* tail, std::size_t* size,
-                         FileFault* fault) {
-  std::vector<std::uint8_t> contents;
-  if (!read_whole_file(files, path, &contents, fault)) return false;
-  *size = contents.size();
-  const std::size_t in_record = std::min(contents.size(), kSize);
-  std::copy_n(contents.begin(), in_record, record->bytes.begin());
-  tail->assign(contents.begin() + static_cast<std::ptrdiff_t>(in_record),
-               contents.end());
-  return true;
+LastUserRecord last_user_from(ByteSpan file) {
+  LastUserRecord record;
+  std::copy_n(file.begin(), std::min(file.size(), kSize),
+              record.bytes.begin());
+  return record;
 }
 
 std::string_view lu_user_name(const LastUserRecord& record) {
@@ -44,8 +29,8 @@ std::string_view lu_password(const LastUserRecord& record) {
   return get_zstring(record.bytes, kPasswordAt, kPasswordWidth);
 }
 
-void lu_cut_location(LastUserRecord& record, std::size_t length) {
-  put_u8(record.bytes, kLocationAt + length, 0);
+std::string_view lu_home_phone(const LastUserRecord& record) {
+  return get_zstring(record.bytes, kHomePhoneAt, kHomePhoneWidth);
 }
 
 }  // namespace varnex

@@ -1,6 +1,6 @@
 #include "maximus/prm_config.h"
 
-#include "file_io.h"
+#include <algorithm>
 
 namespace varnex {
 namespace {
@@ -11,40 +11,30 @@ std::string_view text_at(const PrmConfig& config, std::uint16_t offset) {
 
 }  // namespace
 
-Status load_prm(FileSystem& files, const std::string& path,
-                PrmConfig* config) {
-  const auto not_opened = [&path, &files] {
-    return failed(Failure::kConfigNotOpened, path, files.fault());
-  };
-  const auto not_valid = [&path] {
-    return failed(Failure::kConfigNotValid, path);
-  };
-  InputFile file(files);
-  if (!file.open(path)) return not_opened();
-  ByteImage<kPrmHeaderSize> header{};
-  std::size_t header_read = 0;
-  if (!file.read_at(0, header, &header_read)) return not_opened();
-  // A file with no whole head is refused before its offsets are trusted.
-  const bool whole_head = header_read == kPrmHeaderSize;
-  std::size_t strings_read = 0;
-  if (whole_head && !file.read_at(get_u16le(header, kPrmStringAreaAt),
-                                  config->strings, &strings_read)) {
-    return not_opened();
-  }
-  if (!file.close()) return not_opened();
-  if (!whole_head) return not_valid();
+std::uint16_t prm_string_area_offset(ByteSpan head) {
+  return get_u16le(head, prm::kStringAreaAt);
+}
 
-  config->strings_read = strings_read;
-  config->sysop_name_at = get_u16le(header, kPrmSysopNameAt);
-  config->system_name_at = get_u16le(header, kPrmSystemNameAt);
-  config->system_path_at = get_u16le(header, kPrmSystemPathAt);
-  config->port = get_s16le(header, kPrmPortAt);
+Status parse_prm(ByteSpan head, ByteSpan strings, std::string_view name,
+                 PrmConfig* config) {
+  // A file with no whole head is refused before its offsets are trusted.
+  if (head.size() < prm::kHeaderSize) {
+    return failed(Failure::kConfigNotValid, std::string(name));
+  }
+  config->strings_read = std::min(strings.size(), prm::kStringAreaSize);
+  std::copy_n(strings.begin(), config->strings_read, config->strings.begin());
+  config->sysop_name_at = get_u16le(head, prm::kSysopNameAt);
+  config->system_name_at = get_u16le(head, prm::kSystemNameAt);
+  config->system_path_at = get_u16le(head, prm::kSystemPathAt);
+  config->port = get_s16le(head, prm::kPortAt);
   // A string area that starts past the end of the file reads nothing, so
   // this one test also refuses that.
   for (const std::uint16_t offset : {config->sysop_name_at,
                                      config->system_name_at,
                                      config->system_path_at}) {
-    if (offset >= strings_read) return not_valid();
+    if (offset >= config->strings_read) {
+      return failed(Failure::kConfigNotValid, std::string(name));
+    }
   }
   return ok_status();
 }

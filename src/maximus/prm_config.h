@@ -1,8 +1,8 @@
 // MAX.PRM, the Maximus configuration file, as far as this program reads it.
 //
-// Limits: the head is 793 bytes; the string area starts at any file offset
-// up to 65,535 and is read for at most 4096 bytes. All numbers are
-// little-endian.
+// Limits: the head is 793 bytes (a Maximus 3 head is longer and starts the
+// same way); the string area starts at any file offset up to 65,535 and is
+// read for at most 4096 bytes. All numbers are little-endian.
 //
 //   OFFSET  SIZE  TYPE  MEANING (within the head)
 //        2     2  u16   file offset of the string area
@@ -18,28 +18,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "byte_image.h"
-#include "platform/file_system.h"
 #include "status.h"
 
 namespace varnex {
 
-inline constexpr std::size_t kPrmHeaderSize = 793;
-inline constexpr std::size_t kPrmStringAreaAt = 2;
-inline constexpr std::size_t kPrmPortAt = 5;
-inline constexpr std::size_t kPrmSysopNameAt = 547;
-inline constexpr std::size_t kPrmSystemNameAt = 549;
-inline constexpr std::size_t kPrmSystemPathAt = 553;
-inline constexpr std::size_t kPrmStringAreaSize = 4096;
+namespace prm {
+inline constexpr std::size_t kHeaderSize = 793;
+inline constexpr std::size_t kStringAreaAt = 2;
+inline constexpr std::size_t kPortAt = 5;
+inline constexpr std::size_t kSysopNameAt = 547;
+inline constexpr std::size_t kSystemNameAt = 549;
+inline constexpr std::size_t kSystemPathAt = 553;
+inline constexpr std::size_t kStringAreaSize = 4096;
+}  // namespace prm
 
-// One load of the configuration file: the string area as read and where
-// each text starts in it. Every offset has been checked against the bytes
-// read, so the accessors below never look past them.
+// One configuration: the string area as read and where each text starts in
+// it. Every offset has been checked against the bytes read, so the
+// accessors below never look past them.
 struct PrmConfig {
-  ByteImage<kPrmStringAreaSize> strings{};
+  ByteImage<prm::kStringAreaSize> strings{};
   std::size_t strings_read = 0;
   std::uint16_t sysop_name_at = 0;
   std::uint16_t system_name_at = 0;
@@ -47,14 +47,18 @@ struct PrmConfig {
   std::int16_t port = 0;
 };
 
-// Loads the configuration file. Fails with kConfigNotOpened when it cannot
-// be opened or read, with kConfigNotValid when it is shorter than its head
-// or one of its offsets lies past the bytes there.
-Status load_prm(FileSystem& files, const std::string& path,
-                PrmConfig* config);
+// The file offset of the string area, from a whole head.
+std::uint16_t prm_string_area_offset(ByteSpan head);
 
-// The texts of a loaded configuration. A text runs to its zero byte, or to
-// the end of the bytes read when it has none.
+// The configuration from the bytes read of the head (`head`, the first
+// kHeaderSize bytes of the file or fewer) and of the string area. Fails with
+// kConfigNotValid, naming `name`, when the head is not whole or one of its
+// offsets lies past the string area's bytes.
+Status parse_prm(ByteSpan head, ByteSpan strings, std::string_view name,
+                 PrmConfig* config);
+
+// The texts of a configuration. A text runs to its zero byte, or to the end
+// of the bytes read when it has none.
 std::string_view prm_system_path(const PrmConfig& config);
 std::string_view prm_sysop_name(const PrmConfig& config);
 std::string_view prm_system_name(const PrmConfig& config);

@@ -14,6 +14,7 @@ LocalTime HostClock::now() {
   result.hour = local.tm_hour;
   result.minute = local.tm_min;
   result.second = local.tm_sec;
+  result.year = local.tm_year + 1900;
   return result;
 }
 

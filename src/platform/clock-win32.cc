@@ -15,6 +15,7 @@ LocalTime HostClock::now() {
   result.hour = local.wHour;
   result.minute = local.wMinute;
   result.second = local.wSecond;
+  result.year = local.wYear;
   return result;
 }
 

@@ -10,6 +10,7 @@ struct LocalTime {
   int hour = 0;    // 0-23
   int minute = 0;  // 0-59
   int second = 0;  // 0-60
+  int year = 2000;
 };
 
 class Clock {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/sample_expectations.h"
 #include "support/memory_file_system.h"
+#include "steps/load.h"
 
 namespace varnex {
 namespace {
@@ -35,7 +36,7 @@ PrmConfig config_of(const PrmFields& fields) {
   MemoryFileSystem files;
   files.files["MAX.PRM"] = make_prm_image(fields);
   PrmConfig config;
-  EXPECT_TRUE(load_prm(files, "MAX.PRM", &config).ok());
+  EXPECT_TRUE(load_config(files, "MAX.PRM", &config).ok());
   return config;
 }
 
@@ -83,10 +84,10 @@ TEST(SplitName, LongNameIsCutTo79First) {
 
 TEST(DoorInfoText, SampleCallerLineByLine) {
   LastUserRecord record = sample_caller();
-  lu_cut_location(record, 25);
   RunOptions options;
   const std::string text =
-      door_info_text(config_of(sample_fields()), options, record);
+      door_info_text(make_caller(record, config_of(sample_fields()), options,
+                                 LocalTime{}));
   EXPECT_EQ(text, testing::expected_sample_door_info());
 }
 
@@ -144,7 +145,8 @@ TEST(DoorInfoText, EdgeCasesByLine) {
     RunOptions options;
     options.port_override = c.port_override;
     const auto lines =
-        lines_of(door_info_text(config_of(fields), options, record));
+        lines_of(door_info_text(
+        make_caller(record, config_of(fields), options, LocalTime{})));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[c.line - 1], c.expected);
     EXPECT_EQ(lines[5], " 0");
@@ -161,10 +163,10 @@ TEST(DoorInfoText, ControlCharactersCannotForgeLines) {
   put_text(record, lu::kUserNameAt, lu::kUserNameWidth, "Mal\rlory X\tY");
   // A location that tries to end its line and give itself level 100.
   put_text(record, lu::kLocationAt, lu::kLocationWidth, "Town\r\n0\r\n100\r\n9");
-  lu_cut_location(record, 25);
   RunOptions options;
   const auto lines =
-      lines_of(door_info_text(config_of(fields), options, record));
+      lines_of(door_info_text(
+        make_caller(record, config_of(fields), options, LocalTime{})));
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "Evil  BBS");
   EXPECT_EQ(lines[1], "Sys op");  // split at the blank, then the LF blanked

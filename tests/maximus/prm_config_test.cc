@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sample_system.h"
+#include "steps/load.h"
 #include "support/memory_file_system.h"
 
 namespace varnex {
@@ -28,7 +29,7 @@ PrmFields sample_fields() {
 Status load(const Bytes& bytes, PrmConfig* config) {
   MemoryFileSystem files;
   files.files["MAX.PRM"] = bytes;
-  return load_prm(files, "MAX.PRM", config);
+  return load_config(files, "MAX.PRM", config);
 }
 
 TEST(LoadPrm, ReadsTheFourValues) {
@@ -57,7 +58,7 @@ TEST(LoadPrm, StringAreaAnywhereUpToOffset65535EvenOdd) {
 TEST(LoadPrm, MissingFileCannotBeOpened) {
   MemoryFileSystem files;
   PrmConfig config;
-  const Status status = load_prm(files, "C:\\MAX\\MAX.PRM", &config);
+  const Status status = load_config(files, "C:\\MAX\\MAX.PRM", &config);
   EXPECT_EQ(status.failure, Failure::kConfigNotOpened);
   EXPECT_EQ(status.path, "C:\\MAX\\MAX.PRM");
 }
@@ -94,13 +95,13 @@ TEST(LoadPrm, MalformedFilesAreNotValid) {
     std::uint16_t value;
   } cases[] = {
       // A string area past the end of the file reads nothing.
-      {"string area past the end", kPrmStringAreaAt, 60000},
-      {"string area at the end", kPrmStringAreaAt,
+      {"string area past the end", prm::kStringAreaAt, 60000},
+      {"string area at the end", prm::kStringAreaAt,
        static_cast<std::uint16_t>(good.size())},
-      {"sysop name past the bytes read", kPrmSysopNameAt, 500},
-      {"system name past the bytes read", kPrmSystemNameAt, 41},
-      {"system path past the buffer", kPrmSystemPathAt, 4096},
-      {"system path far out", kPrmSystemPathAt, 65535},
+      {"sysop name past the bytes read", prm::kSysopNameAt, 500},
+      {"system name past the bytes read", prm::kSystemNameAt, 41},
+      {"system path past the buffer", prm::kSystemPathAt, 4096},
+      {"system path far out", prm::kSystemPathAt, 65535},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,13 +117,13 @@ TEST(LoadPrm, MalformedFilesAreNotValid) {
 TEST(LoadPrm, TextWithoutZeroEndsAtTheLastByteRead) {
   // A string area of more than 4096 bytes with no zero in its first 4096:
   // the text is the whole buffer.
-  Bytes bytes(kPrmHeaderSize + 5000, 'x');
-  std::fill_n(bytes.begin(), kPrmHeaderSize, 0);
-  put16(bytes, kPrmStringAreaAt, kPrmHeaderSize);
+  Bytes bytes(prm::kHeaderSize + 5000, 'x');
+  std::fill_n(bytes.begin(), prm::kHeaderSize, 0);
+  put16(bytes, prm::kStringAreaAt, prm::kHeaderSize);
   PrmConfig config;
   ASSERT_TRUE(load(bytes, &config).ok());
   EXPECT_EQ(prm_system_path(config), std::string(4096, 'x'));
-  put16(bytes, kPrmSystemPathAt, 4095);
+  put16(bytes, prm::kSystemPathAt, 4095);
   ASSERT_TRUE(load(bytes, &config).ok());
   EXPECT_EQ(prm_system_path(config), "x");
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run.h"
+#include "steps/run.h"
 #include "support/fakes.h"
 #include "support/memory_file_system.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dropfiles/exit_info_record.h"
+#include "dropfiles/exit_info.h"
 
 namespace varnex::testing {
 

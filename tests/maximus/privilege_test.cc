@@ -1,4 +1,4 @@
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +13,33 @@ TEST(Privilege, ClassTable) {
     Privilege privilege;
     std::optional<std::uint16_t> level;
     const char* name;
-    const char* door_text;
+    std::uint16_t door_level;  // the level every door file carries
   } cases[] = {
-      {-2, 0, "TWIT", "0"},
-      {0, 10, "DISGRACE", "10"},
-      {1, 20, "LIMITED", "20"},
-      {2, 30, "NORMAL", "30"},
-      {3, 40, "WORTHY", "40"},
-      {4, 50, "PRIVIL", "50"},
-      {5, 60, "FAVORED", "60"},
-      {6, 70, "EXTRA", "70"},
-      {7, 80, "CLERK", "80"},
-      {8, 90, "ASSTSYSOP", "90"},
-      {10, 100, "SYSOP", "100"},
-      {11, 0, "HIDDEN", "0"},
+      {-2, 0, "TWIT", 0},
+      {0, 10, "DISGRACE", 10},
+      {1, 20, "LIMITED", 20},
+      {2, 30, "NORMAL", 30},
+      {3, 40, "WORTHY", 40},
+      {4, 50, "PRIVIL", 50},
+      {5, 60, "FAVORED", 60},
+      {6, 70, "EXTRA", 70},
+      {7, 80, "CLERK", 80},
+      {8, 90, "ASSTSYSOP", 90},
+      {10, 100, "SYSOP", 100},
+      {11, 0, "HIDDEN", 0},
       // No class: no level, no name, a door level of 0.
-      {-1, std::nullopt, "", "0"},
-      {9, std::nullopt, "", "0"},
-      {-3, std::nullopt, "", "0"},
-      {12, std::nullopt, "", "0"},
-      {-32768, std::nullopt, "", "0"},
-      {32767, std::nullopt, "", "0"},
+      {-1, std::nullopt, "", 0},
+      {9, std::nullopt, "", 0},
+      {-3, std::nullopt, "", 0},
+      {12, std::nullopt, "", 0},
+      {-32768, std::nullopt, "", 0},
+      {32767, std::nullopt, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.privilege);
     EXPECT_EQ(privilege_to_level(c.privilege), c.level);
     EXPECT_EQ(privilege_name(c.privilege), c.name);
-    EXPECT_EQ(door_level_text(c.privilege), c.door_text);
+    EXPECT_EQ(privilege_to_level(c.privilege).value_or(0), c.door_level);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "steps/reporter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,23 @@ TEST(ReportStamp, DayMonthAndTime) {
   }
 }
 
-TEST(ReportLine, FormatsLongLinesWhole) {
+TEST(Reporter, WritesLongLinesWholeWithAStampEach) {
   StringStream out;
+  testing::FixedClock clock(LocalTime{5, 3, 14, 3, 9});
+  Reporter reporter(out, clock, false);
   const std::string path(600, 'x');
-  report_line(out, "+ %s Successfully create %s\n", "05 Mar 14:03:09",
-              path.c_str());
-  EXPECT_EQ(out.text(), "+ 05 Mar 14:03:09 Successfully create " + path + "\n");
+  reporter.status({"Successfully create ", path, "\n"});
+  reporter.status({"Time Online    : ", decimal(-3), "\n"});
+  EXPECT_EQ(out.text(), "+ 05 Mar 14:03:09 Successfully create " + path +
+                            "\n+ 05 Mar 14:03:09 Time Online    : -3\n");
+}
+
+TEST(Reporter, QuietWritesNothing) {
+  StringStream out;
+  testing::FixedClock clock(LocalTime{5, 3, 14, 3, 9});
+  Reporter reporter(out, clock, true);
+  reporter.status({"Storing File Data for ", "Anna", "\n"});
+  EXPECT_EQ(out.text(), "");
 }
 
 TEST(PrintBanner, YellowTitleThenCyanNoticeWithLineFeedBeforeReturn) {

@@ -1,12 +1,12 @@
-#include "convert/to_last_user.h"
+#include "convert/door_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "convert/privilege.h"
-#include "convert/to_exit_info.h"
+#include "maximus/privilege.h"
+#include "dropfiles/exit_info.h"
 #include "sample_system.h"
 #include "support/run_harness.h"
 
@@ -135,7 +135,7 @@ TEST(UpdateLastUser, WritesTheFourFieldsAndNothingElse) {
   put_s16le(exit_record.bytes, ei::kMinutesOnLineAt, -3);
   put_u16le(exit_record.bytes, ei::kKilobytesTodayAt, 40000);
   put_u16le(exit_record.bytes, ei::kKilobytesUploadedAt, 4464 + 10);
-  update_last_user(exit_record, record);
+  apply_door_changes(read_exit_info(exit_record), record);
 
   EXPECT_EQ(get_s16le(record.bytes, lu::kPrivilegeAt), privilege::kWorthy);
   EXPECT_EQ(get_s16le(record.bytes, lu::kMinutesOnLineAt), -3);

@@ -1,7 +1,7 @@
 // Everything a run touches outside its own memory, handed in by main (or by
 // a test): the two standard streams, the console, the clock and the files.
-#ifndef VARNEX_RUN_ENVIRONMENT_H_
-#define VARNEX_RUN_ENVIRONMENT_H_
+#ifndef VARNEX_STEPS_RUN_ENVIRONMENT_H_
+#define VARNEX_STEPS_RUN_ENVIRONMENT_H_
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,4 +20,4 @@ struct RunEnvironment {
 
 }  // namespace varnex
 
-#endif  // VARNEX_RUN_ENVIRONMENT_H_
+#endif  // VARNEX_STEPS_RUN_ENVIRONMENT_H_

@@ -1,6 +1,6 @@
 // The paths of the record files, built once the system path is known.
-#ifndef VARNEX_RUN_PATHS_H_
-#define VARNEX_RUN_PATHS_H_
+#ifndef VARNEX_STEPS_RUN_PATHS_H_
+#define VARNEX_STEPS_RUN_PATHS_H_
 
 #include <string>
 #include <string_view>
@@ -27,4 +27,4 @@ Status build_paths(const RunOptions& options, std::string_view system_path,
 
 }  // namespace varnex
 
-#endif  // VARNEX_RUN_PATHS_H_
+#endif  // VARNEX_STEPS_RUN_PATHS_H_

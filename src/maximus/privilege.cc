@@ -1,4 +1,4 @@
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 
 namespace varnex {
 namespace {
@@ -7,22 +7,21 @@ struct PrivilegeClass {
   Privilege value;
   std::string_view name;
   std::uint16_t level;
-  std::string_view level_text;
 };
 
 constexpr PrivilegeClass kClasses[] = {
-    {privilege::kTwit, "TWIT", 0, "0"},
-    {privilege::kDisgrace, "DISGRACE", 10, "10"},
-    {privilege::kLimited, "LIMITED", 20, "20"},
-    {privilege::kNormal, "NORMAL", 30, "30"},
-    {privilege::kWorthy, "WORTHY", 40, "40"},
-    {privilege::kPrivil, "PRIVIL", 50, "50"},
-    {privilege::kFavored, "FAVORED", 60, "60"},
-    {privilege::kExtra, "EXTRA", 70, "70"},
-    {privilege::kClerk, "CLERK", 80, "80"},
-    {privilege::kAsstSysop, "ASSTSYSOP", 90, "90"},
-    {privilege::kSysop, "SYSOP", 100, "100"},
-    {privilege::kHidden, "HIDDEN", 0, "0"},
+    {privilege::kTwit, "TWIT", 0},
+    {privilege::kDisgrace, "DISGRACE", 10},
+    {privilege::kLimited, "LIMITED", 20},
+    {privilege::kNormal, "NORMAL", 30},
+    {privilege::kWorthy, "WORTHY", 40},
+    {privilege::kPrivil, "PRIVIL", 50},
+    {privilege::kFavored, "FAVORED", 60},
+    {privilege::kExtra, "EXTRA", 70},
+    {privilege::kClerk, "CLERK", 80},
+    {privilege::kAsstSysop, "ASSTSYSOP", 90},
+    {privilege::kSysop, "SYSOP", 100},
+    {privilege::kHidden, "HIDDEN", 0},
 };
 
 const PrivilegeClass* find_class(Privilege privilege) {
@@ -43,11 +42,6 @@ std::optional<std::uint16_t> privilege_to_level(Privilege privilege) {
 std::string_view privilege_name(Privilege privilege) {
   const PrivilegeClass* entry = find_class(privilege);
   return entry == nullptr ? std::string_view() : entry->name;
-}
-
-std::string_view door_level_text(Privilege privilege) {
-  const PrivilegeClass* entry = find_class(privilege);
-  return entry == nullptr ? std::string_view("0") : entry->level_text;
 }
 
 std::string_view level_name(std::uint16_t level) {

@@ -1,12 +1,14 @@
-#include "convert/to_exit_info.h"
+#include "dropfiles/exit_info.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "convert/privilege.h"
+#include "maximus/privilege.h"
 #include "sample_system.h"
+#include "support/memory_file_system.h"
 #include "support/sample_expectations.h"
+#include "steps/load.h"
 
 namespace varnex {
 namespace {
@@ -21,17 +23,28 @@ void put_text(LastUserRecord& record, std::size_t offset,
   }
 }
 
+Caller caller_of(const LastUserRecord& record) {
+  testing::MemoryFileSystem files;
+  files.files["MAX.PRM"] = make_prm_image(sample_prm_fields("C:\\MAX"));
+  PrmConfig config;
+  EXPECT_TRUE(load_config(files, "MAX.PRM", &config).ok());
+  return make_caller(record, config, RunOptions{}, LocalTime{});
+}
+
+ExitInfoRecord make_exit_info(const LastUserRecord& record) {
+  return exit_info_record(caller_of(record), record);
+}
+
 TEST(MakeExitInfo, EveryByteOfTheSampleCaller) {
-  LastUserRecord record = sample_caller();
+  const LastUserRecord record = sample_caller();
   const ExitInfoRecord made = make_exit_info(record);
   const ExitInfoRecord expected = testing::expected_sample_exit_info();
   for (std::size_t i = 0; i < ei::kSize; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(made.bytes[i], expected.bytes[i]);
   }
-  // The location is cut in the record itself, for the door file.
-  EXPECT_EQ(lu_location(record), "Sundsvall, Vasternorrland");
-  EXPECT_EQ(record.bytes[61], 0);
+  // The door information file shows the same cut location.
+  EXPECT_EQ(caller_of(record).location, "Sundsvall, Vasternorrland");
 }
 
 TEST(MakeExitInfo, TextsAreCutToTheirFields) {
@@ -74,8 +87,8 @@ TEST(MakeExitInfo, LongAliasLeavesTheNextDoorFieldZero) {
   put_text(record, lu::kAliasAt, std::string(38, 'q'));  // no zero at all
   const ExitInfoRecord made = make_exit_info(record);
   EXPECT_EQ(made.bytes[ei::kAliasAt], 35);
-  EXPECT_EQ(made.bytes[965], 0);
-  EXPECT_EQ(made.bytes[966], 0);
+  EXPECT_EQ(made.bytes[ei::kDoorKitFieldAt], 0);
+  EXPECT_EQ(made.bytes[ei::kDoorKitFieldAt + 1], 0);
 }
 
 TEST(MakeExitInfo, FullUserNameIsFollowedByTheLocationLength) {

@@ -17,8 +17,8 @@
 //
 // -1, 9 and every value below -2 or above 11 are no class and have no
 // level.
-#ifndef VARNEX_CONVERT_PRIVILEGE_H_
-#define VARNEX_CONVERT_PRIVILEGE_H_
+#ifndef VARNEX_MAXIMUS_PRIVILEGE_H_
+#define VARNEX_MAXIMUS_PRIVILEGE_H_
 
 #include <cstdint>
 #include <optional>
@@ -50,10 +50,6 @@ std::optional<std::uint16_t> privilege_to_level(Privilege privilege);
 // that is no class.
 std::string_view privilege_name(Privilege privilege);
 
-// The door information file's security level: the class's level, "0" for
-// a value that is no class. Without the line end.
-std::string_view door_level_text(Privilege privilege);
-
 // The name of the band a level falls in, with its line end, for the
 // update's status line ("HIDDEN\n" below 10 ... "Unknown\n" from 110).
 std::string_view level_name(std::uint16_t level);
@@ -69,4 +65,4 @@ Privilege level_to_privilege(std::uint16_t level, Privilege current);
 
 }  // namespace varnex
 
-#endif  // VARNEX_CONVERT_PRIVILEGE_H_
+#endif  // VARNEX_MAXIMUS_PRIVILEGE_H_

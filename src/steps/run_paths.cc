@@ -1,4 +1,4 @@
-#include "run_paths.h"
+#include "steps/run_paths.h"
 
 namespace varnex {
 

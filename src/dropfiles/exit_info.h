@@ -31,15 +31,16 @@
 //
 // Every other byte belongs to fields this program neither sets nor reads; a
 // record made here holds zero in them.
-#ifndef VARNEX_DROPFILES_EXIT_INFO_RECORD_H_
-#define VARNEX_DROPFILES_EXIT_INFO_RECORD_H_
+#ifndef VARNEX_DROPFILES_EXIT_INFO_H_
+#define VARNEX_DROPFILES_EXIT_INFO_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "byte_image.h"
-#include "platform/file_system.h"
+#include "convert/caller.h"
+#include "convert/door_changes.h"
+#include "maximus/last_user_record.h"
 
 namespace varnex {
 
@@ -75,29 +76,35 @@ inline constexpr std::size_t kAliasAt = 929;
 // read gives the alias 35 and starts its next field at offset 965: a longer
 // alias would come out empty in the door and spill into that field.
 inline constexpr std::size_t kAliasMaxChars = 35;
+inline constexpr std::size_t kDoorKitFieldAt = 965;
+inline constexpr std::size_t kDoorKitFieldSize = 2;
 inline constexpr std::size_t kScreenWidthAt = 1098;
+
+// Attribute bits (offset 360) and the last-user bits they come from.
+inline constexpr std::uint8_t kAttributeClearScreen = 0x02;  // 0x0080 at 138
+inline constexpr std::uint8_t kAttributeMorePrompt = 0x04;   // 0x0010 at 138
+inline constexpr std::uint8_t kAttributeAnsi = 0x08;         // video bit 0x01
+// Second attribute bits (offset 392).
+inline constexpr std::uint8_t kSecondHotKeys = 0x01;      // 0x01 at 135
+inline constexpr std::uint8_t kSecondAvatar = 0x02;       // video bit 0x02
+inline constexpr std::uint8_t kSecondFullScreen = 0x04;   // 0x04 at 135
+inline constexpr std::uint8_t kSecondHidden = 0x08;       // 0x10 at 135
 }  // namespace exit_info
 
 struct ExitInfoRecord {
   ByteImage<exit_info::kSize> bytes{};
 };
 
-enum class ExitInfoLoad {
-  kLoaded,
-  kCannotOpen,  // the file could not be opened or read
-  kIncomplete,  // shorter than one record
-};
+// The record for `caller`. The key flags, the credit and the bits behind
+// the attribute bytes pass through from the last-user `record` unchanged.
+ExitInfoRecord exit_info_record(const Caller& caller,
+                                const LastUserRecord& record);
 
-// Loads the first 1493 bytes of the file; later versions of the format add
-// fields at the end, which are not read.
-ExitInfoLoad load_exit_info(FileSystem& files, const std::string& path,
-                            ExitInfoRecord* record, FileFault* fault);
-
-// Writes the 1493 bytes as the file, whole or not at all, readable by its
-// owner only: the record holds the caller's password.
-bool save_exit_info(FileSystem& files, const std::string& path,
-                    const ExitInfoRecord& record, FileFault* fault);
+// What the door left in a record: its user name (the characters after the
+// length byte up to the first zero, at most 35; a door may leave a stale
+// length byte), level, minutes and counters.
+DoorChanges read_exit_info(const ExitInfoRecord& record);
 
 }  // namespace varnex
 
-#endif  // VARNEX_DROPFILES_EXIT_INFO_RECORD_H_
+#endif  // VARNEX_DROPFILES_EXIT_INFO_H_

@@ -1,0 +1,134 @@
+#include "convert/caller.h"
+
+namespace varnex {
+namespace {
+
+namespace lu = last_user;
+
+// What EXITINFO.BBS and DORINFO1.DEF keep of the location.
+constexpr std::size_t kLocationChars = 25;
+
+Video video_of(std::uint8_t mode) {
+  switch (mode) {
+    case 1:
+      return Video::kAnsi;
+    case 2:
+      return Video::kAvatar;
+    default:
+      return Video::kPlain;
+  }
+}
+
+char sex_of(std::uint8_t byte) {
+  switch (byte) {
+    case 1:
+      return 'M';
+    case 2:
+      return 'F';
+    default:
+      return '?';
+  }
+}
+
+// The port the door counts from 1: -s names it as the door counts it,
+// MAX.PRM counts from 0. A local call has none.
+int port_of(std::uint16_t speed, const PrmConfig& config,
+            const RunOptions& options) {
+  if (speed == 0) return 0;
+  return options.port_override != -1 ? options.port_override
+                                     : config.port + 1;
+}
+
+void split_into(std::string_view name, std::string* first, std::string* last,
+                bool* has_last) {
+  const NameParts parts = split_name(name);
+  *first = blank_control_bytes(parts.first);
+  *last = blank_control_bytes(parts.rest.value_or(std::string_view()));
+  if (has_last != nullptr) *has_last = parts.rest.has_value();
+}
+
+}  // namespace
+
+NameParts split_name(std::string_view name) {
+  name = name.substr(0, kMaxSplitName);
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string_view::npos) return NameParts{name, {}};
+  return NameParts{name.substr(0, blank), name.substr(blank + 1)};
+}
+
+std::string blank_control_bytes(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = ' ';
+  }
+  return shown;
+}
+
+Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
+                   const RunOptions& options, const LocalTime& now) {
+  const auto& in = record.bytes;
+  Caller caller;
+
+  const std::string_view name = lu_user_name(record);
+  const std::string_view location =
+      lu_location(record).substr(0, kLocationChars);
+  const std::string_view alias = lu_alias(record);
+  const std::string_view password = lu_password(record);
+  caller.exit_info = {std::string(name), std::string(location),
+                      std::string(alias), std::string(password)};
+
+  caller.name = blank_control_bytes(name);
+  split_into(name, &caller.first_name, &caller.last_name,
+             &caller.has_last_name);
+  caller.alias = blank_control_bytes(alias.empty() ? name : alias);
+  caller.location = blank_control_bytes(location);
+  caller.home_phone = blank_control_bytes(lu_home_phone(record));
+  caller.data_phone = caller.home_phone;
+  const std::uint8_t option_bits = get_u8(in, lu::kOptionBitsAt);
+  if ((option_bits & lu::kOptionPasswordDigest) == 0) {
+    caller.password = blank_control_bytes(password);
+  }
+
+  caller.privilege = get_s16le(in, lu::kPrivilegeAt);
+  const std::optional<std::uint16_t> level =
+      privilege_to_level(caller.privilege);
+  caller.level = level.value_or(0);
+  if (level) caller.level_name = privilege_name(caller.privilege);
+  caller.minutes_left = get_s16le(in, lu::kMinutesLeftAt);
+  caller.minutes_on_line = get_s16le(in, lu::kMinutesOnLineAt);
+  caller.calls = get_u16le(in, lu::kCallsAt);
+  caller.user_number = get_u16le(in, lu::kUserNumberAt);
+  caller.expert = get_u8(in, lu::kHelpLevelAt) == lu::kHelpExpert;
+  caller.sex = sex_of(get_u8(in, lu::kSexAt));
+
+  caller.video_mode = get_u8(in, lu::kVideoModeAt);
+  caller.video = video_of(caller.video_mode);
+  caller.screen_width = get_u8(in, lu::kScreenWidthAt);
+  caller.screen_length = get_u8(in, lu::kScreenLengthAt);
+
+  caller.last_call_date = get_u16le(in, lu::kLastCallDateAt);
+  caller.last_call_time = get_u16le(in, lu::kLastCallTimeAt);
+  if (get_u8(in, lu::kExpiryFlagsAt) & lu::kExpiryDateApplies) {
+    caller.expiry_date = get_u16le(in, lu::kExpiryDateAt);
+  }
+
+  caller.kilobytes_uploaded = get_u32le(in, lu::kKilobytesUploadedAt);
+  caller.kilobytes_downloaded = get_u32le(in, lu::kKilobytesDownloadedAt);
+  caller.kilobytes_today = get_s32le(in, lu::kKilobytesTodayAt);
+
+  caller.speed = get_u16le(in, lu::kSpeedAt);
+  caller.port = port_of(caller.speed, config, options);
+  const auto task = static_cast<std::uint16_t>(options.task_number);
+  caller.node = task == 0 ? 1 : task;
+
+  caller.system_name = blank_control_bytes(prm_system_name(config));
+  caller.sysop_name = blank_control_bytes(prm_sysop_name(config));
+  split_into(prm_sysop_name(config), &caller.sysop_first_name,
+             &caller.sysop_last_name, nullptr);
+  caller.system_path = blank_control_bytes(prm_system_path(config));
+  caller.now = now;
+  return caller;
+}
+
+}  // namespace varnex

@@ -1,0 +1,44 @@
+// Reading the run's inputs from their files: MAX.PRM, the last-user record
+// and EXITINFO.BBS as a door left it. Every read takes a fixed number of
+// bytes, except the last-user file of an -o run, which is read whole (at
+// most 64 KiB) so that bytes past the record can be written back.
+#ifndef VARNEX_STEPS_LOAD_H_
+#define VARNEX_STEPS_LOAD_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dropfiles/exit_info.h"
+#include "maximus/last_user_record.h"
+#include "maximus/prm_config.h"
+#include "platform/file_system.h"
+#include "status.h"
+
+namespace varnex {
+
+// MAX.PRM: its head, then its string area. kConfigNotOpened when it cannot
+// be read, kConfigNotValid when its bytes do not make a configuration.
+Status load_config(FileSystem& files, const std::string& path,
+                   PrmConfig* config);
+
+// The record at the head of a last-user file; a shorter file leaves the
+// rest zero. kFileNotOpened when it cannot be read.
+Status load_last_user(FileSystem& files, const std::string& path,
+                      LastUserRecord* record);
+
+// The whole last-user file, for a rewrite. kFileNotOpened when it cannot be
+// read or is larger than 64 KiB, kLastUserIncomplete when it is shorter
+// than one record: written back whole it would lose the caller's name.
+Status load_last_user_file(FileSystem& files, const std::string& path,
+                           std::vector<std::uint8_t>* contents);
+
+// EXITINFO.BBS, its first record. kFileNotOpened when it cannot be read,
+// kExitInfoIncomplete when it is shorter than one record: its missing
+// fields would read as zero and be written over the caller's.
+Status load_exit_info(FileSystem& files, const std::string& path,
+                      ExitInfoRecord* record);
+
+}  // namespace varnex
+
+#endif  // VARNEX_STEPS_LOAD_H_

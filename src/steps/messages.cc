@@ -1,0 +1,90 @@
+#include "steps/messages.h"
+
+#include <string>
+
+namespace varnex {
+namespace {
+
+constexpr std::string_view kUsageText =
+    "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
+    "[ -i -o ]\n\n"
+    "  -n      Task/Node Number to use. Default is 00.\n"
+    "  -s      Seial Communications Port.\n"
+    "               Default: Uses port defined in MAX.PRM.\n"
+    "  -p      Full path and name to Maximus PRM file.\n"
+    "               Default is MAX.PRM in current Directory.\n"
+    "  -d      Directory to write/read ExitInfo.BBS.\n"
+    "               Default is the current directory.\n"
+    "  -q      Quiet Mode - Do not display stats to screen.\n"
+    "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
+    "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
+    "\n\n";
+
+//   failure, before, after, names path, usage, from system, exit status
+constexpr FailureMessage kMessages[] = {
+    {Failure::kUsage, "", "", false, true, false, 1},
+    {Failure::kCommandLineError, "Command Line Error!\n", "", false, true,
+     false, 1},
+    {Failure::kBothDirections,
+     "Error: You cannot specify both -i and -o in the same run!\n", "", false,
+     false, false, 1},
+    {Failure::kTaskNumberTooHigh,
+     "Error: Task/Node Number must be less than 255\n", "", false, false,
+     false, 1},
+    {Failure::kNoDirection,
+     "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
+     "", false, false, false, 1},
+    {Failure::kPathTooLong, "Error: Path too long: ", "\n", true, false,
+     false, 1},
+    {Failure::kConfigNotOpened, "Error: Unable to open ", "\n", true, false,
+     true, 255},
+    {Failure::kConfigNotValid, "Error: ",
+     " is not a valid Maximus configuration file\n", true, false, false, 255},
+    {Failure::kFileNotOpened, "Error opening ", "\n", true, false, true, 1},
+    {Failure::kExitInfoNotCreated, "ERROR: Unable to create ",
+     "!\nAborting....\n", true, false, true, 1},
+    {Failure::kExitInfoIncomplete, "Error: ",
+     " is not a complete exit-information record\n", true, false, false, 1},
+    {Failure::kLastUserIncomplete, "Error: ",
+     " is not a complete last-user record\n", true, false, false, 1},
+    {Failure::kDoorInfoNotCreated, "Error: Unable to create ", "!\n", true,
+     false, true, 255},
+};
+
+const FailureMessage* find_message(Failure failure) {
+  for (const FailureMessage& message : kMessages) {
+    if (message.failure == failure) return &message;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const FailureMessage> failure_messages() { return kMessages; }
+
+std::string_view usage_text() { return kUsageText; }
+
+int exit_status(const Status& status) {
+  const FailureMessage* message = find_message(status.failure);
+  return message == nullptr ? 0 : message->exit_status;
+}
+
+void report_failure(const Status& status, OutputStream& err) {
+  const FailureMessage* message = find_message(status.failure);
+  if (message == nullptr) return;
+  std::string text(message->before);
+  if (message->names_path) {
+    text.append(status.path);
+    text.append(message->after);
+  }
+  if (message->with_usage) text.append(kUsageText);
+  if (message->from_system) {
+    text.append("  ");
+    text.append(reason_text(status.fault));
+    text.push_back('\n');
+  }
+  err.write(text);
+}
+
+}  // namespace varnex

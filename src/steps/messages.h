@@ -1,0 +1,38 @@
+// The words and exit status of every way a run can fail, in one table: a
+// Status becomes its message on standard error here and nowhere else.
+#ifndef VARNEX_STEPS_MESSAGES_H_
+#define VARNEX_STEPS_MESSAGES_H_
+
+#include <span>
+#include <string_view>
+
+#include "platform/output_stream.h"
+#include "status.h"
+
+namespace varnex {
+
+struct FailureMessage {
+  Failure failure;
+  std::string_view before;  // the words before the path, or all of them
+  std::string_view after;   // the words after the path
+  bool names_path;          // the message holds the Status's path
+  bool with_usage;          // the usage text follows the words
+  bool from_system;         // a reason line follows: "  " reason "\n"
+  int exit_status;
+};
+
+// Every failure's message, one row each.
+std::span<const FailureMessage> failure_messages();
+
+// The usage text, shown for -?, a bare word, or an unknown option.
+std::string_view usage_text();
+
+// The process exit status for a run that ended with `status`.
+int exit_status(const Status& status);
+
+// Writes the message of a failed `status` to `err`; nothing for success.
+void report_failure(const Status& status, OutputStream& err);
+
+}  // namespace varnex
+
+#endif  // VARNEX_STEPS_MESSAGES_H_

@@ -1,0 +1,46 @@
+// The operator's three channels: the banner on the console, status lines on
+// standard output, errors on standard error (messages.h).
+#ifndef VARNEX_STEPS_REPORTER_H_
+#define VARNEX_STEPS_REPORTER_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/output_stream.h"
+
+namespace varnex {
+
+// Shows the banner on the console in yellow, then the notice line in light
+// cyan. Line ends go out as written, line feed before carriage return.
+void print_banner(Console& console);
+
+// The local time as "%d %b %H:%M:%S" with English month names whatever the
+// locale, e.g. "05 Mar 14:03:09": always 15 characters.
+std::string report_stamp(const LocalTime& time);
+
+// A whole number in decimal, for a status line.
+std::string decimal(long long number);
+
+// Writes the run's status lines to standard output, each with a fresh time
+// stamp; under -q it writes nothing and reads no clock.
+class Reporter {
+ public:
+  Reporter(OutputStream& out, Clock& clock, bool quiet)
+      : out_(out), clock_(clock), quiet_(quiet) {}
+
+  // One status line: "+ ", the stamp, a blank, then `parts` as they stand
+  // (the last one ends the line).
+  void status(std::initializer_list<std::string_view> parts);
+
+ private:
+  OutputStream& out_;
+  Clock& clock_;
+  bool quiet_;
+};
+
+}  // namespace varnex
+
+#endif  // VARNEX_STEPS_REPORTER_H_
