@@ -16,7 +16,7 @@ need_packages() {
     echo "error: missing packages ${missing[*]}; run as root or install them" >&2
     return 1
   fi
-  echo "installing ${missing[*]} (a few minutes)..."
+  echo "  installing ${missing[*]} (a few minutes)..."
   local log
   log=$(mktemp "${TMPDIR:-/tmp}/varnex-apt.XXXXXX")
   if apt-get update -q >"$log" 2>&1 &&
