@@ -82,10 +82,18 @@ quiet_build() {
     return 0
   fi
   echo " FAILED"
-  echo "The build failed. Its errors, then the end of $log:" >&2
-  grep -E -A4 ': (fatal )?error:|undefined reference|Error [0-9]+' "$log" | head -n 60 | sed 's/^/  /' >&2 || true
-  echo "  ..." >&2
-  tail -n 15 "$log" | sed 's/^/  /' >&2
+  {
+    if [ "$(wc -l <"$log")" -le 60 ]; then
+      echo "The build failed; its output ($log):"
+      sed 's/^/  /' "$log"
+    else
+      echo "The build failed. Its errors, then the end of $log:"
+      grep -E -A4 ': (fatal )?error:|undefined reference|Error [0-9]+' \
+        "$log" | head -n 60 | sed 's/^/  /' || true
+      echo "  ..."
+      tail -n 15 "$log" | sed 's/^/  /'
+    fi
+  } >&2
   return "$status"
 }
 
