@@ -2,13 +2,21 @@
 // record of a sample caller, so the program can be seen working without a
 // bulletin board. SYSTEM-PATH is what MAX.PRM names as the Maximus system
 // path (default: DIR itself); LASTUSER.BBS is written there.
+// varnex-sample --help (or -h) prints the usage on standard output.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "sample_system.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: varnex-sample DIR [SYSTEM-PATH]\n"
+    "Writes DIR/MAX.PRM and the last-user record of a sample caller.\n"
+    "SYSTEM-PATH is the Maximus system path that MAX.PRM names (default:\n"
+    "DIR); LASTUSER.BBS is written there.\n";
 
 bool write_file(const std::string& path, const std::uint8_t* data,
                 std::size_t size) {
@@ -21,8 +29,13 @@ bool write_file(const std::string& path, const std::uint8_t* data,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
+                    std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: varnex-sample DIR [SYSTEM-PATH]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string dir = argv[1];
