@@ -28,11 +28,7 @@ struct Expected {
 // A system with the sample caller, MAX.PRM in the current directory and
 // the door directory C:\DOOR.
 void add_system(RunHarness& h, bool with_old_outputs) {
-  h.files.files["MAX.PRM"] = make_prm_image(sample_prm_fields("C:\\MAX"));
-  const LastUserRecord caller = sample_caller();
-  h.files.files["C:\\MAX\\LASTUSER.BBS"] =
-      Bytes(caller.bytes.begin(), caller.bytes.end());
-  h.files.directories = {"C:\\MAX", "C:\\DOOR"};
+  testing::add_system(h);
   if (with_old_outputs) {
     h.files.files["C:\\DOOR\\EXITINFO.BBS"] = Bytes(1493, 0x11);
     h.files.files["C:\\DOOR\\DORINFO1.DEF"] = testing::bytes_of("old\r\n");

@@ -1,6 +1,6 @@
 // The host's file layer: whole-or-nothing writes, permissions, and the
 // mapping of "\" paths, on a real directory.
-#include "file_io.h"
+#include "platform/file_io.h"
 #include "support/scratch_test.h"
 
 #include <gtest/gtest.h>

@@ -16,8 +16,9 @@ namespace varnex {
 namespace {
 
 using testing::Bytes;
-using testing::kHarnessStamp;
 using testing::RunHarness;
+using testing::add_system;
+using testing::stamped;
 
 const std::string kUsage =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
@@ -33,28 +34,6 @@ const std::string kUsage =
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
-
-std::string stamped(const std::string& rest) {
-  return "+ " + std::string(kHarnessStamp) + " " + rest;
-}
-
-// A system with MAX.PRM in the current directory naming C:\MAX, the sample
-// caller as task 0 and task 3, and a door directory C:\DOOR.
-void add_system(RunHarness& h) {
-  PrmFields fields;
-  fields.system_path = "C:\\MAX";
-  fields.sysop_name = "Erik Sandberg";
-  fields.system_name = "The Lighthouse";
-  fields.port = 1;
-  h.files.files["MAX.PRM"] = make_prm_image(fields);
-  const LastUserRecord caller = sample_caller();
-  h.files.files["C:\\MAX\\LASTUSER.BBS"] =
-      Bytes(caller.bytes.begin(), caller.bytes.end());
-  h.files.files["C:\\MAX\\LASTUS03.BBS"] =
-      Bytes(caller.bytes.begin(), caller.bytes.end());
-  h.files.directories.insert("C:\\MAX");
-  h.files.directories.insert("C:\\DOOR");
-}
 
 TEST(Run, CommandLineFailures) {
   static const struct {

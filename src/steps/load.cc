@@ -1,6 +1,6 @@
 #include "steps/load.h"
 
-#include "file_io.h"
+#include "platform/file_io.h"
 
 namespace varnex {
 

@@ -8,7 +8,7 @@
 #include "convert/door_changes.h"
 #include "dropfiles/door_info.h"
 #include "dropfiles/exit_info.h"
-#include "file_io.h"
+#include "platform/file_io.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "maximus/privilege.h"

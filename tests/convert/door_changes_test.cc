@@ -16,8 +16,9 @@ namespace {
 namespace lu = last_user;
 namespace ei = exit_info;
 using testing::Bytes;
-using testing::kHarnessStamp;
 using testing::RunHarness;
+using testing::bytes_of;
+using testing::stamped;
 
 TEST(LevelToPrivilege, EveryClassAgainstTheDoorsLevels) {
   static const std::uint16_t kLevels[] = {0, 5, 9, 10, 15, 89, 90, 95, 200};
@@ -148,21 +149,10 @@ TEST(UpdateLastUser, WritesTheFourFieldsAndNothingElse) {
   }
 }
 
-std::string stamped(const std::string& rest) {
-  return "+ " + std::string(kHarnessStamp) + " " + rest;
-}
-
-// MAX.PRM naming C:\MAX, a last-user file for task 0 and task 10, and an
-// EXITINFO.BBS in C:\DOOR as a door left it.
-void add_system(RunHarness& h, const Bytes& last_user) {
-  PrmFields fields;
-  fields.system_path = "C:\\MAX";
-  fields.sysop_name = "Erik Sandberg";
-  fields.system_name = "The Lighthouse";
-  h.files.files["MAX.PRM"] = make_prm_image(fields);
-  h.files.files["C:\\MAX\\LASTUSER.BBS"] = last_user;
-  h.files.files["C:\\MAX\\LASTUS0A.BBS"] = last_user;
-  h.files.directories = {"C:\\MAX", "C:\\DOOR"};
+// The sample system with `last_user` as its caller, and an EXITINFO.BBS in
+// C:\DOOR as a door left it.
+void add_system_after_door(RunHarness& h, const Bytes& last_user) {
+  testing::add_system(h, last_user);
   ExitInfoRecord exit_record;
   put_counted(exit_record.bytes, ei::kUserNameAt, 35, "Anna Lindqvist");
   put_u16le(exit_record.bytes, ei::kSecurityLevelAt, 200);
@@ -174,13 +164,9 @@ void add_system(RunHarness& h, const Bytes& last_user) {
       Bytes(exit_record.bytes.begin(), exit_record.bytes.end());
 }
 
-Bytes bytes_of(const LastUserRecord& record) {
-  return Bytes(record.bytes.begin(), record.bytes.end());
-}
-
 TEST(ToLastUser, ReportsAndRewritesTheRecord) {
   RunHarness h;
-  add_system(h, bytes_of(sample_caller()));
+  add_system_after_door(h, bytes_of(sample_caller()));
   EXPECT_EQ(h.run({"-n10", "-dC:\\DOOR", "-o"}), 0);
   EXPECT_EQ(h.err.text(), "");
   EXPECT_EQ(h.out.text(),
@@ -214,7 +200,7 @@ TEST(ToLastUser, StatusLinesShowTheDoorsValues) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     RunHarness h;
-    add_system(h, bytes_of(sample_caller()));
+    add_system_after_door(h, bytes_of(sample_caller()));
     Bytes& exit_info = h.files.files["C:\\DOOR\\EXITINFO.BBS"];
     exit_info[ei::kSecurityLevelAt] = static_cast<std::uint8_t>(c.level & 0xFF);
     exit_info[ei::kSecurityLevelAt + 1] =
@@ -227,7 +213,7 @@ TEST(ToLastUser, StatusLinesShowTheDoorsValues) {
 
 TEST(ToLastUser, UserNameIsReadUpToItsZeroWhateverTheLengthByte) {
   RunHarness h;
-  add_system(h, bytes_of(sample_caller()));
+  add_system_after_door(h, bytes_of(sample_caller()));
   Bytes& exit_info = h.files.files["C:\\DOOR\\EXITINFO.BBS"];
   exit_info[ei::kUserNameAt] = 3;  // a door that left a stale length byte
   EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 0);
@@ -237,7 +223,7 @@ TEST(ToLastUser, UserNameIsReadUpToItsZeroWhateverTheLengthByte) {
   for (std::size_t i = 0; i < 35; ++i) exit_info[ei::kUserNameAt + 1 + i] = 'z';
   exit_info[ei::kLocationAt] = 'Q';
   RunHarness again;
-  add_system(again, bytes_of(sample_caller()));
+  add_system_after_door(again, bytes_of(sample_caller()));
   again.files.files["C:\\DOOR\\EXITINFO.BBS"] = exit_info;
   EXPECT_EQ(again.run({"-dC:\\DOOR", "-o"}), 0);
   EXPECT_TRUE(again.out.text().starts_with(
@@ -259,7 +245,7 @@ TEST(ToLastUser, BytesOutsideTheFourFieldsStayInWholeAndLongFiles) {
     const Bytes file(longer.begin(),
                      longer.begin() + static_cast<long>(c.length));
     RunHarness h;
-    add_system(h, file);
+    add_system_after_door(h, file);
     EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
     const Bytes& after = h.files.files["C:\\MAX\\LASTUSER.BBS"];
     const Bytes& expected = file;
@@ -286,7 +272,7 @@ TEST(ToLastUser, RoundTripWithoutChangesGivesTheRecordBack) {
       put_u32le(record.bytes, lu::kKilobytesTodayAt, counter);
       put_u32le(record.bytes, lu::kKilobytesUploadedAt, counter ^ 0x5A5A5);
       RunHarness h;
-      add_system(h, bytes_of(record));
+      add_system_after_door(h, bytes_of(record));
       ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i"}), 0);
       ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
       EXPECT_EQ(h.files.files["C:\\MAX\\LASTUSER.BBS"], bytes_of(record));
@@ -342,7 +328,7 @@ TEST(ToLastUser, Failures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     RunHarness h;
-    add_system(h, bytes_of(sample_caller()));
+    add_system_after_door(h, bytes_of(sample_caller()));
     c.arrange(h);
     const auto before = h.files.files;
     EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 1);
@@ -356,7 +342,7 @@ TEST(ToLastUser, Failures) {
 
 TEST(ToLastUser, LongerExitInfoIsReadForItsFirstRecord) {
   RunHarness h;
-  add_system(h, bytes_of(sample_caller()));
+  add_system_after_door(h, bytes_of(sample_caller()));
   h.files.files["C:\\DOOR\\EXITINFO.BBS"].resize(2000, 0xEE);
   EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
   const Bytes& after = h.files.files["C:\\MAX\\LASTUSER.BBS"];
@@ -366,7 +352,7 @@ TEST(ToLastUser, LongerExitInfoIsReadForItsFirstRecord) {
 
 TEST(ToLastUser, QuietRunWritesNothingOnStandardOutput) {
   RunHarness h;
-  add_system(h, bytes_of(sample_caller()));
+  add_system_after_door(h, bytes_of(sample_caller()));
   EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);
   EXPECT_EQ(h.out.text(), "");
   EXPECT_EQ(h.err.text(), "");

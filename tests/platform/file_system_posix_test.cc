@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
+#include "platform/file_io.h"
 #include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
 #include "support/scratch_test.h"

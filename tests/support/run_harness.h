@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "maximus/last_user_record.h"
+#include "sample_system.h"
 #include "steps/run.h"
 #include "support/fakes.h"
 #include "support/memory_file_system.h"
@@ -30,6 +32,29 @@ struct RunHarness {
 
 // The time stamp the harness's clock gives.
 inline constexpr std::string_view kHarnessStamp = "05 Mar 14:03:09";
+
+// A status line as the harness's run writes it: "+ ", the stamp, a blank,
+// then `rest`.
+inline std::string stamped(const std::string& rest) {
+  return "+ " + std::string(kHarnessStamp) + " " + rest;
+}
+
+inline Bytes bytes_of(const LastUserRecord& record) {
+  return Bytes(record.bytes.begin(), record.bytes.end());
+}
+
+// The sample system in memory: MAX.PRM in the current directory naming
+// C:\MAX, the caller `last_user` (the sample caller by default) as task 0,
+// task 3 and task 10, and the directories C:\MAX and C:\DOOR.
+inline void add_system(RunHarness& h,
+                       const Bytes& last_user = bytes_of(sample_caller())) {
+  h.files.files["MAX.PRM"] = make_prm_image(sample_prm_fields("C:\\MAX"));
+  for (const char* name : {"LASTUSER.BBS", "LASTUS03.BBS", "LASTUS0A.BBS"}) {
+    h.files.files[std::string("C:\\MAX\\") + name] = last_user;
+  }
+  h.files.directories.insert("C:\\MAX");
+  h.files.directories.insert("C:\\DOOR");
+}
 
 }  // namespace varnex::testing
 

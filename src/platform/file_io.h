@@ -1,6 +1,6 @@
 // Whole-file reading and writing on top of the FileSystem operations.
-#ifndef VARNEX_FILE_IO_H_
-#define VARNEX_FILE_IO_H_
+#ifndef VARNEX_PLATFORM_FILE_IO_H_
+#define VARNEX_PLATFORM_FILE_IO_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -56,4 +56,4 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
 
 }  // namespace varnex
 
-#endif  // VARNEX_FILE_IO_H_
+#endif  // VARNEX_PLATFORM_FILE_IO_H_
