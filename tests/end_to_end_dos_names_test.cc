@@ -14,7 +14,7 @@
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
-#include "support/scratch_test.h"
+#include "support/program_test.h"
 
 namespace varnex {
 namespace {
@@ -22,17 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProcessOptions;
 using testing::ProcessResult;
-using testing::run_process;
 
-class DosNames : public testing::ScratchTest {
- protected:
-  ProcessResult varnex(std::vector<std::string> args) {
-    args.insert(args.begin(), VARNEX_BINARY);
-    ProcessOptions options;
-    options.directory = dir_.string();
-    return run_process(args, options);
-  }
-};
+class DosNames : public testing::ProgramTest {};
 
 std::string text_of(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());

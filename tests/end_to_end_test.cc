@@ -13,7 +13,7 @@
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
-#include "support/scratch_test.h"
+#include "support/program_test.h"
 
 namespace varnex {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProcessOptions;
 using testing::ProcessResult;
-using testing::run_process;
+using testing::without_stamps;
 
 ProcessOptions on_terminal() {
   ProcessOptions options;
@@ -41,10 +41,10 @@ ProcessOptions size_limited(long bytes) {
   return options;
 }
 
-class EndToEnd : public testing::ScratchTest {
+class EndToEnd : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    ScratchTest::SetUp();
+    ProgramTest::SetUp();
     fs::create_directories(dir_ / "max");
     fs::create_directories(dir_ / "door");
     // MAX.PRM names the system path as a sysop on DOS would spell it.
@@ -56,41 +56,22 @@ class EndToEnd : public testing::ScratchTest {
 
   ProcessResult varnex(std::vector<std::string> args,
                        ProcessOptions options = {}) {
-    std::string binary = VARNEX_BINARY;
     if (options.as_unprivileged_user) {
-      // The build may sit in a directory that only its owner can enter:
-      // the unprivileged run gets a copy of the program in the scratch
-      // directory, which it can reach.
-      binary = (dir_ / "varnex").string();
-      fs::copy_file(VARNEX_BINARY, binary,
-                    fs::copy_options::overwrite_existing);
-      for (const fs::path& reached : {dir_, dir_ / "max", dir_ / "door"}) {
-        fs::permissions(reached,
+      // The unprivileged run reads the system and the door directory.
+      for (const char* reached : {"max", "door"}) {
+        fs::permissions(dir_ / reached,
                         fs::perms::owner_all | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec,
                         fs::perm_options::add);
       }
     }
-    args.insert(args.begin(), binary);
-    options.directory = dir_.string();
-    ProcessResult result = run_process(args, options);
-    if (options.as_unprivileged_user) fs::remove(binary);
-    return result;
+    return ProgramTest::varnex(std::move(args), options);
   }
 };
 
 std::string text_of(const ExitInfoRecord& record) {
   return std::string(record.bytes.begin(), record.bytes.end());
-}
-
-// Status lines with their time stamps replaced by a marker.
-std::string without_stamps(const std::string& out) {
-  static const std::regex stamp(
-      "^\\+ [0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-      "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] ",
-      std::regex::multiline);
-  return std::regex_replace(out, stamp, "+ STAMP ");
 }
 
 TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
