@@ -2,59 +2,90 @@
 """Writes the seed corpus of each fuzz target into fuzz/corpus/<target>/.
 
 The seeds are small files laid out byte by byte from the record formats:
-MAX.PRM's 793-byte head with its string area, the 240-byte last-user record
-and the 1493-byte exit-information record.
+MAX.PRM's head with its string area, the last-user record and the
+exit-information record. Every offset and size is the program's own,
+read from the named constants of its format headers.
 """
 import os
+import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.join(HERE, "..", "src")
+
+
+def constants(header, namespace):
+    """The `inline constexpr std::size_t kName = N;` values of a namespace."""
+    with open(os.path.join(SRC, header)) as f:
+        text = f.read()
+    block = re.search(r"namespace %s \{(.*?)\}  // namespace %s"
+                      % (namespace, namespace), text, re.S).group(1)
+    return {name: int(value) for name, value in re.findall(
+        r"constexpr std::size_t (k\w+) = (\d+);", block)}
+
+
+PRM = constants("maximus/prm_config.h", "prm")
+LU = constants("maximus/last_user_record.h", "last_user")
+EI = constants("dropfiles/exit_info.h", "exit_info")
 
 
 def prm(system_path=b"", sysop=b"Erik Sandberg", system=b"Lighthouse",
-        port=1, area_at=793):
-    head = bytearray(max(793, area_at))
+        port=1, area_at=PRM["kHeaderSize"]):
+    head = bytearray(max(PRM["kHeaderSize"], area_at))
     strings = bytearray()
     offsets = []
     for text in (sysop, system, system_path):
         offsets.append(len(strings))
         strings += text + b"\0"
-    struct.pack_into("<H", head, 2, area_at)
-    struct.pack_into("<h", head, 5, port)
-    struct.pack_into("<HHH", head, 547, offsets[0], offsets[1], 0)
-    struct.pack_into("<H", head, 553, offsets[2])
+    struct.pack_into("<H", head, PRM["kStringAreaAt"], area_at)
+    struct.pack_into("<h", head, PRM["kPortAt"], port)
+    struct.pack_into("<H", head, PRM["kSysopNameAt"], offsets[0])
+    struct.pack_into("<H", head, PRM["kSystemNameAt"], offsets[1])
+    struct.pack_into("<H", head, PRM["kSystemPathAt"], offsets[2])
     return bytes(head[:area_at]) + bytes(strings)
+
+
+def put_text(record, at, text):
+    record[at:at + len(text)] = text
 
 
 def last_user(name=b"Anna Lindqvist", location=b"Sundsvall", privilege=5,
               uploaded=2048, today=350):
-    record = bytearray(240)
-    record[0:len(name)] = name
-    record[36:36 + len(location)] = location
-    record[72:80] = b"Nightjar"
-    struct.pack_into("<h", record, 110, 47)
-    record[112:121] = b"TOPSECRET"
-    struct.pack_into("<H", record, 128, 1234)
-    record[133] = 1
-    record[135] = 0x15
-    struct.pack_into("<H", record, 138, 0x0090)
-    struct.pack_into("<h", record, 140, privilege)
-    struct.pack_into("<h", record, 162, 13)
-    struct.pack_into("<H", record, 164, 38400)
-    record[174], record[175] = 80, 24
-    struct.pack_into("<H", record, 192, (13 << 9) | (3 << 5) | 15)
-    struct.pack_into("<H", record, 194, (14 << 11) | (5 << 5))
-    struct.pack_into("<III", record, 202, uploaded, 70000, today)
+    record = bytearray(LU["kSize"])
+    put_text(record, LU["kUserNameAt"], name)
+    put_text(record, LU["kLocationAt"], location)
+    put_text(record, LU["kAliasAt"], b"Nightjar")
+    struct.pack_into("<h", record, LU["kMinutesLeftAt"], 47)
+    put_text(record, LU["kPasswordAt"], b"TOPSECRET")
+    struct.pack_into("<H", record, LU["kCallsAt"], 1234)
+    record[LU["kVideoModeAt"]] = 1
+    record[LU["kOptionBitsAt"]] = 0x15
+    struct.pack_into("<H", record, LU["kSecondOptionBitsAt"], 0x0090)
+    struct.pack_into("<h", record, LU["kPrivilegeAt"], privilege)
+    struct.pack_into("<h", record, LU["kMinutesOnLineAt"], 13)
+    struct.pack_into("<H", record, LU["kSpeedAt"], 38400)
+    record[LU["kScreenWidthAt"]] = 80
+    record[LU["kScreenLengthAt"]] = 24
+    struct.pack_into("<H", record, LU["kLastCallDateAt"],
+                     (13 << 9) | (3 << 5) | 15)
+    struct.pack_into("<H", record, LU["kLastCallTimeAt"], (14 << 11) | (5 << 5))
+    struct.pack_into("<I", record, LU["kKilobytesUploadedAt"], uploaded)
+    struct.pack_into("<I", record, LU["kKilobytesDownloadedAt"], 70000)
+    struct.pack_into("<i", record, LU["kKilobytesTodayAt"], today)
     return bytes(record)
 
 
 def exit_info(level=60, minutes=13, today=350, uploaded=2048):
-    record = bytearray(1493)
+    record = bytearray(EI["kSize"])
     name = b"Anna Lindqvist"
-    record[241] = len(name)
-    record[242:242 + len(name)] = name
-    struct.pack_into("<HHHHHHHh", record, 373, level, 1234, 0, 0,
-                     uploaded, 4464, today, minutes)
+    record[EI["kUserNameAt"]] = len(name)
+    put_text(record, EI["kUserNameAt"] + 1, name)
+    struct.pack_into("<H", record, EI["kSecurityLevelAt"], level)
+    struct.pack_into("<H", record, EI["kCallsAt"], 1234)
+    struct.pack_into("<H", record, EI["kKilobytesUploadedAt"], uploaded)
+    struct.pack_into("<H", record, EI["kKilobytesDownloadedAt"], 4464)
+    struct.pack_into("<H", record, EI["kKilobytesTodayAt"], today)
+    struct.pack_into("<h", record, EI["kMinutesOnLineAt"], minutes)
     return bytes(record)
 
 
@@ -66,7 +97,7 @@ SEEDS = {
     "prm_config": {
         "sample": prm(b"C:\\MAX"),
         "odd_area": prm(b"C:\\MAX\\", area_at=1001),
-        "head_only": prm()[:793],
+        "head_only": prm()[:PRM["kHeaderSize"]],
         "empty": b"",
     },
     "to_exit_info": {
