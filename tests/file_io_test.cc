@@ -32,10 +32,10 @@ class HostFiles : public testing::ScratchTest {
 
 TEST_F(HostFiles, WriteCreatesOrReplacesAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("first"),
-                                    NewFileAccess::kDefault, &fault_));
+                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
   EXPECT_EQ(read("OUT.BBS"), "first");
   ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("second"),
-                                    NewFileAccess::kDefault, &fault_));
+                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
   EXPECT_EQ(read("OUT.BBS"), "second");
   EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BBS"});
 }
@@ -45,12 +45,12 @@ TEST_F(HostFiles, FailedWriteLeavesTheDestinationAsItWas) {
   fs::create_directory(dir_ / "EXITINFO.BBS");
   write("EXITINFO.BBS/keep", "kept");
   EXPECT_FALSE(write_file_atomically(files_, program_path("EXITINFO.BBS"),
-                                     bytes("new"), NewFileAccess::kOwnerOnly, &fault_));
+                                     bytes("new"), NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
   EXPECT_EQ(entries(), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(read("EXITINFO.BBS/keep"), "kept");
   // A directory that is not there.
   EXPECT_FALSE(write_file_atomically(files_, program_path("NONE\\OUT.BBS"),
-                                     bytes("new"), NewFileAccess::kDefault, &fault_));
+                                     bytes("new"), NewFileAccess::kDefault, Durability::kFlushed, &fault_));
 }
 
 TEST_F(HostFiles, ReadsFailForMissingFilesAndDirectories) {
@@ -79,22 +79,22 @@ TEST_F(HostFiles, PermissionsOfWrittenFiles) {
   const mode_t old_mask = ::umask(022);
   // The exit-information file holds a password: owner only.
   ASSERT_TRUE(write_file_atomically(files_, program_path("SECRET"), bytes("x"),
-                                    NewFileAccess::kOwnerOnly, &fault_));
+                                    NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
   EXPECT_EQ(mode_of(dir_ / "SECRET"), 0600u);
   ASSERT_TRUE(write_file_atomically(files_, program_path("PLAIN"), bytes("x"),
-                                    NewFileAccess::kDefault, &fault_));
+                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
   EXPECT_EQ(mode_of(dir_ / "PLAIN"), 0644u);
   // A replaced record keeps the bits it had.
   write("RECORD", "old");
   ::chmod((dir_ / "RECORD").c_str(), 0640);
   ASSERT_TRUE(write_file_atomically(files_, program_path("RECORD"), bytes("new"),
-                                    NewFileAccess::kLikeExisting, &fault_));
+                                    NewFileAccess::kLikeExisting, Durability::kFlushed, &fault_));
   EXPECT_EQ(mode_of(dir_ / "RECORD"), 0640u);
   // Replacing an old, world-readable EXITINFO.BBS makes it owner only.
   write("OLDEXIT", "old");
   ::chmod((dir_ / "OLDEXIT").c_str(), 0666);
   ASSERT_TRUE(write_file_atomically(files_, program_path("OLDEXIT"), bytes("new"),
-                                    NewFileAccess::kOwnerOnly, &fault_));
+                                    NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
   EXPECT_EQ(mode_of(dir_ / "OLDEXIT"), 0600u);
   ::umask(old_mask);
 }

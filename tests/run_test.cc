@@ -122,6 +122,11 @@ TEST(Run, ToExitInfoReportsAndWritesBothFiles) {
             NewFileAccess::kOwnerOnly);
   ASSERT_EQ(h.files.files.count("C:\\DOOR\\DORINFO1.DEF"), 1u);
   EXPECT_EQ(h.files.open_handles(), 0u);
+  // Drop files are written whole but not flushed: after a crash the BBS
+  // writes them again.
+  for (const std::string& step : h.files.log) {
+    EXPECT_FALSE(step.starts_with("flush")) << step;
+  }
   // MAX.PRM is read once, for the paths and the caller alike.
   EXPECT_EQ(std::count(h.files.log.begin(), h.files.log.end(), "open MAX.PRM"),
             1);

@@ -72,7 +72,8 @@ bool read_whole_file(FileSystem& files, const std::string& path,
 
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
-                           NewFileAccess access, FileFault* fault) {
+                           NewFileAccess access, Durability durability,
+                           FileFault* fault) {
   FileSystem::Handle handle = -1;
   std::string temporary;
   if (!files.create_temporary(path, access, &handle, &temporary)) {
@@ -80,7 +81,7 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
     return false;
   }
   bool ok = files.write(handle, contents.data(), contents.size()) &&
-            files.flush(handle);
+            (durability == Durability::kWhole || files.flush(handle));
   if (!ok) *fault = files.fault();
   // The file is closed whatever happened; a failed close can mean lost data.
   if (!files.close(handle) && ok) {

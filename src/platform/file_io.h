@@ -47,12 +47,24 @@ bool read_file_head(FileSystem& files, const std::string& path,
 bool read_whole_file(FileSystem& files, const std::string& path,
                      std::vector<std::uint8_t>* contents, FileFault* fault);
 
+// Whether a written file must be on the disk before it replaces the old one.
+enum class Durability {
+  // A drop file lives for one door session: after a crash the BBS writes it
+  // again, so it needs to be whole, not flushed.
+  kWhole,
+  // The caller's permanent record: flushed before the rename, so that a
+  // crash leaves the old record or the new one, never an empty file.
+  kFlushed,
+};
+
 // Writes `contents` as the file `path`, whole or not at all: the bytes go to
-// a new file beside it, which is flushed, closed and renamed over `path`.
-// On any failure `path` is as it was and the new file is removed.
+// a new file beside it, which is closed (flushed first when `durability`
+// says so) and renamed over `path`. On any failure `path` is as it was and
+// the new file is removed.
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
-                           NewFileAccess access, FileFault* fault);
+                           NewFileAccess access, Durability durability,
+                           FileFault* fault);
 
 }  // namespace varnex
 

@@ -55,7 +55,7 @@ Status write_file(FileSystem& files, const std::string& path,
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
   FileFault fault;
   if (!write_file_atomically(files, path, std::span(bytes, contents.size()),
-                             access, &fault)) {
+                             access, Durability::kWhole, &fault)) {
     return failed(failure, path, fault);
   }
   return ok_status();
@@ -127,7 +127,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   std::copy(record.bytes.begin(), record.bytes.end(), contents.begin());
   FileFault fault;
   if (!write_file_atomically(env.files, paths.last_user, contents,
-                             NewFileAccess::kLikeExisting, &fault)) {
+                             NewFileAccess::kLikeExisting, Durability::kFlushed,
+                             &fault)) {
     return failed(Failure::kFileNotOpened, paths.last_user, fault);
   }
   reporter.status({"Successfully updated LASTUS", last_user_infix(options),

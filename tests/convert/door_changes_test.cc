@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -185,6 +186,14 @@ TEST(ToLastUser, ReportsAndRewritesTheRecord) {
   EXPECT_EQ(h.files.files["C:\\MAX\\LASTUSER.BBS"], bytes_of(sample_caller()));
   EXPECT_EQ(h.files.access["C:\\MAX\\LASTUS0A.BBS"],
             NewFileAccess::kLikeExisting);
+  // The caller's permanent record is on the disk before it replaces the
+  // old one.
+  EXPECT_EQ(std::count_if(h.files.log.begin(), h.files.log.end(),
+                          [](const std::string& step) {
+                            return step.starts_with(
+                                "flush C:\\MAX\\LASTUS0A.BBS.~");
+                          }),
+            1);
 }
 
 TEST(ToLastUser, StatusLinesShowTheDoorsValues) {

@@ -87,7 +87,7 @@ class PosixFiles : public testing::ScratchTest {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     FileFault fault;
-    return write_file_atomically(files_, path(name), bytes, access, &fault);
+    return write_file_atomically(files_, path(name), bytes, access, Durability::kFlushed, &fault);
   }
 
   fs::perms permissions(const std::string& name) const {
