@@ -27,10 +27,63 @@ bool takes_value(char letter) {
     case 'p':
     case 'S':
     case 's':
+    case 'F':
+    case 'f':
+    case 'C':
+    case 'c':
       return true;
     default:
       return false;
   }
+}
+
+constexpr std::string_view kNamedFileNames[kNamedDropFiles] = {
+    "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS"};
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto upper = [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+// -f: one name or a comma-separated list, in any case.
+Status apply_drop_file_names(std::string_view list, RunOptions* options) {
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    bool known = same_letters(name, "EXITINFO.BBS") ||
+                 same_letters(name, "DORINFO1.DEF");
+    for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
+      if (same_letters(name, kNamedFileNames[i])) {
+        options->named_files[i] = true;
+        known = true;
+      }
+    }
+    if (!known) return failed(Failure::kUnknownDropFile, std::string(name));
+    if (comma == std::string_view::npos) return ok_status();
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// -c: a handle from 0 to 2,147,483,647, in decimal digits only.
+Status apply_connection_handle(std::string_view text, RunOptions* options) {
+  const auto bad = [text] {
+    return failed(Failure::kBadConnectionHandle, std::string(text));
+  };
+  if (text.empty() || text.size() > 10) return bad();
+  std::uint64_t handle = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return bad();
+    handle = handle * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (handle > 2147483647) return bad();
+  options->connection_handle = static_cast<std::uint32_t>(handle);
+  return ok_status();
 }
 
 // Whether `arg` may be the value of an option whose letter stood alone:
@@ -102,12 +155,22 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
     case 's':
       options->port_override = parse_option_number(value);
       return ok_status();
+    case 'F':
+    case 'f':
+      return apply_drop_file_names(value, options);
+    case 'C':
+    case 'c':
+      return apply_connection_handle(value, options);
     default:
       return failed(Failure::kCommandLineError);
   }
 }
 
 }  // namespace
+
+std::string_view named_drop_file_name(NamedDropFile file) {
+  return kNamedFileNames[static_cast<std::size_t>(file)];
+}
 
 std::int16_t parse_option_number(std::string_view text) {
   std::size_t at = 0;

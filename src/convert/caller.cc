@@ -121,6 +121,7 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.port = port_of(caller.speed, config, options);
   const auto task = static_cast<std::uint16_t>(options.task_number);
   caller.node = task == 0 ? 1 : task;
+  caller.connection_handle = options.connection_handle;
 
   caller.system_name = blank_control_bytes(prm_system_name(config));
   caller.sysop_name = blank_control_bytes(prm_sysop_name(config));

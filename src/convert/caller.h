@@ -81,6 +81,7 @@ struct Caller {
   std::uint32_t kilobytes_uploaded = 0;
   std::uint32_t kilobytes_downloaded = 0;
   std::int32_t kilobytes_today = 0;  // signed as Maximus keeps it
+  bool has_file_counts = false;  // the record keeps files up and down
   std::uint32_t files_uploaded = 0;
   std::uint32_t files_downloaded = 0;
   std::uint32_t messages_posted = 0;

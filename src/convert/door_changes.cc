@@ -43,4 +43,26 @@ void apply_door_changes(const DoorChanges& changes, LastUserRecord& record) {
                                get_s16le(out, lu::kPrivilegeAt)));
 }
 
+void apply_door_file_changes(const DoorFileChanges& changes,
+                             LastUserRecord& record) {
+  auto& out = record.bytes;
+  if (changes.level) {
+    put_s16le(out, lu::kPrivilegeAt,
+              level_to_privilege(*changes.level,
+                                 get_s16le(out, lu::kPrivilegeAt)));
+  }
+  if (changes.minutes_left) {
+    put_s16le(out, lu::kMinutesLeftAt, *changes.minutes_left);
+  }
+  if (changes.kilobytes_today) {
+    put_s32le(out, lu::kKilobytesTodayAt, *changes.kilobytes_today);
+  }
+  if (changes.kilobytes_uploaded) {
+    put_u32le(out, lu::kKilobytesUploadedAt, *changes.kilobytes_uploaded);
+  }
+  if (changes.kilobytes_downloaded) {
+    put_u32le(out, lu::kKilobytesDownloadedAt, *changes.kilobytes_downloaded);
+  }
+}
+
 }  // namespace varnex

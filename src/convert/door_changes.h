@@ -4,6 +4,7 @@
 #define VARNEX_CONVERT_DOOR_CHANGES_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "maximus/last_user_record.h"
@@ -21,6 +22,19 @@ struct DoorChanges {
   std::uint16_t kilobytes_downloaded = 0;  // shown, never written back
 };
 
+// What a door changed in a text drop file it rewrites (DOOR.SYS,
+// CHAIN.TXT): a value is there only where the door's differs from what -i
+// wrote. Each is the field's new value, from the record as it was read.
+struct DoorFileChanges {
+  std::optional<std::uint16_t> level;         // through the class table
+  std::optional<std::int16_t> minutes_left;   // the field at 110
+  std::optional<std::int32_t> kilobytes_today;
+  std::optional<std::uint32_t> kilobytes_uploaded;
+  std::optional<std::uint32_t> kilobytes_downloaded;
+  std::optional<std::uint32_t> files_uploaded;    // records that have them
+  std::optional<std::uint32_t> files_downloaded;
+};
+
 // A counter of the last-user record after a door saw only its low 16 bits.
 // `before` is the record's value, `from_door` the door's, `top` the largest
 // value the field holds. When the door's value is the low 16 bits of
@@ -35,6 +49,11 @@ std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
 // kilobytes downloaded today and kilobytes uploaded into `record`; every
 // other byte stays.
 void apply_door_changes(const DoorChanges& changes, LastUserRecord& record);
+
+// Writes what a door changed in a text drop file into `record`, after
+// EXITINFO.BBS's changes: a later file's value replaces an earlier one.
+void apply_door_file_changes(const DoorFileChanges& changes,
+                             LastUserRecord& record);
 
 }  // namespace varnex
 

@@ -26,11 +26,11 @@ std::string dos_time_text(std::uint16_t time_word) {
   return two_digit_fields({hours, minutes}, ':');
 }
 
-std::string dos_date_text(std::uint16_t date_word) {
+std::string dos_date_text(std::uint16_t date_word, char separator) {
   const unsigned day = date_word & 0x1Fu;
   const unsigned month = (date_word >> 5) & 0x0Fu;
   const unsigned year = ((date_word >> 9u) + 80u) % 100u;
-  return two_digit_fields({month, day, year}, '-');
+  return two_digit_fields({month, day, year}, separator);
 }
 
 }  // namespace varnex

@@ -50,6 +50,15 @@ Status load_last_user_file(FileSystem& files, const std::string& path,
   return ok_status();
 }
 
+Status load_door_file(FileSystem& files, const std::string& path,
+                      std::vector<std::uint8_t>* contents) {
+  FileFault fault;
+  if (!read_whole_file(files, path, contents, &fault)) {
+    return failed(Failure::kFileNotOpened, path, fault);
+  }
+  return ok_status();
+}
+
 Status load_exit_info(FileSystem& files, const std::string& path,
                       ExitInfoRecord* record) {
   std::size_t count = 0;

@@ -39,6 +39,11 @@ Status load_last_user_file(FileSystem& files, const std::string& path,
 Status load_exit_info(FileSystem& files, const std::string& path,
                       ExitInfoRecord* record);
 
+// A text drop file a door rewrote, read whole (at most 64 KiB).
+// kFileNotOpened when it cannot be read.
+Status load_door_file(FileSystem& files, const std::string& path,
+                      std::vector<std::uint8_t>* contents);
+
 }  // namespace varnex
 
 #endif  // VARNEX_STEPS_LOAD_H_

@@ -18,6 +18,9 @@ constexpr std::string_view kUsageText =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT or CALLINFO.BBS.\n"
+    "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
+    "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";
 
@@ -50,6 +53,12 @@ constexpr FailureMessage kMessages[] = {
      " is not a complete last-user record\n", true, false, false, 1},
     {Failure::kDoorInfoNotCreated, "Error: Unable to create ", "!\n", true,
      false, true, 255},
+    {Failure::kUnknownDropFile, "Error: Unknown drop file ",
+     "\nFor additional help, use Varnex /?\n", true, false, false, 1},
+    {Failure::kBadConnectionHandle, "Error: Bad connection handle ", "\n",
+     true, false, false, 1},
+    {Failure::kDoorFileIncomplete, "Error: ",
+     " is not a complete door file\n", true, false, false, 1},
 };
 
 const FailureMessage* find_message(Failure failure) {

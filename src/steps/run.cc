@@ -1,12 +1,17 @@
 #include "steps/run.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "convert/caller.h"
 #include "convert/door_changes.h"
+#include "dropfiles/callinfo_bbs.h"
+#include "dropfiles/chain_txt.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/door_info.h"
+#include "dropfiles/door_sys.h"
 #include "dropfiles/exit_info.h"
 #include "platform/file_io.h"
 #include "maximus/last_user_record.h"
@@ -24,7 +29,8 @@ namespace {
 // it, and how its failure is reported.
 struct DropFile {
   std::string (*contents)(const Caller& caller, const LastUserRecord& record);
-  const std::string RunPaths::*path;
+  // Written only when -f names it; none: on every -i run.
+  std::optional<NamedDropFile> named;
   NewFileAccess access;
   Failure failure;
   std::string_view line_end;  // after the success line's path
@@ -36,17 +42,46 @@ std::string exit_info_contents(const Caller& caller,
   return std::string(exit_record.bytes.begin(), exit_record.bytes.end());
 }
 
-std::string door_info_contents(const Caller& caller, const LastUserRecord&) {
-  return door_info_text(caller);
+// A text file made from the caller alone.
+template <std::string (*text)(const Caller&)>
+std::string text_contents(const Caller& caller, const LastUserRecord&) {
+  return text(caller);
 }
 
-// The files of an -i run, in the order they are written. EXITINFO.BBS holds
-// the caller's password.
+// The files of an -i run, in the order they are written. EXITINFO.BBS,
+// DOOR.SYS and CALLINFO.BBS hold the caller's password.
 constexpr DropFile kDropFiles[] = {
-    {exit_info_contents, &RunPaths::exit_info, NewFileAccess::kOwnerOnly,
+    {exit_info_contents, std::nullopt, NewFileAccess::kOwnerOnly,
      Failure::kExitInfoNotCreated, "\n"},
-    {door_info_contents, &RunPaths::door_info, NewFileAccess::kDefault,
+    {text_contents<door_sys_text>, NamedDropFile::kDoorSys,
+     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
+    {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys,
+     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
+    {text_contents<chain_txt_text>, NamedDropFile::kChainTxt,
+     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
+    {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs,
+     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
+    {text_contents<door_info_text>, std::nullopt, NewFileAccess::kDefault,
      Failure::kDoorInfoNotCreated, "\n\n"},
+};
+
+// Where a drop file of the list goes.
+const std::string& path_of(const DropFile& file, const RunPaths& paths) {
+  if (file.named) return paths.of(*file.named);
+  return file.failure == Failure::kExitInfoNotCreated ? paths.exit_info
+                                                      : paths.door_info;
+}
+
+// The text drop files that doors rewrite at exit, read back by -o after
+// EXITINFO.BBS in this order.
+struct DoorFile {
+  NamedDropFile named;
+  Status (*read)(std::string_view text, const Caller& before,
+                 std::string_view name, DoorFileChanges* changes);
+};
+constexpr DoorFile kDoorFiles[] = {
+    {NamedDropFile::kDoorSys, read_door_sys},
+    {NamedDropFile::kChainTxt, read_chain_txt},
 };
 
 Status write_file(FileSystem& files, const std::string& path,
@@ -86,7 +121,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   const Caller caller = make_caller(record, config, options, env.clock.now());
   report_caller(caller, reporter);
   for (const DropFile& file : kDropFiles) {
-    const std::string& path = paths.*file.path;
+    if (file.named && !options.names(*file.named)) continue;
+    const std::string& path = path_of(file, paths);
     status = write_file(env.files, path, file.contents(caller, record),
                         file.access, file.failure);
     if (!status.ok()) return status;
@@ -109,8 +145,35 @@ void report_changes(const DoorChanges& changes, Reporter& reporter) {
       {"DownloadsK     : ", decimal(changes.kilobytes_downloaded), "\n"});
 }
 
+// What the door changed in the text files -f named, each against what -i
+// writes for `record` as it is now; a later file's change replaces an
+// earlier one's.
+Status read_door_files(const RunOptions& options, const RunPaths& paths,
+                       const PrmConfig& config, const LastUserRecord& record,
+                       RunEnvironment& env,
+                       std::vector<DoorFileChanges>* changes) {
+  std::optional<Caller> before;
+  for (const DoorFile& file : kDoorFiles) {
+    if (!options.names(file.named)) continue;
+    if (!before) before = make_caller(record, config, options, env.clock.now());
+    const std::string& path = paths.of(file.named);
+    std::vector<std::uint8_t> bytes;
+    Status status = load_door_file(env.files, path, &bytes);
+    if (!status.ok()) return status;
+    DoorFileChanges file_changes;
+    status = file.read(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                         bytes.size()),
+        *before, path, &file_changes);
+    if (!status.ok()) return status;
+    changes->push_back(file_changes);
+  }
+  return ok_status();
+}
+
 Status to_last_user(const RunOptions& options, const RunPaths& paths,
-                    Reporter& reporter, RunEnvironment& env) {
+                    const PrmConfig& config, Reporter& reporter,
+                    RunEnvironment& env) {
   ExitInfoRecord exit_record;
   Status status = load_exit_info(env.files, paths.exit_info, &exit_record);
   if (!status.ok()) return status;
@@ -119,9 +182,16 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   std::vector<std::uint8_t> contents;
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
-  report_changes(changes, reporter);
   LastUserRecord record = last_user_from(contents);
+  std::vector<DoorFileChanges> file_changes;
+  status =
+      read_door_files(options, paths, config, record, env, &file_changes);
+  if (!status.ok()) return status;
+  report_changes(changes, reporter);
   apply_door_changes(changes, record);
+  for (const DoorFileChanges& later : file_changes) {
+    apply_door_file_changes(later, record);
+  }
   // The file is the caller's permanent record: written whole, with the
   // bytes of a longer record kept, or not at all.
   std::copy(record.bytes.begin(), record.bytes.end(), contents.begin());
@@ -154,7 +224,7 @@ Status run_steps(std::span<const std::string_view> args,
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
     case ConvertDirection::kToLastUser:
-      return to_last_user(options, paths, reporter, env);
+      return to_last_user(options, paths, config, reporter, env);
     case ConvertDirection::kNone:
       break;
   }

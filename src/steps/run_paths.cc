@@ -25,6 +25,16 @@ Status build_paths(const RunOptions& options, std::string_view system_path,
       return failed(Failure::kPathTooLong, *path);
     }
   }
+  for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
+    const auto file = static_cast<NamedDropFile>(i);
+    paths->named[i].clear();
+    if (!options.names(file)) continue;
+    paths->named[i] = options.directory;
+    paths->named[i].append(named_drop_file_name(file));
+    if (paths->named[i].size() > kMaxPathLength) {
+      return failed(Failure::kPathTooLong, paths->named[i]);
+    }
+  }
   return ok_status();
 }
 

@@ -1,0 +1,78 @@
+#include "dropfiles/chain_txt.h"
+
+#include "dropfiles/door_file_reader.h"
+#include "dropfiles/text_lines.h"
+#include "maximus/dos_date_time.h"
+
+namespace varnex {
+namespace {
+
+// Every line read back, up to files downloaded.
+constexpr std::size_t kLinesRead = 29;
+
+// Seconds after midnight when the caller logged on: now less the minutes
+// on line, never before midnight.
+std::int64_t log_on_seconds(const Caller& caller) {
+  const std::int64_t now = caller.now.hour * 3600 + caller.now.minute * 60 +
+                           caller.now.second;
+  return at_least_zero(now - std::int64_t{caller.minutes_on_line} * 60);
+}
+
+}  // namespace
+
+std::string chain_txt_text(const Caller& caller) {
+  const bool remote = caller.speed != 0;
+  const std::int64_t minutes_left = at_least_zero(caller.minutes_left);
+  TextLines lines;
+  lines.add(caller.user_number);
+  lines.add(caller.alias);
+  lines.add(caller.name);
+  lines.add("");
+  lines.add(caller.age);
+  lines.add(std::string_view(&caller.sex, 1));
+  lines.add("0");
+  lines.add(dos_date_text(caller.last_call_date, '/'));
+  lines.add(text_screen_width(caller));
+  lines.add(text_screen_length(caller));
+  lines.add(caller.level);
+  lines.add(caller.level >= 90 ? "1" : "0");
+  lines.add(caller.level >= 100 ? "1" : "0");
+  lines.add(caller.video == Video::kPlain ? "0" : "1");
+  lines.add(remote ? "1" : "0");
+  lines.add(minutes_left * 60);
+  lines.add(caller.system_path);
+  lines.add(caller.system_path);
+  lines.add("MAX.LOG");
+  if (remote) {
+    lines.add(caller.speed);
+  } else {
+    lines.add("KB");
+  }
+  lines.add(caller.port);
+  lines.add(caller.system_name);
+  lines.add(caller.sysop_name);
+  lines.add(log_on_seconds(caller));
+  lines.add(at_least_zero(caller.minutes_on_line) * 60);
+  lines.add(caller.kilobytes_uploaded);
+  lines.add(caller.files_uploaded);
+  lines.add(caller.kilobytes_downloaded);
+  lines.add(caller.files_downloaded);
+  lines.add("8N1");
+  return lines.take();
+}
+
+Status read_chain_txt(std::string_view text, const Caller& before,
+                      std::string_view name, DoorFileChanges* changes) {
+  DoorFileReader reader(text, chain_txt_text(before), name, kLinesRead);
+  reader.level(11, changes);
+  reader.seconds_left(16, before, changes);
+  reader.count(26, &changes->kilobytes_uploaded);
+  reader.count(28, &changes->kilobytes_downloaded);
+  if (before.has_file_counts) {
+    reader.count(27, &changes->files_uploaded);
+    reader.count(29, &changes->files_downloaded);
+  }
+  return reader.status();
+}
+
+}  // namespace varnex

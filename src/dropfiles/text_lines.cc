@@ -1,0 +1,67 @@
+#include "dropfiles/text_lines.h"
+
+namespace varnex {
+namespace {
+
+void append_two_digits(std::string& text, int value) {
+  const int kept = ((value % 100) + 100) % 100;
+  text.push_back(static_cast<char>('0' + kept / 10));
+  text.push_back(static_cast<char>('0' + kept % 10));
+}
+
+std::string two_digit_fields(std::initializer_list<int> fields,
+                             char separator) {
+  std::string text;
+  for (const int field : fields) {
+    if (!text.empty()) text.push_back(separator);
+    append_two_digits(text, field);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string clock_time(const LocalTime& time) {
+  return two_digit_fields({time.hour, time.minute}, ':');
+}
+
+std::string clock_date(const LocalTime& time) {
+  return two_digit_fields({time.month, time.day, time.year}, '/');
+}
+
+std::string birth_date_text(const std::optional<CalendarDate>& date) {
+  if (!date) return "01/01/00";
+  return two_digit_fields({date->month, date->day, date->year}, '/');
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::optional<std::int64_t> door_number(std::string_view line,
+                                        std::int64_t low, std::int64_t high) {
+  const bool negative = line.starts_with('-');
+  if (negative) line.remove_prefix(1);
+  if (line.empty() || line.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : line) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace varnex
