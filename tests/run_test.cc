@@ -33,6 +33,9 @@ const std::string kUsage =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT or CALLINFO.BBS.\n"
+    "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
+    "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
 
 TEST(Run, CommandLineFailures) {
