@@ -93,6 +93,28 @@ def split(first, rest):
     return struct.pack("<H", len(first)) + first + rest
 
 
+def door_sys(level=b"60", minutes=b"47"):
+    lines = [b"COM2:", b"38400", b"8", b"1", b"38400"] + [b"Y"] * 4
+    lines += [b"Anna Lindqvist", b"Sundsvall", b"", b"", b"TOPSECRET", level,
+              b"1234", b"03/15/93", b"2820", minutes, b"GR", b"24", b"N",
+              b"1,2,3,4,5,6,7", b"1", b"01/01/99", b"0", b"X", b"0", b"0",
+              b"350", b"9999"]
+    lines += [b"x"] * 16 + [b"2048", b"70000", b"", b"0", b"0"]
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def chain_txt(level=b"60"):
+    lines = [b"0"] * 30
+    lines[10], lines[15], lines[25], lines[27] = level, b"2820", b"2048", b"70000"
+    return b"\n".join(lines)
+
+
+def door_files(exit_record, record, door=None, chain=None):
+    door = door_sys() if door is None else door
+    chain = chain_txt() if chain is None else chain
+    return split(exit_record, split(record, split(door, chain)))
+
+
 SEEDS = {
     "prm_config": {
         "sample": prm(b"C:\\MAX"),
@@ -108,12 +130,18 @@ SEEDS = {
         "bad_prm": split(last_user(), prm()[:800]),
     },
     "to_last_user": {
-        "sample": split(exit_info(), last_user()),
-        "raised": split(exit_info(level=80, minutes=99, today=40000),
-                        last_user(uploaded=70000)),
-        "short_exit_info": split(exit_info()[:1000], last_user()),
-        "long_record": split(exit_info(level=5), last_user() + b"\xee" * 100),
-        "short_record": split(exit_info(), last_user()[:100]),
+        "sample": door_files(exit_info(), last_user()),
+        "raised": door_files(exit_info(level=80, minutes=99, today=40000),
+                             last_user(uploaded=70000)),
+        "short_exit_info": door_files(exit_info()[:1000], last_user()),
+        "long_record": door_files(exit_info(level=5),
+                                  last_user() + b"\xee" * 100),
+        "short_record": door_files(exit_info(), last_user()[:100]),
+        "door_changes": door_files(exit_info(), last_user(),
+                                   door=door_sys(level=b"50", minutes=b"57"),
+                                   chain=chain_txt(level=b"20")),
+        "door_cut_short": door_files(exit_info(), last_user(),
+                                     door=door_sys()[:100]),
     },
     "command_line": {
         "to_exit_info": b"-i",
