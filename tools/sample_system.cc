@@ -83,4 +83,40 @@ LastUserRecord sample_caller() {
   return record;
 }
 
+PrmFields sample_maximus3_prm_fields(const std::string& system_path) {
+  PrmFields fields = sample_prm_fields(system_path);
+  fields.string_area_at = kMaximus3PrmHeaderSize;
+  return fields;
+}
+
+LastUserRecord sample_maximus3_caller() {
+  namespace lu = last_user;
+  namespace m3 = maximus3;
+  LastUserRecord record = sample_caller();
+  record.is_maximus3 = true;
+  auto& b = record.bytes;
+  put_u8(b, m3::kRecordLengthAt, m3::kRecordLength);
+  set_m3_level(record, 55);
+  // Maximus 3 writes the class for doors from the level.
+  put_s16le(b, lu::kPrivilegeAt, class_for_level(55));
+  put_text(record, lu::kHomePhoneAt, "060-12 34 56");
+  put_text(record, m3::kDataPhoneAt, "060-65 43 21");
+  put_u16le(b, lu::kUserNumberAt, 42);
+  put_u8(b, lu::kSexAt, 2);
+  put_u32le(b, m3::kMessagesPostedAt, 321);
+  set_m3_files_uploaded(record, 12);
+  set_m3_files_downloaded(record, 34);
+  // Born on 15 June 1970.
+  put_u16le(b, m3::kBirthYearAt, 70);
+  put_u8(record.extension, m3::kBirthDayAt - lu::kSize, 15);
+  put_u8(record.extension, m3::kBirthMonthAt - lu::kSize, 6);
+  return record;
+}
+
+std::vector<std::uint8_t> file_bytes(const LastUserRecord& record) {
+  std::vector<std::uint8_t> bytes(record_size(record));
+  copy_record_into(record, bytes);
+  return bytes;
+}
+
 }  // namespace varnex

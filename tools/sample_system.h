@@ -32,6 +32,22 @@ PrmFields sample_prm_fields(const std::string& system_path);
 // A caller whose values show every field the program reads.
 LastUserRecord sample_caller();
 
+// The head Maximus 3 compiles into MAX.PRM: 829 bytes, the string area
+// right after it.
+inline constexpr std::uint16_t kMaximus3PrmHeaderSize = 829;
+
+// The sample system's MAX.PRM as Maximus 3 writes it.
+PrmFields sample_maximus3_prm_fields(const std::string& system_path);
+
+// The sample caller in Maximus 3's 460-byte record, with a level of 55
+// (no default class: it lies between PRIVIL at 50 and FAVORED at 60) and
+// the fields only that record has.
+LastUserRecord sample_maximus3_caller();
+
+// The bytes of a record as its last-user file holds it: 240, or 460 for a
+// Maximus 3 record.
+std::vector<std::uint8_t> file_bytes(const LastUserRecord& record);
+
 }  // namespace varnex
 
 #endif  // VARNEX_TOOLS_SAMPLE_SYSTEM_H_

@@ -8,15 +8,53 @@ namespace lu = last_user;
 // What EXITINFO.BBS and DORINFO1.DEF keep of the location.
 constexpr std::size_t kLocationChars = 25;
 
-Video video_of(std::uint8_t mode) {
+// Maximus 2 knows no RIP: a 3 there is plain text, as any other value.
+Video video_of(std::uint8_t mode, bool maximus3) {
   switch (mode) {
     case 1:
       return Video::kAnsi;
     case 2:
       return Video::kAvatar;
+    case 3:
+      return maximus3 ? Video::kRip : Video::kPlain;
     default:
       return Video::kPlain;
   }
+}
+
+// The birth date of a Maximus 3 record; none when any part is 0.
+std::optional<CalendarDate> birth_date_of(const LastUserRecord& record) {
+  const int year = get_u16le(record.bytes, maximus3::kBirthYearAt);
+  const int month = m3_birth_month(record);
+  const int day = m3_birth_day(record);
+  if (year == 0 || month == 0 || day == 0) return std::nullopt;
+  return CalendarDate{1900 + year, month, day};
+}
+
+// Whole years from `birth` to the day of `now`; 0 before the birth.
+int age_on(const CalendarDate& birth, const LocalTime& now) {
+  int age = now.year - birth.year;
+  if (now.month < birth.month ||
+      (now.month == birth.month && now.day < birth.day)) {
+    --age;
+  }
+  return age < 0 ? 0 : age;
+}
+
+// What only a Maximus 3 record holds: its own level and the fields past
+// the shared 240 bytes.
+void add_maximus3_fields(const LastUserRecord& record, const LocalTime& now,
+                         Caller* caller) {
+  caller->level = m3_level(record);
+  caller->level_name = maximus3_class_name(caller->level);
+  caller->data_phone = blank_control_bytes(m3_data_phone(record));
+  caller->has_file_counts = true;
+  caller->files_uploaded = m3_files_uploaded(record);
+  caller->files_downloaded = m3_files_downloaded(record);
+  caller->messages_posted =
+      get_u32le(record.bytes, maximus3::kMessagesPostedAt);
+  caller->birth_date = birth_date_of(record);
+  if (caller->birth_date) caller->age = age_on(*caller->birth_date, now);
 }
 
 char sex_of(std::uint8_t byte) {
@@ -103,7 +141,7 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.sex = sex_of(get_u8(in, lu::kSexAt));
 
   caller.video_mode = get_u8(in, lu::kVideoModeAt);
-  caller.video = video_of(caller.video_mode);
+  caller.video = video_of(caller.video_mode, record.is_maximus3);
   caller.screen_width = get_u8(in, lu::kScreenWidthAt);
   caller.screen_length = get_u8(in, lu::kScreenLengthAt);
 
@@ -129,6 +167,8 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
              &caller.sysop_last_name, nullptr);
   caller.system_path = blank_control_bytes(prm_system_path(config));
   caller.now = now;
+  caller.is_maximus3 = record.is_maximus3;
+  if (record.is_maximus3) add_maximus3_fields(record, now, &caller);
   return caller;
 }
 

@@ -100,6 +100,7 @@ struct Caller {
   std::string system_path;
 
   LocalTime now;
+  bool is_maximus3 = false;  // the record is Maximus 3's 460 bytes
 };
 
 // The caller of `record` on the system of `config`, as the options and the

@@ -26,6 +26,26 @@ std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
   return best;
 }
 
+namespace {
+
+// A door's level. On Maximus 2 it becomes a class; on Maximus 3 it is the
+// level itself, with the class set from it for tools that read only that.
+// Either way a level as it was, or of 90 and more, changes nothing: a door
+// cannot lift a caller into the sysop classes.
+void apply_level(std::uint16_t level, LastUserRecord& record) {
+  auto& out = record.bytes;
+  if (!record.is_maximus3) {
+    put_s16le(out, lu::kPrivilegeAt,
+              level_to_privilege(level, get_s16le(out, lu::kPrivilegeAt)));
+    return;
+  }
+  if (level == m3_level(record) || level >= 90) return;
+  set_m3_level(record, level);
+  put_s16le(out, lu::kPrivilegeAt, class_for_level(level));
+}
+
+}  // namespace
+
 void apply_door_changes(const DoorChanges& changes, LastUserRecord& record) {
   auto& out = record.bytes;
   // Maximus keeps kilobytes downloaded today as a signed number.
@@ -38,19 +58,13 @@ void apply_door_changes(const DoorChanges& changes, LastUserRecord& record) {
             static_cast<std::uint32_t>(
                 carry_counter(get_u32le(out, lu::kKilobytesUploadedAt),
                               changes.kilobytes_uploaded, 0xFFFFFFFF)));
-  put_s16le(out, lu::kPrivilegeAt,
-            level_to_privilege(changes.level,
-                               get_s16le(out, lu::kPrivilegeAt)));
+  apply_level(changes.level, record);
 }
 
 void apply_door_file_changes(const DoorFileChanges& changes,
                              LastUserRecord& record) {
   auto& out = record.bytes;
-  if (changes.level) {
-    put_s16le(out, lu::kPrivilegeAt,
-              level_to_privilege(*changes.level,
-                                 get_s16le(out, lu::kPrivilegeAt)));
-  }
+  if (changes.level) apply_level(*changes.level, record);
   if (changes.minutes_left) {
     put_s16le(out, lu::kMinutesLeftAt, *changes.minutes_left);
   }
@@ -62,6 +76,12 @@ void apply_door_file_changes(const DoorFileChanges& changes,
   }
   if (changes.kilobytes_downloaded) {
     put_u32le(out, lu::kKilobytesDownloadedAt, *changes.kilobytes_downloaded);
+  }
+  if (record.is_maximus3 && changes.files_uploaded) {
+    set_m3_files_uploaded(record, *changes.files_uploaded);
+  }
+  if (record.is_maximus3 && changes.files_downloaded) {
+    set_m3_files_downloaded(record, *changes.files_downloaded);
   }
 }
 

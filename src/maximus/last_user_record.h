@@ -36,6 +36,23 @@
 //
 // Every other byte belongs to fields this program does not know; they are
 // carried through unchanged.
+//
+// Maximus 3 writes the whole 460-byte user record instead: the 240 bytes
+// above, then 220 more. A file of 460 bytes or more whose byte 161 is 23
+// holds one; anything else is read as the 240-byte record. Maximus 3 ranks
+// callers by the level at 404, not by the class at 140, which it writes
+// from the level for doors.
+//
+//   OFFSET  SIZE  TYPE  MEANING (Maximus 3)
+//      136     2  u16   birth year, years since 1900 (0: not known)
+//      142    19  text  data phone
+//      161     1  u8    record length / 20: 23 (12 for a 240-byte record)
+//      166     4  u32   messages posted
+//      248     4  u32   files uploaded
+//      252     4  u32   files downloaded
+//      390     1  u8    birth day
+//      391     1  u8    birth month
+//      404     2  u16   privilege level: the caller's real level
 #ifndef VARNEX_MAXIMUS_LAST_USER_RECORD_H_
 #define VARNEX_MAXIMUS_LAST_USER_RECORD_H_
 
@@ -91,13 +108,53 @@ inline constexpr std::uint8_t kHelpExpert = 0x02;
 inline constexpr std::uint8_t kExpiryDateApplies = 0x01;
 }  // namespace last_user
 
+namespace maximus3 {
+inline constexpr std::size_t kSize = 460;
+inline constexpr std::size_t kBirthYearAt = 136;
+inline constexpr std::size_t kDataPhoneAt = 142;
+inline constexpr std::size_t kDataPhoneWidth = 19;
+inline constexpr std::size_t kRecordLengthAt = 161;
+inline constexpr std::uint8_t kRecordLength = 23;  // 460 / 20
+inline constexpr std::size_t kMessagesPostedAt = 166;
+inline constexpr std::size_t kFilesUploadedAt = 248;
+inline constexpr std::size_t kFilesDownloadedAt = 252;
+inline constexpr std::size_t kBirthDayAt = 390;
+inline constexpr std::size_t kBirthMonthAt = 391;
+inline constexpr std::size_t kLevelAt = 404;
+// The bytes past the 240 that both generations share.
+inline constexpr std::size_t kExtensionSize = kSize - last_user::kSize;
+}  // namespace maximus3
+
 struct LastUserRecord {
   ByteImage<last_user::kSize> bytes{};
+  // A Maximus 3 record: `extension` holds its bytes 240 to 459.
+  bool is_maximus3 = false;
+  ByteImage<maximus3::kExtensionSize> extension{};
 };
+
+// Whether a last-user file holds a Maximus 3 record.
+bool holds_maximus3_record(ByteSpan file);
 
 // A record from the first bytes of a last-user file: a shorter file leaves
 // the rest zero, bytes past the record are not looked at.
 LastUserRecord last_user_from(ByteSpan file);
+
+// The record's size in its file: 240, or 460 for a Maximus 3 record.
+std::size_t record_size(const LastUserRecord& record);
+
+// Copies the record into the first record_size() bytes of `file`.
+void copy_record_into(const LastUserRecord& record, MutableByteSpan file);
+
+// The fields of a Maximus 3 record past the shared 240 bytes.
+std::uint32_t m3_files_uploaded(const LastUserRecord& record);
+std::uint32_t m3_files_downloaded(const LastUserRecord& record);
+std::uint8_t m3_birth_day(const LastUserRecord& record);
+std::uint8_t m3_birth_month(const LastUserRecord& record);
+std::uint16_t m3_level(const LastUserRecord& record);
+void set_m3_files_uploaded(LastUserRecord& record, std::uint32_t count);
+void set_m3_files_downloaded(LastUserRecord& record, std::uint32_t count);
+void set_m3_level(LastUserRecord& record, std::uint16_t level);
+std::string_view m3_data_phone(const LastUserRecord& record);
 
 // The field texts, up to the first zero byte or the end of the field.
 std::string_view lu_user_name(const LastUserRecord& record);

@@ -54,14 +54,32 @@ std::string_view level_name(std::uint16_t level) {
   return band < std::size(kBands) ? kBands[band] : "Unknown\n";
 }
 
-Privilege level_to_privilege(std::uint16_t level, Privilege current) {
-  if (level == privilege_to_level(current).value_or(0)) return current;
+Privilege class_for_level(std::uint16_t level) {
   static constexpr Privilege kBands[] = {
       privilege::kTwit,   privilege::kDisgrace, privilege::kLimited,
       privilege::kNormal, privilege::kWorthy,   privilege::kPrivil,
       privilege::kFavored, privilege::kExtra,   privilege::kClerk};
   const std::size_t band = level / 10u;
-  return band < std::size(kBands) ? kBands[band] : current;
+  return band < std::size(kBands) ? kBands[band] : privilege::kClerk;
+}
+
+Privilege level_to_privilege(std::uint16_t level, Privilege current) {
+  if (level == privilege_to_level(current).value_or(0)) return current;
+  return level < 90 ? class_for_level(level) : current;
+}
+
+std::string_view maximus3_class_name(std::uint16_t level) {
+  static constexpr struct {
+    std::uint16_t level;
+    std::string_view name;
+  } kClasses[] = {{65535, "HIDDEN"}, {100, "SYSOP"},   {90, "ASSTSYSOP"},
+                  {80, "CLERK"},     {70, "EXTRA"},    {60, "FAVORED"},
+                  {50, "PRIVIL"},    {40, "WORTHY"},   {30, "NORMAL"},
+                  {20, "LIMITED"},   {10, "DEMOTED"}};
+  for (const auto& entry : kClasses) {
+    if (level >= entry.level) return entry.name;
+  }
+  return "TRANSIENT";
 }
 
 }  // namespace varnex

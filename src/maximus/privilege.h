@@ -54,6 +54,11 @@ std::string_view privilege_name(Privilege privilege);
 // update's status line ("HIDDEN\n" below 10 ... "Unknown\n" from 110).
 std::string_view level_name(std::uint16_t level);
 
+// The class of a level below 90 by the class table: below 10 TWIT, the
+// lowest class (never HIDDEN, the class above SYSOP); 10 to 89 the class
+// whose level opens the band of ten (15: DISGRACE).
+Privilege class_for_level(std::uint16_t level);
+
 // The class a door's level gives back to the last-user record, whose class
 // was `current`:
 //   - the level -i gave `current` (0 for a value that is no class): current,
@@ -62,6 +67,13 @@ std::string_view level_name(std::uint16_t level);
 //   - 10 to 89: the class whose level opens the band of ten (15: DISGRACE);
 //   - 90 and above: current, unchanged.
 Privilege level_to_privilege(std::uint16_t level, Privilege current);
+
+// Maximus 3 ranks callers by a 16-bit level; its default classes are
+// TRANSIENT 0, DEMOTED 10, LIMITED 20, NORMAL 30, WORTHY 40, PRIVIL 50,
+// FAVORED 60, EXTRA 70, CLERK 80, ASSTSYSOP 90, SYSOP 100 and HIDDEN 65535.
+// The name of the highest of them at or below `level`, as the status lines
+// show it.
+std::string_view maximus3_class_name(std::uint16_t level);
 
 }  // namespace varnex
 

@@ -28,7 +28,8 @@ Status load_config(FileSystem& files, const std::string& path,
 
 Status load_last_user(FileSystem& files, const std::string& path,
                       LastUserRecord* record) {
-  ByteImage<last_user::kSize> head{};
+  // Enough for either generation: a Maximus 3 record is 460 bytes.
+  ByteImage<maximus3::kSize> head{};
   std::size_t count = 0;
   FileFault fault;
   if (!read_file_head(files, path, head, &count, &fault)) {

@@ -22,8 +22,8 @@ namespace varnex {
 Status load_config(FileSystem& files, const std::string& path,
                    PrmConfig* config);
 
-// The record at the head of a last-user file; a shorter file leaves the
-// rest zero. kFileNotOpened when it cannot be read.
+// The record at the head of a last-user file (either generation); a shorter
+// file leaves the rest zero. kFileNotOpened when it cannot be read.
 Status load_last_user(FileSystem& files, const std::string& path,
                       LastUserRecord* record);
 

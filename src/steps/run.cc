@@ -131,12 +131,19 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   return ok_status();
 }
 
-void report_changes(const DoorChanges& changes, Reporter& reporter) {
-  // The level is shown signed, as a door may have written it, and named
-  // by its band compared unsigned.
-  reporter.status({"Security Level : ",
-                   decimal(static_cast<std::int16_t>(changes.level)), " - ",
-                   level_name(changes.level)});
+void report_changes(const DoorChanges& changes, bool maximus3,
+                    Reporter& reporter) {
+  if (maximus3) {
+    // Maximus 3's levels are 16-bit numbers with classes of their own.
+    reporter.status({"Security Level : ", decimal(changes.level), " - ",
+                     maximus3_class_name(changes.level), "\n"});
+  } else {
+    // The level is shown signed, as a door may have written it, and named
+    // by its band compared unsigned.
+    reporter.status({"Security Level : ",
+                     decimal(static_cast<std::int16_t>(changes.level)), " - ",
+                     level_name(changes.level)});
+  }
   reporter.status({"Time Online    : ", decimal(changes.minutes_on_line), "\n"});
   reporter.status({"Downloads Today: ", decimal(changes.kilobytes_today), "\n"});
   reporter.status(
@@ -187,14 +194,14 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   status =
       read_door_files(options, paths, config, record, env, &file_changes);
   if (!status.ok()) return status;
-  report_changes(changes, reporter);
+  report_changes(changes, record.is_maximus3, reporter);
   apply_door_changes(changes, record);
   for (const DoorFileChanges& later : file_changes) {
     apply_door_file_changes(later, record);
   }
   // The file is the caller's permanent record: written whole, with the
   // bytes of a longer record kept, or not at all.
-  std::copy(record.bytes.begin(), record.bytes.end(), contents.begin());
+  copy_record_into(record, contents);
   FileFault fault;
   if (!write_file_atomically(env.files, paths.last_user, contents,
                              NewFileAccess::kLikeExisting, Durability::kFlushed,
