@@ -7,9 +7,11 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/output_stream.h"
+#include "platform/process_signals.h"
 #include "steps/run.h"
 
 int main(int argc, char** argv) {
+  varnex::prepare_process_signals();
   std::vector<std::string_view> args(argv, argv + argc);
   varnex::DescriptorStream out(1);
   varnex::DescriptorStream err(2);

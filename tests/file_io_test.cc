@@ -1,7 +1,6 @@
 // The host's file layer: whole-or-nothing writes, permissions, and the
 // mapping of "\" paths, on a real directory.
 #include "platform/file_io.h"
-#include "support/scratch_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/scratch_test.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -31,11 +32,13 @@ class HostFiles : public testing::ScratchTest {
 };
 
 TEST_F(HostFiles, WriteCreatesOrReplacesAndLeavesNoTemporaryFile) {
-  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("first"),
-                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
+  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"),
+                                    bytes("first"), NewFileAccess::kDefault,
+                                    Durability::kFlushed, &fault_));
   EXPECT_EQ(read("OUT.BBS"), "first");
-  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"), bytes("second"),
-                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
+  ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"),
+                                    bytes("second"), NewFileAccess::kDefault,
+                                    Durability::kFlushed, &fault_));
   EXPECT_EQ(read("OUT.BBS"), "second");
   EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BBS"});
 }
@@ -45,22 +48,27 @@ TEST_F(HostFiles, FailedWriteLeavesTheDestinationAsItWas) {
   fs::create_directory(dir_ / "EXITINFO.BBS");
   write("EXITINFO.BBS/keep", "kept");
   EXPECT_FALSE(write_file_atomically(files_, program_path("EXITINFO.BBS"),
-                                     bytes("new"), NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
+                                     bytes("new"), NewFileAccess::kOwnerOnly,
+                                     Durability::kFlushed, &fault_));
   EXPECT_EQ(entries(), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(read("EXITINFO.BBS/keep"), "kept");
   // A directory that is not there.
   EXPECT_FALSE(write_file_atomically(files_, program_path("NONE\\OUT.BBS"),
-                                     bytes("new"), NewFileAccess::kDefault, Durability::kFlushed, &fault_));
+                                     bytes("new"), NewFileAccess::kDefault,
+                                     Durability::kFlushed, &fault_));
 }
 
 TEST_F(HostFiles, ReadsFailForMissingFilesAndDirectories) {
   std::uint8_t buffer[8];
   std::size_t count = 99;
-  EXPECT_FALSE(read_file_head(files_, program_path("MISSING"), buffer, &count, &fault_));
+  EXPECT_FALSE(
+      read_file_head(files_, program_path("MISSING"), buffer, &count, &fault_));
   fs::create_directory(dir_ / "ADIR");
-  EXPECT_FALSE(read_file_head(files_, program_path("ADIR"), buffer, &count, &fault_));
+  EXPECT_FALSE(
+      read_file_head(files_, program_path("ADIR"), buffer, &count, &fault_));
   write("SHORT", "abc");
-  ASSERT_TRUE(read_file_head(files_, program_path("SHORT"), buffer, &count, &fault_));
+  ASSERT_TRUE(
+      read_file_head(files_, program_path("SHORT"), buffer, &count, &fault_));
   EXPECT_EQ(count, 3u);
   std::vector<std::uint8_t> whole;
   write("LONG", std::string(10000, 'z'));
@@ -76,27 +84,50 @@ mode_t mode_of(const fs::path& p) {
 }
 
 TEST_F(HostFiles, PermissionsOfWrittenFiles) {
-  const mode_t old_mask = ::umask(022);
-  // The exit-information file holds a password: owner only.
-  ASSERT_TRUE(write_file_atomically(files_, program_path("SECRET"), bytes("x"),
-                                    NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
-  EXPECT_EQ(mode_of(dir_ / "SECRET"), 0600u);
-  ASSERT_TRUE(write_file_atomically(files_, program_path("PLAIN"), bytes("x"),
-                                    NewFileAccess::kDefault, Durability::kFlushed, &fault_));
-  EXPECT_EQ(mode_of(dir_ / "PLAIN"), 0644u);
-  // A replaced record keeps the bits it had.
-  write("RECORD", "old");
-  ::chmod((dir_ / "RECORD").c_str(), 0640);
-  ASSERT_TRUE(write_file_atomically(files_, program_path("RECORD"), bytes("new"),
-                                    NewFileAccess::kLikeExisting, Durability::kFlushed, &fault_));
-  EXPECT_EQ(mode_of(dir_ / "RECORD"), 0640u);
-  // Replacing an old, world-readable EXITINFO.BBS makes it owner only.
-  write("OLDEXIT", "old");
-  ::chmod((dir_ / "OLDEXIT").c_str(), 0666);
-  ASSERT_TRUE(write_file_atomically(files_, program_path("OLDEXIT"), bytes("new"),
-                                    NewFileAccess::kOwnerOnly, Durability::kFlushed, &fault_));
-  EXPECT_EQ(mode_of(dir_ / "OLDEXIT"), 0600u);
-  ::umask(old_mask);
+  // What a file ends with, new (under two umasks) and replacing one that
+  // had `before`.
+  static const struct {
+    const char* why;
+    NewFileAccess access;
+    mode_t umask;
+    mode_t before;  // 0: no file there
+    mode_t after;
+  } cases[] = {
+      // The exit-information file holds a password: never anything for
+      // others; the group as the umask allows, for a door under the BBS's
+      // group.
+      {"new secret", NewFileAccess::kOwnerOnly, 022, 0, 0640},
+      {"new secret, group may write", NewFileAccess::kOwnerOnly, 002, 0, 0660},
+      {"new secret, strict umask", NewFileAccess::kOwnerOnly, 077, 0, 0600},
+      {"secret over a world-readable one", NewFileAccess::kOwnerOnly, 022, 0666,
+       0660},
+      {"secret over an owner-only one", NewFileAccess::kOwnerOnly, 002, 0600,
+       0600},
+      {"secret keeps what the umask would take", NewFileAccess::kOwnerOnly, 077,
+       0640, 0640},
+      {"plain new file", NewFileAccess::kDefault, 022, 0, 0644},
+      {"plain file over a private one", NewFileAccess::kDefault, 022, 0600,
+       0644},
+      // A replaced record keeps the bits it had, whatever the umask.
+      {"record", NewFileAccess::kLikeExisting, 022, 0640, 0640},
+      {"record readable by all", NewFileAccess::kLikeExisting, 077, 0604, 0604},
+      {"new record", NewFileAccess::kLikeExisting, 022, 0, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove(dir_ / "FILE");
+    if (c.before != 0) {
+      write("FILE", "old");
+      ASSERT_EQ(::chmod((dir_ / "FILE").c_str(), c.before), 0);
+    }
+    const mode_t old_mask = ::umask(c.umask);
+    const bool written = write_file_atomically(files_, program_path("FILE"),
+                                               bytes("new"), c.access, Durability::kFlushed, &fault_);
+    ::umask(old_mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(mode_of(dir_ / "FILE"), c.after);
+    EXPECT_EQ(read("FILE"), "new");
+  }
 }
 #endif
 

@@ -4,6 +4,7 @@
 // error carries no colour of ours.
 #include <errno.h>
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -25,7 +26,9 @@ class TerminalConsole : public Console {
   }
 
   void write(std::string_view text) override {
-    if (fd_ < 0) return;
+    // A run in the background of a terminal set to stop writers that are
+    // not in its foreground (stty tostop) would be stopped here.
+    if (fd_ < 0 || ::tcgetpgrp(fd_) != ::getpgrp()) return;
     std::string shown(ansi_colour(attribute_));
     shown.append(text);
     shown.append("\x1b[0m");

@@ -2,10 +2,9 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <vector>
 
 namespace varnex::dos_names {
 namespace {
@@ -33,21 +32,8 @@ std::string join(std::string_view directory, std::string_view name) {
   return joined;
 }
 
-// The directory part of `path`: "" for a bare name, "/" for one at the top.
-std::string parent_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The entry of `directory` that differs from `name` in case only, the first
-// in byte order when there are several. False when there is none or the
-// directory cannot be read.
-bool find_case_variant(const std::string& directory, std::string_view name,
-                       std::string* found) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return false;
+// Reads `dir` to its end for find_case_variant, and closes it.
+bool scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
   bool any = false;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate(entry->d_name);
@@ -61,18 +47,11 @@ bool find_case_variant(const std::string& directory, std::string_view name,
   return any;
 }
 
-bool read_link(const std::string& path, std::string* target) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t got = ::readlink(path.c_str(), buffer.data(), buffer.size());
-    if (got < 0) return false;
-    // A target that fills the buffer may have been cut: try a larger one.
-    if (static_cast<std::size_t>(got) < buffer.size()) {
-      target->assign(buffer.data(), static_cast<std::size_t>(got));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+bool find_case_variant(const std::string& directory, std::string_view name,
+                       std::string* found) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  return scan_for_variant(dir, name, found);
 }
 
 }  // namespace
@@ -115,46 +94,19 @@ std::string resolve_existing(const std::string& path) {
   return resolved;
 }
 
-bool resolve_destination(const std::string& path, std::string* destination,
-                         struct stat* existing) {
-  std::string current = path;
-  struct stat info;
-  int error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
-  if (worth_scanning(error)) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
-    const std::string directory = resolve_existing(path.substr(0, name_at));
-    const std::string_view name = std::string_view(path).substr(name_at);
-    current = join(directory, name);
-    std::string variant;
-    error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
-    if (!name.empty() && worth_scanning(error) &&
-        find_case_variant(directory, name, &variant)) {
-      current = join(directory, variant);
-      error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
-    }
+bool find_case_variant_at(int directory_fd, std::string_view name,
+                          std::string* found) {
+  // A directory held open for its other uses may not be readable through
+  // that descriptor; this one is for the scan alone.
+  const int fd =
+      ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return false;
   }
-  for (int hops = 0; error == 0 && S_ISLNK(info.st_mode); ++hops) {
-    if (hops == kMaxLinkHops) {
-      errno = ELOOP;
-      return false;
-    }
-    std::string target;
-    if (!read_link(current, &target)) return false;
-    current = !target.empty() && target.front() == '/'
-                  ? target
-                  : join(parent_of(current), target);
-    error = ::lstat(current.c_str(), &info) == 0 ? 0 : errno;
-  }
-  *destination = std::move(current);
-  if (existing != nullptr) {
-    if (error == 0) {
-      *existing = info;
-    } else {
-      existing->st_mode = 0;  // nothing there yet
-    }
-  }
-  return true;
+  return scan_for_variant(dir, name, found);
 }
 
 }  // namespace varnex::dos_names

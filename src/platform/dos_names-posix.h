@@ -13,8 +13,6 @@
 #ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 #define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 
@@ -34,18 +32,11 @@ bool same_name(std::string_view a, std::string_view b);
 // original would.
 std::string resolve_existing(const std::string& path);
 
-// Where a file written as `path` belongs. The directory part is resolved as
-// by resolve_existing; the final name becomes an existing case-variant of it
-// when the exact spelling is not there (a new file keeps the name as
-// spelled). When that name is a symbolic link, even a dangling one, the
-// chain is followed to the file it points at, a relative target taken
-// relative to the link's directory; link targets are host paths and are used
-// exactly as written. Fails, with errno set to ELOOP, on a chain longer than
-// kMaxLinkHops, and with readlink's errno when a link cannot be read.
-// What is there now under the destination goes to `existing` (when not
-// null): its status, or st_mode 0 when nothing is.
-bool resolve_destination(const std::string& path, std::string* destination,
-                         struct stat* existing = nullptr);
+// The entry of the directory open as `directory_fd` that differs from
+// `name` in case only, the first in byte order when there are several.
+// False when there is none or the directory cannot be read.
+bool find_case_variant_at(int directory_fd, std::string_view name,
+                          std::string* found);
 
 }  // namespace varnex::dos_names
 

@@ -1,6 +1,19 @@
 // POSIX side of the file layer: "\" in a path is taken as "/", names are
 // found as DOS would find them whatever their case, and a file written
 // through a symbolic link replaces the link's target (see dos_names-posix.h).
+//
+// Only regular files are read or replaced. A file is written by a
+// temporary file beside the one it replaces and a rename, both relative to
+// the directory that holds it, open from the first look at the name to the
+// rename: once a link has been judged and the destination checked, no name
+// is looked up again, so nobody can swap the entry in between.
+//
+// A symbolic link met on the way to a destination is judged in the
+// directory that holds it. It is followed when nobody but that
+// directory's owner can write the directory (no group or other write bit),
+// or when the link belongs to the user running the program or to the
+// directory's owner. A link that another account planted in a shared
+// directory (EXITINFO.BBS -> /etc/passwd) is refused as "link not trusted".
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +22,35 @@
 #include <charconv>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files-posix.h"
 
 namespace varnex {
 namespace {
+
+// Directories are opened only to be used as the base of the *at calls; on
+// Linux that needs no read permission.
+#if defined(O_PATH)
+constexpr int kDirectoryOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#elif defined(O_SEARCH)
+constexpr int kDirectoryOnly = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// The bits of a replaced EXITINFO.BBS that its successor keeps: it holds
+// the caller's password, so nothing for others.
+constexpr mode_t kOwnerAndGroup = 0770;
+// A new EXITINFO.BBS, before the umask: a door run under the BBS's group
+// may read it and write it back.
+constexpr mode_t kNewOwnerOnly = 0660;
+constexpr mode_t kNewFile = 0666;
+constexpr mode_t kPermissionBits = 07777;
+// The temporary file's bits until its own are set: nobody else may look.
+constexpr mode_t kPrivate = 0600;
 
 std::string host_path(const std::string& path) {
   std::string mapped = path;
@@ -26,15 +62,16 @@ std::string host_path(const std::string& path) {
 
 // The temporary file's name: the destination's with a suffix that holds the
 // process id and a counter, so parallel runs on one directory never meet.
-std::string temporary_name(const std::string& path, unsigned attempt) {
+std::string temporary_name(const std::string& name, unsigned attempt) {
   static const unsigned long process = static_cast<unsigned long>(::getpid());
-  std::string name = path + ".~";
+  std::string temporary = name + ".~";
   char digits[24];
-  name.append(digits,
-              std::to_chars(digits, digits + sizeof digits, process, 16).ptr);
-  name.push_back('-');
-  name.append(digits, std::to_chars(digits, digits + sizeof digits, attempt).ptr);
-  return name;
+  temporary.append(
+      digits, std::to_chars(digits, digits + sizeof digits, process, 16).ptr);
+  temporary.push_back('-');
+  temporary.append(digits,
+                   std::to_chars(digits, digits + sizeof digits, attempt).ptr);
+  return temporary;
 }
 
 FileFault fault_from_errno(int error) {
@@ -56,14 +93,68 @@ FileFault fault_from_errno(int error) {
       return {FileError::kReadOnlyFileSystem, error};
     case ELOOP:
       return {FileError::kTooManyLinks, error};
+    case ENXIO:  // a FIFO with no reader, a device that is not there
+    case ENODEV:
+      return {FileError::kNotRegularFile, error};
     default:
       return {FileError::kSystem, error};
   }
 }
 
+// Why a file of this type is no file to read or replace.
+FileFault fault_for_type(mode_t mode) {
+  if (S_ISDIR(mode)) return {FileError::kIsDirectory, EISDIR};
+  return {FileError::kNotRegularFile, 0};
+}
+
+// `path` split into its directory part ("" for a bare name; "/" kept for
+// one at the top) and its last component.
+void split_path(const std::string& path, std::string* directory,
+                std::string* name) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    directory->clear();
+    *name = path;
+    return;
+  }
+  *directory = path.substr(0, slash == 0 ? 1 : slash);
+  *name = path.substr(slash + 1);
+}
+
+std::string join(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+bool read_link_at(int directory_fd, const std::string& name,
+                  std::string* target) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t got =
+        ::readlinkat(directory_fd, name.c_str(), buffer.data(), buffer.size());
+    if (got < 0) return false;
+    // A target that fills the buffer may have been cut: try a larger one.
+    if (static_cast<std::size_t>(got) < buffer.size()) {
+      target->assign(buffer.data(), static_cast<std::size_t>(got));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Where a file is written: an entry of a directory held open.
+struct Destination {
+  int directory_fd = -1;
+  std::string directory;  // the directory's host path, for the caller to see
+  std::string name;
+  bool exists = false;
+  struct stat existing = {};  // what is there now, when something is
+};
+
 class PosixFileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return fault_from_errno(last_errno_); }
+  FileFault fault() const override { return fault_; }
 
   bool open_read(const std::string& path, Handle* handle) override {
     const std::string exact = host_path(path);
@@ -75,7 +166,18 @@ class PosixFileSystem : public FileSystem {
       if (resolved != exact) fd = open_for_reading(resolved);
     }
     if (fd < 0) return failed();
-    // A directory opens for reading too; reading it fails with EISDIR.
+    // The open did not wait for a FIFO's writer; the type is known only now
+    // that the name's links have been followed.
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+      failed();
+      ::close(fd);
+      return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd);
+      return fail_with(fault_for_type(info.st_mode));
+    }
     *handle = fd;
     return true;
   }
@@ -86,7 +188,7 @@ class PosixFileSystem : public FileSystem {
     do {
       got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
     } while (got < 0 && errno == EINTR);
-    if (got < 0) last_errno_ = errno;
+    if (got < 0) failed();
     return got;
   }
 
@@ -102,7 +204,9 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  bool flush(Handle handle) override { return ::fsync(handle) == 0; }
+  bool flush(Handle handle) override {
+    return ::fsync(handle) == 0 || failed();
+  }
 
   bool close(Handle handle) override {
     // After an interrupted close the descriptor is gone on Linux; retrying
@@ -115,86 +219,239 @@ class PosixFileSystem : public FileSystem {
   // one file system.
   bool create_temporary(const std::string& path, NewFileAccess access,
                         Handle* handle, std::string* temporary_path) override {
-    std::string destination;
-    struct stat existing;
-    if (!dos_names::resolve_destination(host_path(path), &destination,
-                                        &existing)) {
-      return failed();
-    }
-    mode_t mode = 0666;
-    bool copy_mode = false;
-    if (access == NewFileAccess::kOwnerOnly) mode = 0600;
-    if (access == NewFileAccess::kLikeExisting && existing.st_mode != 0) {
-      mode = 0600;
-      copy_mode = true;
+    Destination destination;
+    if (!find_destination(host_path(path), &destination)) return false;
+    const struct stat& old = destination.existing;
+    // The bits the new file ends with, when they are not the umask's.
+    bool set_mode = destination.exists;
+    mode_t mode = 0;
+    mode_t create_mode = kPrivate;
+    switch (access) {
+      case NewFileAccess::kOwnerOnly:
+        mode = old.st_mode & kOwnerAndGroup;
+        if (!destination.exists) create_mode = kNewOwnerOnly;
+        break;
+      case NewFileAccess::kLikeExisting:
+        mode = old.st_mode & kPermissionBits;
+        if (!destination.exists) create_mode = kNewFile;
+        break;
+      case NewFileAccess::kDefault:
+        set_mode = false;
+        create_mode = kNewFile;
+        break;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporary_name(destination, attempt);
-      const int fd =
-          ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return failed();
-      if (copy_mode && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+      const std::string name = temporary_name(destination.name, attempt);
+      int fd;
+      {
+        // Made and listed in one step for the signal handler.
+        temporary_files::SignalsHeld held;
+        fd = ::openat(destination.directory_fd, name.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      create_mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+          failed();
+          ::close(destination.directory_fd);
+          return false;
+        }
+        if (!temporary_files::add(destination.directory_fd, name.c_str())) {
+          ::unlinkat(destination.directory_fd, name.c_str(), 0);
+          ::close(fd);
+          ::close(destination.directory_fd);
+          return fail_with({FileError::kSystem, EMFILE});
+        }
+      }
+      if (destination.exists) keep_owner(fd, old);
+      if (set_mode && ::fchmod(fd, mode) != 0) {
+        failed();
         ::close(fd);
-        ::unlink(name.c_str());
-        return failed();
+        discard(destination.directory_fd, name);
+        ::close(destination.directory_fd);
+        return false;
       }
       *handle = fd;
-      *temporary_path = name;
-      temporaries_[name] = destination;
+      *temporary_path = join(destination.directory, name);
+      temporaries_[*temporary_path] = {destination.directory_fd, name,
+                                       destination.name};
       return true;
     }
-    return failed();
+    ::close(destination.directory_fd);
+    return fail_with({FileError::kSystem, EEXIST});
   }
 
   bool rename_over(const std::string& from, const std::string& to) override {
-    // A temporary file replaces the file it was made for, found when it was
-    // made; anything else is looked up now.
-    std::string destination;
-    const auto made_for = temporaries_.find(from);
-    if (made_for != temporaries_.end()) {
-      destination = made_for->second;
-    } else if (!dos_names::resolve_destination(host_path(to), &destination)) {
-      return failed();
+    const auto made = temporaries_.find(from);
+    if (made == temporaries_.end()) {
+      // Not one of ours: both names are looked up now.
+      Destination destination;
+      if (!find_destination(host_path(to), &destination)) return false;
+      const std::string source = dos_names::resolve_existing(host_path(from));
+      const bool renamed =
+          ::renameat(AT_FDCWD, source.c_str(), destination.directory_fd,
+                     destination.name.c_str()) == 0 ||
+          failed();
+      ::close(destination.directory_fd);
+      return renamed;
     }
-    const std::string source = existing_host_path(from);
-    if (::rename(source.c_str(), destination.c_str()) != 0) return failed();
-    temporaries_.erase(from);
+    // The file it was made to replace, in the directory held since then.
+    const Temporary& temporary = made->second;
+    {
+      temporary_files::SignalsHeld held;
+      if (::renameat(temporary.directory_fd, temporary.name.c_str(),
+                     temporary.directory_fd,
+                     temporary.destination.c_str()) != 0) {
+        return failed();
+      }
+      temporary_files::forget(temporary.directory_fd, temporary.name.c_str());
+    }
+    ::close(temporary.directory_fd);
+    temporaries_.erase(made);
     return true;
   }
 
   bool remove(const std::string& path) override {
-    if (::unlink(existing_host_path(path).c_str()) != 0) return failed();
-    temporaries_.erase(path);
+    const auto made = temporaries_.find(path);
+    if (made == temporaries_.end()) {
+      const std::string existing = dos_names::resolve_existing(host_path(path));
+      return ::unlink(existing.c_str()) == 0 || failed();
+    }
+    const Temporary& temporary = made->second;
+    if (!discard(temporary.directory_fd, temporary.name)) return failed();
+    ::close(temporary.directory_fd);
+    temporaries_.erase(made);
     return true;
   }
 
  private:
+  struct Temporary {
+    int directory_fd;
+    std::string name;
+    std::string destination;  // the name it replaces, in the same directory
+  };
+
   static int open_for_reading(const std::string& host) {
     int fd;
     do {
-      fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+      // O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
+      fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
   }
 
-  // The host path of a file that should exist. A temporary file's path is
-  // already one, taken as it is: it may lie in a link target's directory,
-  // whose name can hold a "\" that is no separator.
-  std::string existing_host_path(const std::string& path) const {
-    if (temporaries_.contains(path)) return path;
-    return dos_names::resolve_existing(host_path(path));
+  // Removes a listed temporary file and its entry, as one step for the
+  // signal handler.
+  static bool discard(int directory_fd, const std::string& name) {
+    temporary_files::SignalsHeld held;
+    if (::unlinkat(directory_fd, name.c_str(), 0) != 0) return false;
+    temporary_files::forget(directory_fd, name.c_str());
+    return true;
   }
 
-  bool failed() {
-    last_errno_ = errno;
+  // A replacement keeps the owner and group of the file it replaces where
+  // the process may give them (root may; anyone may keep a group of his).
+  static void keep_owner(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+
+  // Whether the link `link` in the directory `directory` may be followed.
+  static bool trusted(const struct stat& directory, const struct stat& link) {
+    if ((directory.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
+  }
+
+  // Finds where a file written as `host` belongs and checks that it may be
+  // replaced: nothing there, or a regular file the user may write. The
+  // directory part is found as resolve_existing finds it, the last name in
+  // any case; links of the last name are followed, each judged in its own
+  // directory. On success the caller owns destination->directory_fd.
+  bool find_destination(const std::string& host, Destination* destination) {
+    std::string directory;
+    std::string name;
+    split_path(host, &directory, &name);
+    if (name.empty() || name == "." || name == "..") {
+      return fail_with({FileError::kIsDirectory, EISDIR});
+    }
+    if (!directory.empty()) directory = dos_names::resolve_existing(directory);
+    int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), kDirectoryOnly);
+    if (fd < 0) return failed();
+    struct stat info;
+    int error = lookup(fd, name, &info);
+    std::string variant;
+    if (error == ENOENT &&
+        dos_names::find_case_variant_at(fd, name, &variant)) {
+      name = variant;
+      error = lookup(fd, name, &info);
+    }
+    // Gives up with `fault`, closing the directory held.
+    const auto refuse = [&](const FileFault& fault) {
+      ::close(fd);
+      return fail_with(fault);
+    };
+    for (int hops = 0; error == 0 && S_ISLNK(info.st_mode); ++hops) {
+      if (hops == dos_names::kMaxLinkHops)
+        return refuse(fault_from_errno(ELOOP));
+      struct stat holder;
+      std::string target;
+      if (::fstat(fd, &holder) != 0 || !read_link_at(fd, name, &target)) {
+        return refuse(fault_from_errno(errno));
+      }
+      if (!trusted(holder, info))
+        return refuse({FileError::kLinkNotTrusted, 0});
+      // Link targets are host paths, used exactly as written; a relative
+      // one starts from the link's directory.
+      std::string target_directory;
+      split_path(target, &target_directory, &name);
+      if (name.empty() || name == "." || name == "..") {
+        return refuse(fault_from_errno(EISDIR));
+      }
+      if (!target_directory.empty()) {
+        const int next = ::openat(fd, target_directory.c_str(), kDirectoryOnly);
+        if (next < 0) return refuse(fault_from_errno(errno));
+        ::close(fd);
+        fd = next;
+        directory = target_directory.front() == '/'
+                        ? target_directory
+                        : join(directory, target_directory);
+      }
+      error = lookup(fd, name, &info);
+    }
+    // Nothing there (the last lookup found no entry) is a new file.
+    if (error != 0 && error != ENOENT) return refuse(fault_from_errno(error));
+    if (error == 0 && !S_ISREG(info.st_mode)) {
+      return refuse(fault_for_type(info.st_mode));
+    }
+    if (error == 0 && ::faccessat(fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
+      return refuse(fault_from_errno(errno));
+    }
+    destination->directory_fd = fd;
+    destination->directory = directory;
+    destination->name = name;
+    destination->exists = error == 0;
+    if (destination->exists) destination->existing = info;
+    return true;
+  }
+
+  // 0 when `name` is there in the directory `fd` (its status, links not
+  // followed, in `info`), otherwise the errno of the look.
+  static int lookup(int fd, const std::string& name, struct stat* info) {
+    return ::fstatat(fd, name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                       : errno;
+  }
+
+  bool failed() { return fail_with(fault_from_errno(errno)); }
+
+  bool fail_with(const FileFault& fault) {
+    fault_ = fault;
     return false;
   }
 
-  int last_errno_ = 0;
-  // Paths handed out by create_temporary and not yet renamed or removed,
-  // with the host path of the file each was made to replace.
-  std::map<std::string, std::string> temporaries_;
+  FileFault fault_;
+  // Paths handed out by create_temporary and not yet renamed or removed.
+  std::map<std::string, Temporary> temporaries_;
 };
 
 }  // namespace

@@ -68,7 +68,22 @@ class Win32FileSystem : public FileSystem {
         CreateFileA(path.c_str(), GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return failed();
+    if (file == INVALID_HANDLE_VALUE) {
+      // A directory is refused with "access denied"; say what it is.
+      const DWORD error = GetLastError();
+      const DWORD attributes = GetFileAttributesA(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return fail_with({FileError::kIsDirectory, static_cast<int>(error)});
+      }
+      SetLastError(error);
+      return failed();
+    }
+    // A pipe, a console or a device such as NUL or COM1 is no file.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      CloseHandle(file);
+      return fail_with({FileError::kNotRegularFile, 0});
+    }
     *handle = our_handle(file);
     return true;
   }
@@ -118,9 +133,11 @@ class Win32FileSystem : public FileSystem {
 
   // Windows has no permission bits to choose: a new file takes the access
   // list its directory passes on, whatever `access` asks, and is made with
-  // plain attributes, never read-only or hidden like a file it may replace.
+  // plain attributes. Only nothing or a plain file that is not read-only is
+  // replaced (see may_replace).
   bool create_temporary(const std::string& path, NewFileAccess /*access*/,
                         Handle* handle, std::string* temporary_path) override {
+    if (!may_replace(path)) return false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::string name = temporary_name(path, attempt);
       const HANDLE file =
@@ -154,8 +171,43 @@ class Win32FileSystem : public FileSystem {
   }
 
  private:
-  bool failed() {
-    fault_ = fault_from_error(GetLastError());
+  // Whether `path` names nothing or a plain file that may be replaced. A
+  // reparse point (a symbolic link, a junction) is never replaced nor
+  // followed: who made it is not checked here, so a link planted in a
+  // shared directory cannot lead a write elsewhere.
+  bool may_replace(const std::string& path) {
+    const HANDLE file = CreateFileA(
+        path.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return true;  // a new file
+      return failed();
+    }
+    FileFault refused;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      refused = {FileError::kNotRegularFile, 0};
+    } else if (!GetFileInformationByHandle(file, &info)) {
+      refused = fault_from_error(GetLastError());
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      refused = {FileError::kLinkNotTrusted, 0};
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      refused = {FileError::kIsDirectory, 0};
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      refused = {FileError::kPermissionDenied, ERROR_ACCESS_DENIED};
+    }
+    CloseHandle(file);
+    if (refused.error != FileError::kNone) return fail_with(refused);
+    return true;
+  }
+
+  bool failed() { return fail_with(fault_from_error(GetLastError())); }
+
+  bool fail_with(const FileFault& fault) {
+    fault_ = fault;
     return false;
   }
 

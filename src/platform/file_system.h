@@ -15,10 +15,14 @@
 
 namespace varnex {
 
-// Who may read a file the program creates.
+// Who may read a file the program creates. A file that replaces another
+// keeps its owner and group where the host lets the process give them.
 enum class NewFileAccess {
-  kDefault,       // as the host gives new files
-  kOwnerOnly,     // readable and writable by its owner only (it holds secrets)
+  kDefault,  // as the host gives new files
+  // Never readable or writable by others (it holds secrets): new, what the
+  // umask allows of owner and group read and write; replacing a file, that
+  // file's bits for its owner and group.
+  kOwnerOnly,
   kLikeExisting,  // the permission bits of the file it replaces, if any
 };
 
@@ -28,7 +32,8 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
 
-  // Opens an existing file for reading, as binary data.
+  // Opens an existing regular file for reading, as binary data, without
+  // waiting: anything else (a FIFO, a device, a directory) fails at once.
   virtual bool open_read(const std::string& path, Handle* handle) = 0;
   // Reads up to `size` bytes from file offset `offset`: fewer only where
   // the file ends. Returns the number of bytes read, 0 at or past the end
@@ -44,7 +49,9 @@ class FileSystem {
 
   // Creates a new empty file, open for writing, in the directory of
   // `path`, under a name that no file there has; its path goes to
-  // `temporary_path`. Nothing named `path` is touched.
+  // `temporary_path`. Nothing named `path` is touched. Fails when what is
+  // there may not be replaced: anything but a regular file (after the links
+  // the host trusts), or a file the user may not write.
   virtual bool create_temporary(const std::string& path, NewFileAccess access,
                                 Handle* handle,
                                 std::string* temporary_path) = 0;

@@ -2,11 +2,15 @@
 // case, files written through symbolic links, and the permissions a
 // replacement takes over.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -84,10 +88,25 @@ class PosixFiles : public testing::ScratchTest {
 
   bool write(const std::string& name, const std::string& text,
              NewFileAccess access = NewFileAccess::kDefault) {
+    return write_with_fault(name, text, access).error == FileError::kNone;
+  }
+
+  // Writes `text` as `name`; why it failed, or kNone.
+  FileFault write_with_fault(const std::string& name, const std::string& text,
+                             NewFileAccess access = NewFileAccess::kDefault) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     FileFault fault;
-    return write_file_atomically(files_, path(name), bytes, access, Durability::kFlushed, &fault);
+    if (write_file_atomically(files_, path(name), bytes, access, Durability::kFlushed, &fault)) {
+      return {};
+    }
+    return fault;
+  }
+
+  struct stat status_of(const std::string& name) const {
+    struct stat info = {};
+    EXPECT_EQ(::lstat((dir_ / name).c_str(), &info), 0) << name;
+    return info;
   }
 
   fs::perms permissions(const std::string& name) const {
@@ -348,6 +367,253 @@ TEST_F(PosixFiles, ReplacementTakesThePermissionsOfWhatItReplaces) {
       std::ifstream in(dir_ / c.file, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
     }
+  }
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kStranger = 4242;  // an account that owns nothing here
+
+bool running_as_root() { return ::geteuid() == 0; }
+
+TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
+  if (!running_as_root()) GTEST_SKIP() << "links of other accounts need root";
+  // Who owns an entry of the layout, and the bits it gets (0: as made).
+  struct Owner {
+    const char* name;
+    uid_t uid;
+    mode_t mode;
+  };
+  static const struct {
+    const char* why;
+    std::vector<std::string> entries;
+    std::vector<Owner> owners;
+    const char* write;
+    bool followed;
+  } cases[] = {
+      {"planted by another account in a directory all may write",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0777}},
+       "shared\\EXIT",
+       false},
+      {"in a directory its group may write",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0770}},
+       "shared\\EXIT",
+       false},
+      {"in a sticky directory like /tmp",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", 0, 01777}},
+       "shared\\EXIT",
+       false},
+      {"a dangling one, planted",
+       {"shared/", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0777}},
+       "shared\\EXIT",
+       false},
+      {"in a directory only its owner may write",
+       {"door/", "target=old", "door/EXIT->../target"},
+       {{"door/EXIT", kNobody, 0}, {"door", 0, 0755}},
+       "door\\EXIT",
+       true},
+      {"made by the user running the program",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared", kNobody, 0777}},
+       "shared\\EXIT",
+       true},
+      {"made by the directory's owner",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", kNobody, 0777}},
+       "shared\\EXIT",
+       true},
+      {"made by a stranger in someone else's shared directory",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kStranger, 0}, {"shared", kNobody, 0777}},
+       "shared\\EXIT",
+       false},
+      // A trusted first link leads into a shared directory, where the
+      // second was planted.
+      {"a chain with one untrusted hop",
+       {"shared/", "target=old", "EXIT->shared/HOP", "shared/HOP->../target"},
+       {{"shared/HOP", kNobody, 0}, {"shared", 0, 0777}},
+       "EXIT",
+       false},
+      {"a chain whose every hop is trusted",
+       {"shared/", "target=old", "EXIT->shared/HOP", "shared/HOP->../target"},
+       {{"shared", 0, 0777}},
+       "EXIT",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    lay_out(c.entries);
+    for (const Owner& owner : c.owners) {
+      const fs::path entry = dir_ / owner.name;
+      ASSERT_EQ(::lchown(entry.c_str(), owner.uid, owner.uid), 0);
+      if (owner.mode != 0) {
+        ASSERT_EQ(::chmod(entry.c_str(), owner.mode), 0);
+      }
+    }
+    const std::vector<std::string> before = tree();
+    const FileFault fault = write_with_fault(c.write, "new");
+    if (c.followed) {
+      EXPECT_EQ(fault.error, FileError::kNone);
+      std::ifstream in(dir_ / "target", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    } else {
+      EXPECT_EQ(fault.error, FileError::kLinkNotTrusted);
+      EXPECT_EQ(reason_text(fault), "link not trusted");
+      EXPECT_EQ(tree(), before);
+    }
+  }
+}
+
+enum class Node {
+  kFifo,
+  kSocket,
+  kLinkToFifo,
+  kDevice,
+  kLinkToDevice,
+  kDirectory
+};
+
+TEST_F(PosixFiles, OnlyRegularFilesAreReadOrReplaced) {
+  static const struct {
+    const char* why;
+    Node node;
+    FileError read_error;
+    FileError write_error;
+  } cases[] = {
+      // A FIFO opened to read would wait for a writer for ever.
+      {"a FIFO", Node::kFifo, FileError::kNotRegularFile,
+       FileError::kNotRegularFile},
+      {"a link to a FIFO", Node::kLinkToFifo, FileError::kNotRegularFile,
+       FileError::kNotRegularFile},
+      {"a socket", Node::kSocket, FileError::kNotRegularFile,
+       FileError::kNotRegularFile},
+      {"a device", Node::kDevice, FileError::kNotRegularFile,
+       FileError::kNotRegularFile},
+      {"a link to a device", Node::kLinkToDevice, FileError::kNotRegularFile,
+       FileError::kNotRegularFile},
+      {"a directory", Node::kDirectory, FileError::kIsDirectory,
+       FileError::kIsDirectory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    lay_out({});
+    const fs::path name = dir_ / "NODE";
+    const fs::path fifo = dir_ / "fifo";
+    switch (c.node) {
+      case Node::kFifo:
+        ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+        break;
+      case Node::kLinkToFifo:
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+        fs::create_symlink(fifo, name);
+        break;
+      case Node::kSocket: {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(name.string().size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, name.c_str());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                         sizeof address),
+                  0);
+        ::close(fd);
+        break;
+      }
+      case Node::kDevice: {
+        // A node of our own like /dev/null, so that a fault cannot replace
+        // the system's.
+        if (!running_as_root()) continue;
+        struct stat null_device;
+        ASSERT_EQ(::stat("/dev/null", &null_device), 0);
+        ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, null_device.st_rdev),
+                  0);
+        break;
+      }
+      case Node::kLinkToDevice:
+        fs::create_symlink("/dev/zero", name);
+        break;
+      case Node::kDirectory:
+        fs::create_directory(name);
+        break;
+    }
+    const struct stat before = status_of("NODE");
+    // A read that waited for ever would end the test here.
+    ::alarm(10);
+    std::vector<std::uint8_t> got;
+    FileFault fault;
+    EXPECT_FALSE(read_whole_file(files_, path("NODE"), &got, &fault));
+    ::alarm(0);
+    EXPECT_EQ(fault.error, c.read_error);
+    EXPECT_EQ(write_with_fault("NODE", "new").error, c.write_error);
+    const struct stat after = status_of("NODE");
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_LE(entries().size(), 2u);  // no temporary file left
+  }
+}
+
+// Runs a write of "new" to `name` as nobody in a child process; the
+// child's exit status is the FileError of the write.
+FileError write_as_nobody(FileSystem& files, const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
+    static const std::uint8_t kNew[] = {'n', 'e', 'w'};
+    FileFault fault;
+    write_file_atomically(files, path, kNew, NewFileAccess::kLikeExisting,
+                          Durability::kFlushed, &fault);
+    ::_exit(static_cast<int>(fault.error));
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return FileError::kSystem;
+  }
+  return static_cast<FileError>(WEXITSTATUS(status));
+}
+
+TEST_F(PosixFiles, AFileTheUserMayNotWriteIsNotReplacedThroughItsDirectory) {
+  if (!running_as_root()) GTEST_SKIP() << "running as nobody needs root";
+  static const struct {
+    mode_t mode;
+    uid_t owner;
+    FileError error;
+  } cases[] = {
+      {0444, kNobody, FileError::kPermissionDenied},
+      {0644, 0, FileError::kPermissionDenied},  // another's, not for others
+      {0644, kNobody, FileError::kNone},
+      {0666, 0, FileError::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    lay_out({"door/", "door/RECORD=old"});
+    ASSERT_EQ(::chown((dir_ / "door").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((dir_ / "door/RECORD").c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod((dir_ / "door/RECORD").c_str(), c.mode), 0);
+    EXPECT_EQ(write_as_nobody(files_, path("door\\RECORD")), c.error);
+    std::ifstream in(dir_ / "door/RECORD", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              c.error == FileError::kNone ? "new" : "old");
+    EXPECT_EQ(tree().size(), 2u);
+  }
+}
+
+TEST_F(PosixFiles, AReplacementKeepsTheOwnerAndGroup) {
+  if (!running_as_root()) GTEST_SKIP() << "giving files away needs root";
+  for (const NewFileAccess access :
+       {NewFileAccess::kDefault, NewFileAccess::kOwnerOnly,
+        NewFileAccess::kLikeExisting}) {
+    SCOPED_TRACE(static_cast<int>(access));
+    lay_out({"data/", "data/LU=old", "LASTUSER.BBS->data/LU"});
+    ASSERT_EQ(::lchown((dir_ / "data/LU").c_str(), kNobody, kNobody), 0);
+    ASSERT_TRUE(write("LASTUSER.BBS", "new", access));
+    const struct stat after = status_of("data/LU");
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, kNobody);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "LASTUSER.BBS"));
   }
 }
 

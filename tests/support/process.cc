@@ -7,19 +7,39 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace varnex::testing {
 namespace {
 
-// Reads what the descriptors give until each reaches its end.
-void drain(std::vector<std::pair<int, std::string*>> sources) {
+using Clock = std::chrono::steady_clock;
+
+// The exit status with which the process between a background run and the
+// test says that the run was stopped.
+constexpr int kStoppedStatus = 124;
+
+int milliseconds_until(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// Reads what the descriptors give until each reaches its end or the
+// deadline passes; every descriptor is closed.
+void drain(std::vector<std::pair<int, std::string*>> sources,
+           Clock::time_point deadline) {
   while (!sources.empty()) {
     std::vector<pollfd> polls;
-    for (const auto& source : sources) polls.push_back({source.first, POLLIN, 0});
-    if (::poll(polls.data(), polls.size(), 10000) <= 0) return;
+    for (const auto& source : sources)
+      polls.push_back({source.first, POLLIN, 0});
+    if (::poll(polls.data(), polls.size(), milliseconds_until(deadline)) <= 0) {
+      for (const auto& source : sources) ::close(source.first);
+      return;
+    }
     for (std::size_t i = sources.size(); i-- > 0;) {
       if (polls[i].revents == 0) continue;
       char buffer[4096];
@@ -34,6 +54,52 @@ void drain(std::vector<std::pair<int, std::string*>> sources) {
   }
 }
 
+// Waits for `pid` until the deadline, then kills its process group and
+// reaps it.
+void wait_until(pid_t pid, Clock::time_point deadline, ProcessResult* result) {
+  int wait_status = 0;
+  for (;;) {
+    const pid_t got = ::waitpid(pid, &wait_status, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) return;
+    if (Clock::now() >= deadline) {
+      result->timed_out = true;
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wait_status, 0);
+      break;
+    }
+    ::poll(nullptr, 0, 5);
+  }
+  result->status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  result->signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+}
+
+// In the child of a background run: the terminal stops background writers;
+// the program runs in a process group of its own, and this process reports
+// how it ended, or kills it and says so when it stops.
+void run_in_background(const std::vector<char*>& args) {
+  termios modes;
+  if (::tcgetattr(0, &modes) == 0) {
+    modes.c_lflag |= TOSTOP;
+    ::tcsetattr(0, TCSANOW, &modes);
+  }
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setpgid(0, 0);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::setpgid(program, program);
+  int wait_status = 0;
+  if (::waitpid(program, &wait_status, WUNTRACED) != program) ::_exit(126);
+  if (WIFSTOPPED(wait_status)) {
+    ::kill(program, SIGKILL);
+    ::_exit(kStoppedStatus);
+  }
+  ::_exit(WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 126);
+}
+
 }  // namespace
 
 ProcessResult run_process(const std::vector<std::string>& argv,
@@ -41,10 +107,14 @@ ProcessResult run_process(const std::vector<std::string>& argv,
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
+  if (options.out_reader_gone) {
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
   int master = -1;
   int slave = -1;
-  if (options.with_terminal && ::openpty(&master, &slave, nullptr, nullptr,
-                                         nullptr) != 0) {
+  if (options.with_terminal &&
+      ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
     return {};
   }
   const pid_t pid = ::fork();
@@ -62,8 +132,10 @@ ProcessResult run_process(const std::vector<std::string>& argv,
     }
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
-    ::close(out_pipe[0]);
+    if (out_pipe[0] >= 0) ::close(out_pipe[0]);
     ::close(err_pipe[0]);
+    // The test ignores SIGPIPE; the program starts with the default.
+    ::signal(SIGPIPE, SIG_DFL);
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
       ::_exit(126);
     }
@@ -72,32 +144,39 @@ ProcessResult run_process(const std::vector<std::string>& argv,
       ::_exit(125);
     }
     if (options.file_size_limit >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      // The program itself must see that a write went past the limit.
+      ::signal(SIGXFSZ, SIG_DFL);
       const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
       const struct rlimit rl = {limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &rl);
     }
     std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv)
+      args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    if (options.with_terminal && options.in_background) run_in_background(args);
     ::execv(args[0], args.data());
     ::_exit(127);
   }
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::seconds(options.time_limit_seconds);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   ProcessResult result;
   std::vector<std::pair<int, std::string*>> sources = {
-      {out_pipe[0], &result.out}, {err_pipe[0], &result.err}};
-  drain(sources);
-  int wait_status = 0;
-  ::waitpid(pid, &wait_status, 0);
+      {err_pipe[0], &result.err}};
+  if (out_pipe[0] >= 0) sources.push_back({out_pipe[0], &result.out});
+  drain(sources, deadline);
+  wait_until(pid, deadline, &result);
   if (options.with_terminal) {
     ::close(slave);
     // With the child gone the terminal's last output can still be read;
     // then the master reports an error (EIO), which ends the drain.
-    drain({{master, &result.tty}});
+    drain({{master, &result.tty}}, Clock::now() + std::chrono::seconds(2));
   }
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  if (options.in_background && result.status == kStoppedStatus) {
+    result.stopped = true;
+  }
   return result;
 }
 
@@ -117,11 +196,37 @@ int start_process(const std::vector<std::string>& argv,
   ::dup2(out, 1);
   ::dup2(err, 2);
   std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   ::execv(args[0], args.data());
   ::_exit(127);
 }
+
+ProcessResult wait_process_result(int pid, int time_limit_seconds) {
+  ProcessResult result;
+  wait_until(pid, Clock::now() + std::chrono::seconds(time_limit_seconds),
+             &result);
+  return result;
+}
+
+bool process_running(int pid) {
+  siginfo_t info = {};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info,
+               WEXITED | WNOHANG | WNOWAIT) != 0) {
+    return false;
+  }
+  return info.si_pid == 0;
+}
+
+bool stop_process(int pid) {
+  if (::kill(pid, SIGSTOP) != 0) return false;
+  int wait_status = 0;
+  return ::waitpid(pid, &wait_status, WUNTRACED) == pid &&
+         WIFSTOPPED(wait_status);
+}
+
+void signal_process(int pid, int number) { ::kill(pid, number); }
 
 int wait_process(int pid) {
   int wait_status = 0;

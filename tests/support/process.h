@@ -9,19 +9,31 @@
 namespace varnex::testing {
 
 struct ProcessResult {
-  int status = -1;     // the exit status, or -1 when killed by a signal
-  std::string out;     // standard output
-  std::string err;     // standard error
-  std::string tty;     // what reached the controlling terminal
+  int status = -1;         // the exit status, or -1 when killed by a signal
+  int signal = 0;          // the signal that ended the process, if one did
+  bool timed_out = false;  // still running at the time limit: killed
+  bool stopped = false;    // stopped in the background of its terminal
+  std::string out;         // standard output
+  std::string err;         // standard error
+  std::string tty;         // what reached the controlling terminal
 };
 
 struct ProcessOptions {
   std::string directory;       // working directory; empty: the test's own
   bool with_terminal = false;  // a pseudo-terminal as controlling terminal
-  long file_size_limit = -1;   // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+  long file_size_limit = -1;   // RLIMIT_FSIZE in bytes; SIGXFSZ as default
   // Runs as the user "nobody" when the test runs as root, so that a
   // directory's permission bits bind the program as they bind a sysop.
   bool as_unprivileged_user = false;
+  // Standard output a pipe whose reading end is closed before the start.
+  bool out_reader_gone = false;
+  // With with_terminal: the program runs in a process group of its own
+  // that is not the terminal's foreground one, and the terminal stops
+  // background writers (stty tostop).
+  bool in_background = false;
+  // The longest the process may run before it (and its process group) is
+  // killed, so a program that hangs fails its test soon.
+  int time_limit_seconds = 10;
 };
 
 ProcessResult run_process(const std::vector<std::string>& argv,
@@ -36,6 +48,18 @@ int start_process(const std::vector<std::string>& argv,
 
 // Waits for a started process; returns its exit status or -1.
 int wait_process(int pid);
+
+// Waits at most `time_limit_seconds` for a started process, then kills its
+// process group; status, signal and timed_out are filled.
+ProcessResult wait_process_result(int pid, int time_limit_seconds);
+
+// Whether a started process has not yet ended (it may be a zombie: it is
+// not reaped).
+bool process_running(int pid);
+// Stops a started process and waits until it is stopped.
+bool stop_process(int pid);
+// Sends signal `number` to a started process.
+void signal_process(int pid, int number);
 
 }  // namespace varnex::testing
 

@@ -1,0 +1,103 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/process_signals.h"
+#include "platform/temporary_files-posix.h"
+
+namespace varnex {
+namespace temporary_files {
+namespace {
+
+struct Entry {
+  volatile sig_atomic_t used;
+  int directory_fd;
+  char name[kMaxName];
+};
+
+Entry entries[kMaxOpen];
+
+}  // namespace
+
+void handled_signals(sigset_t* set) {
+  ::sigemptyset(set);
+  for (const int number : kHandled) ::sigaddset(set, number);
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held;
+  handled_signals(&held);
+  ::sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+bool add(int directory_fd, const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length >= kMaxName) return false;
+  for (Entry& entry : entries) {
+    if (entry.used) continue;
+    entry.directory_fd = directory_fd;
+    std::memcpy(entry.name, name, length + 1);
+    entry.used = 1;
+    return true;
+  }
+  return false;
+}
+
+void forget(int directory_fd, const char* name) {
+  for (Entry& entry : entries) {
+    if (entry.used && entry.directory_fd == directory_fd &&
+        std::strcmp(entry.name, name) == 0) {
+      entry.used = 0;
+      return;
+    }
+  }
+}
+
+void remove_all() {
+  for (Entry& entry : entries) {
+    if (!entry.used) continue;
+    ::unlinkat(entry.directory_fd, entry.name, 0);
+    entry.used = 0;
+  }
+}
+
+}  // namespace temporary_files
+
+namespace {
+
+void end_by_signal(int number) {
+  temporary_files::remove_all();
+  // The default action ends the process with the status of this signal;
+  // it is blocked while its handler runs, so it is let through here.
+  ::signal(number, SIG_DFL);
+  ::raise(number);
+  sigset_t just_this;
+  ::sigemptyset(&just_this);
+  ::sigaddset(&just_this, number);
+  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  ::_exit(128 + number);  // not reached
+}
+
+}  // namespace
+
+void prepare_process_signals() {
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction handler = {};
+  handler.sa_handler = end_by_signal;
+  // One handler at a time: a second signal waits until the first has
+  // removed the files and ended the process.
+  temporary_files::handled_signals(&handler.sa_mask);
+  for (const int number : temporary_files::kHandled) {
+    struct sigaction before;
+    if (::sigaction(number, nullptr, &before) != 0) continue;
+    if (before.sa_handler == SIG_IGN) continue;
+    ::sigaction(number, &handler, nullptr);
+  }
+}
+
+}  // namespace varnex
