@@ -2,6 +2,7 @@
 // exact messages on each stream, the exit status, the bytes of every file,
 // and the banner on a terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -91,9 +92,13 @@ TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
   EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  // The caller's password is never open to others; the BBS's group may
+  // read it as the umask allows.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
   EXPECT_EQ(fs::status(dir_ / "door/EXITINFO.BBS").permissions() &
                 fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+            fs::perms(0660 & ~mask));
 }
 
 TEST_F(EndToEnd, QuietRunPrintsNothingAndWritesTheSameFiles) {
