@@ -18,7 +18,7 @@
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
-#include "support/scratch_test.h"
+#include "support/program_test.h"
 
 namespace varnex {
 namespace {
@@ -39,39 +39,11 @@ struct stat status_of(const fs::path& path) {
   return info;
 }
 
-class EndToEndHost : public testing::ScratchTest {
+class EndToEndHost : public testing::ProgramTest {
  protected:
   void SetUp() override {
-    ScratchTest::SetUp();
-    lay_out_system();
-  }
-
-  void lay_out_system() {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      fs::remove_all(entry.path());
-    }
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    write("MAX.PRM", make_prm_image(sample_prm_fields("max\\")));
-    const LastUserRecord caller = sample_caller();
-    write("max/LASTUSER.BBS",
-          std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
-  }
-
-  ProcessResult varnex(std::vector<std::string> args,
-                       ProcessOptions options = {}) {
-    std::string binary = VARNEX_BINARY;
-    if (options.as_unprivileged_user) {
-      // The checkout may lie where nobody cannot enter; the scratch
-      // directory is open to all.
-      binary = (dir_ / "varnex").string();
-      fs::copy_file(VARNEX_BINARY, binary,
-                    fs::copy_options::overwrite_existing);
-      fs::permissions(binary, fs::perms(0755));
-    }
-    args.insert(args.begin(), binary);
-    options.directory = dir_.string();
-    return testing::run_process(args, options);
+    ProgramTest::SetUp();
+    lay_out_sample_system();
   }
 
   // Names in a directory that look like a temporary file of the program.
@@ -160,7 +132,7 @@ TEST_F(EndToEndHost, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    lay_out_system();
+    lay_out_sample_system();
     ASSERT_EQ(varnex({"-q", "-i"}).status, 0);  // EXITINFO.BBS for -o
     fs::remove(dir_ / c.file);
     switch (c.node) {
@@ -225,7 +197,7 @@ TEST_F(EndToEndHost, OutputsThatAreNoRegularFilesAreLeftAsTheyAre) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    lay_out_system();
+    lay_out_sample_system();
     ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
     fs::remove(dir_ / c.file);
     fs::path node = dir_ / c.file;  // what must still be there unchanged
@@ -290,7 +262,7 @@ TEST_F(EndToEndHost, LinksAreFollowedOnlyWhereTheyAreTrusted) {
   const std::string exit_info_text(written.bytes.begin(), written.bytes.end());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    lay_out_system();
+    lay_out_sample_system();
     write("target", "precious");
     fs::create_symlink("../target", dir_ / "door" / c.link);
     ASSERT_EQ(

@@ -46,28 +46,7 @@ class EndToEnd : public testing::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    // MAX.PRM names the system path as a sysop on DOS would spell it.
-    write("MAX.PRM", make_prm_image(sample_prm_fields("max\\")));
-    const LastUserRecord caller = sample_caller();
-    write("max/LASTUSER.BBS",
-          std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
-  }
-
-  ProcessResult varnex(std::vector<std::string> args,
-                       ProcessOptions options = {}) {
-    if (options.as_unprivileged_user) {
-      // The unprivileged run reads the system and the door directory.
-      for (const char* reached : {"max", "door"}) {
-        fs::permissions(dir_ / reached,
-                        fs::perms::owner_all | fs::perms::group_read |
-                            fs::perms::group_exec | fs::perms::others_read |
-                            fs::perms::others_exec,
-                        fs::perm_options::add);
-      }
-    }
-    return ProgramTest::varnex(std::move(args), options);
+    lay_out_sample_system();
   }
 };
 

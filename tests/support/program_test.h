@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_system.h"
 #include "support/process.h"
 #include "support/scratch_test.h"
 
@@ -16,6 +17,20 @@ namespace varnex::testing {
 
 class ProgramTest : public ScratchTest {
  protected:
+  // The sample system, and nothing else, in the scratch directory: MAX.PRM
+  // naming the system path as a sysop on DOS would spell it (max\), the
+  // sample caller in max/LASTUSER.BBS, and an empty door directory.
+  void lay_out_sample_system() {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      fs::remove_all(entry.path());
+    }
+    fs::create_directories(dir_ / "max");
+    fs::create_directories(dir_ / "door");
+    write("MAX.PRM", make_prm_image(sample_prm_fields("max\\")));
+    write("max/LASTUSER.BBS", file_bytes(sample_caller()));
+  }
+
   // Runs the program in the scratch directory with `args`.
   ProcessResult varnex(std::vector<std::string> args,
                        ProcessOptions options = {}) {
@@ -28,11 +43,15 @@ class ProgramTest : public ScratchTest {
       binary = (dir_ / "varnex").string();
       fs::copy_file(VARNEX_BINARY, binary,
                     fs::copy_options::overwrite_existing);
-      fs::permissions(dir_,
-                      fs::perms::owner_all | fs::perms::group_read |
-                          fs::perms::group_exec | fs::perms::others_read |
-                          fs::perms::others_exec,
-                      fs::perm_options::add);
+      // It reads the system and the door directory too.
+      for (const fs::path& reached : {dir_, dir_ / "max", dir_ / "door"}) {
+        if (!fs::is_directory(reached)) continue;
+        fs::permissions(reached,
+                        fs::perms::owner_all | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        fs::perm_options::add);
+      }
     }
     args.insert(args.begin(), binary);
     options.directory = dir_.string();
