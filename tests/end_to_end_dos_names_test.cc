@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/sample_expectations.h"
@@ -70,6 +71,47 @@ TEST_F(DosNames, NamesInAnotherCaseAreTheSameFiles) {
   EXPECT_EQ(entries("Max"), std::vector<std::string>{"lastuser.bbs"});
   EXPECT_EQ(read("Max/lastuser.bbs"),
             std::string(updated.bytes.begin(), updated.bytes.end()));
+}
+
+// Maximus 3 on Linux names its files in lower case: max.prm, lastuser.bbs
+// (and lastus0a.bbs for task 10); -o writes the record back under the name
+// that is there.
+TEST_F(DosNames, Maximus3LowerCaseNamesAreFoundAndKept) {
+  fs::create_directories(dir_ / "max");
+  fs::create_directories(dir_ / "door");
+  write("max.prm",
+        text_of(make_prm_image(sample_maximus3_prm_fields("max\\"))));
+  const std::vector<std::uint8_t> caller =
+      file_bytes(sample_maximus3_caller());
+  write("max/lastus0a.bbs", text_of(caller));
+
+  const ProcessResult to_exit_info =
+      varnex({"-i", "-n10", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(to_exit_info.status, 0) << to_exit_info.err;
+  EXPECT_NE(to_exit_info.out.find("Security Level : 55 - PRIVIL\n"),
+            std::string::npos)
+      << to_exit_info.out;
+  std::string exit_info = read("door/EXITINFO.BBS");
+  ASSERT_EQ(exit_info.size(), 1493u);
+  EXPECT_EQ(static_cast<unsigned char>(exit_info[exit_info::kSecurityLevelAt]),
+            55);
+
+  // The door raises the caller to level 70.
+  exit_info[exit_info::kSecurityLevelAt] = 70;
+  write("door/EXITINFO.BBS", exit_info);
+  const ProcessResult to_last_user =
+      varnex({"-o", "-n10", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(to_last_user.status, 0) << to_last_user.err;
+  EXPECT_NE(to_last_user.out.find("Security Level : 70 - EXTRA\n"),
+            std::string::npos)
+      << to_last_user.out;
+  EXPECT_NE(to_last_user.out.find("Successfully updated LASTUS0A.BBS"),
+            std::string::npos);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"lastus0a.bbs"});
+  LastUserRecord expected = sample_maximus3_caller();
+  set_m3_level(expected, 70);
+  put_s16le(expected.bytes, last_user::kPrivilegeAt, privilege::kExtra);
+  EXPECT_EQ(read("max/lastus0a.bbs"), text_of(file_bytes(expected)));
 }
 
 // A sysop links the lower-case names a native door kit opens to the files

@@ -55,6 +55,20 @@ TEST(LoadPrm, StringAreaAnywhereUpToOffset65535EvenOdd) {
   }
 }
 
+TEST(LoadPrm, Maximus3HeadWithItsStringAreaAt829) {
+  // Maximus 3 compiles a longer head, 829 bytes, with the same fields at the
+  // same offsets, and puts the string area right after it.
+  const PrmFields fields = sample_maximus3_prm_fields("/srv/max");
+  const Bytes image = make_prm_image(fields);
+  ASSERT_EQ(get_u16le(image, prm::kStringAreaAt), 829);
+  PrmConfig config;
+  ASSERT_TRUE(load(image, &config).ok());
+  EXPECT_EQ(prm_system_path(config), "/srv/max");
+  EXPECT_EQ(prm_sysop_name(config), "Erik Johan Sandberg");
+  EXPECT_EQ(prm_system_name(config), "The Lighthouse BBS");
+  EXPECT_EQ(config.port, 1);
+}
+
 TEST(LoadPrm, MissingFileCannotBeOpened) {
   MemoryFileSystem files;
   PrmConfig config;
