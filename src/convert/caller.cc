@@ -77,12 +77,11 @@ int port_of(std::uint16_t speed, const PrmConfig& config,
                                      : config.port + 1;
 }
 
-void split_into(std::string_view name, std::string* first, std::string* last,
-                bool* has_last) {
+void split_into(std::string_view name, std::string* first,
+                std::string* last) {
   const NameParts parts = split_name(name);
   *first = blank_control_bytes(parts.first);
   *last = blank_control_bytes(parts.rest.value_or(std::string_view()));
-  if (has_last != nullptr) *has_last = parts.rest.has_value();
 }
 
 }  // namespace
@@ -117,8 +116,7 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
                       std::string(alias), std::string(password)};
 
   caller.name = blank_control_bytes(name);
-  split_into(name, &caller.first_name, &caller.last_name,
-             &caller.has_last_name);
+  split_into(name, &caller.first_name, &caller.last_name);
   caller.alias = blank_control_bytes(alias.empty() ? name : alias);
   caller.location = blank_control_bytes(location);
   caller.home_phone = blank_control_bytes(lu_home_phone(record));
@@ -128,11 +126,10 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
     caller.password = blank_control_bytes(password);
   }
 
-  caller.privilege = get_s16le(in, lu::kPrivilegeAt);
-  const std::optional<std::uint16_t> level =
-      privilege_to_level(caller.privilege);
+  const Privilege privilege = get_s16le(in, lu::kPrivilegeAt);
+  const std::optional<std::uint16_t> level = privilege_to_level(privilege);
   caller.level = level.value_or(0);
-  if (level) caller.level_name = privilege_name(caller.privilege);
+  if (level) caller.level_name = privilege_name(privilege);
   caller.minutes_left = get_s16le(in, lu::kMinutesLeftAt);
   caller.minutes_on_line = get_s16le(in, lu::kMinutesOnLineAt);
   caller.calls = get_u16le(in, lu::kCallsAt);
@@ -140,8 +137,7 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.expert = get_u8(in, lu::kHelpLevelAt) == lu::kHelpExpert;
   caller.sex = sex_of(get_u8(in, lu::kSexAt));
 
-  caller.video_mode = get_u8(in, lu::kVideoModeAt);
-  caller.video = video_of(caller.video_mode, record.is_maximus3);
+  caller.video = video_of(get_u8(in, lu::kVideoModeAt), record.is_maximus3);
   caller.screen_width = get_u8(in, lu::kScreenWidthAt);
   caller.screen_length = get_u8(in, lu::kScreenLengthAt);
 
@@ -164,10 +160,9 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.system_name = blank_control_bytes(prm_system_name(config));
   caller.sysop_name = blank_control_bytes(prm_sysop_name(config));
   split_into(prm_sysop_name(config), &caller.sysop_first_name,
-             &caller.sysop_last_name, nullptr);
+             &caller.sysop_last_name);
   caller.system_path = blank_control_bytes(prm_system_path(config));
   caller.now = now;
-  caller.is_maximus3 = record.is_maximus3;
   if (record.is_maximus3) add_maximus3_fields(record, now, &caller);
   return caller;
 }

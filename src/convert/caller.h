@@ -45,7 +45,6 @@ struct Caller {
   std::string name;        // first name, a blank, last name
   std::string first_name;  // before the first blank
   std::string last_name;   // after it; empty for a one-word name
-  bool has_last_name = false;
   std::string alias;  // the record's alias; the real name when it is empty
   std::string location;  // cut to 25 characters
   std::string home_phone;
@@ -53,7 +52,6 @@ struct Caller {
   std::string password;  // empty when the record holds a digest
 
   // The caller's standing.
-  Privilege privilege = 0;
   std::uint16_t level = 0;  // the security level every door file carries
   // The class name the -i status line shows; none: no security line.
   std::optional<std::string_view> level_name;
@@ -66,7 +64,6 @@ struct Caller {
 
   // The caller's terminal.
   Video video = Video::kPlain;
-  std::uint8_t video_mode = 0;  // the record's video byte as it stands
   std::uint8_t screen_width = 0;   // 0 when the record has none
   std::uint8_t screen_length = 0;  // likewise
 
@@ -100,7 +97,6 @@ struct Caller {
   std::string system_path;
 
   LocalTime now;
-  bool is_maximus3 = false;  // the record is Maximus 3's 460 bytes
 };
 
 // The caller of `record` on the system of `config`, as the options and the
