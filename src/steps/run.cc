@@ -84,16 +84,20 @@ constexpr DoorFile kDoorFiles[] = {
     {NamedDropFile::kChainTxt, read_chain_txt},
 };
 
+// Writes a file whole or not at all; `failure` names what its failure is.
 Status write_file(FileSystem& files, const std::string& path,
-                  std::string_view contents, NewFileAccess access,
-                  Failure failure) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+                  ByteSpan contents, NewFileAccess access,
+                  Durability durability, Failure failure) {
   FileFault fault;
-  if (!write_file_atomically(files, path, std::span(bytes, contents.size()),
-                             access, Durability::kWhole, &fault)) {
+  if (!write_file_atomically(files, path, contents, access, durability,
+                             &fault)) {
     return failed(failure, path, fault);
   }
   return ok_status();
+}
+
+ByteSpan bytes_of(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
@@ -123,8 +127,9 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   for (const DropFile& file : kDropFiles) {
     if (file.named && !options.names(*file.named)) continue;
     const std::string& path = path_of(file, paths);
-    status = write_file(env.files, path, file.contents(caller, record),
-                        file.access, file.failure);
+    const std::string contents = file.contents(caller, record);
+    status = write_file(env.files, path, bytes_of(contents), file.access,
+                        Durability::kWhole, file.failure);
     if (!status.ok()) return status;
     reporter.status({"Successfully create ", path, file.line_end});
   }
@@ -202,12 +207,10 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   // The file is the caller's permanent record: written whole, with the
   // bytes of a longer record kept, or not at all.
   copy_record_into(record, contents);
-  FileFault fault;
-  if (!write_file_atomically(env.files, paths.last_user, contents,
-                             NewFileAccess::kLikeExisting, Durability::kFlushed,
-                             &fault)) {
-    return failed(Failure::kFileNotOpened, paths.last_user, fault);
-  }
+  status = write_file(env.files, paths.last_user, contents,
+                      NewFileAccess::kLikeExisting, Durability::kFlushed,
+                      Failure::kFileNotOpened);
+  if (!status.ok()) return status;
   reporter.status({"Successfully updated LASTUS", last_user_infix(options),
                    ".BBS\n\n"});
   return ok_status();
