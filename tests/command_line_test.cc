@@ -169,6 +169,38 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-i", "-?", "-o"}, Failure::kUsage},
       {{"-n3"}, Failure::kNoDirection},
       {{"-q"}, Failure::kNoDirection},
+      // -f: every name must be one the program knows.
+      {{"-fNOTES.TXT", "-i"}, Failure::kUnknownDropFile},
+      {{"-i", "-fDOOR.SYS,NOTES.TXT"}, Failure::kUnknownDropFile},
+      {{"-i", "-fDOOR.SYS,"}, Failure::kUnknownDropFile},  // empty name
+      {{"-i", "-f,DOOR.SYS"}, Failure::kUnknownDropFile},
+      {{"-i", "-fDOOR.SYS;CHAIN.TXT"}, Failure::kUnknownDropFile},
+      {{"-i", "-fDOOR"}, Failure::kUnknownDropFile},
+      {{"-i", "-fDOOR.SYS.BAK"}, Failure::kUnknownDropFile},
+      {{"-i", "-f"}, Failure::kUnknownDropFile},  // the last argument
+      {{"-f", "-i"}, Failure::kUnknownDropFile},  // -i is no value
+      {{"-f", "/o"}, Failure::kUnknownDropFile},  // nor is /o
+      {{"-i", "-f", "/srv/DOOR.SYS"}, Failure::kUnknownDropFile},
+      {{"-fNOTES.TXT"}, Failure::kUnknownDropFile},  // before -i is missed
+      // -c: a handle from 0 to 2,147,483,647 in decimal digits.
+      {{"-c-1", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c2147483648", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c4294967303", "-i"}, Failure::kBadConnectionHandle},  // 2^32 + 7
+      {{"-c12345678901", "-i"}, Failure::kBadConnectionHandle},
+      {{"-cabc", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c7x", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c+7", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c 7", "-i"}, Failure::kBadConnectionHandle},
+      {{"-c", "-i"}, Failure::kBadConnectionHandle},  // empty
+      {{"-i", "-c"}, Failure::kBadConnectionHandle},
+      {{"-c", "-1", "-i"}, Failure::kBadConnectionHandle},  // -1 is no value
+      {{"-cabc"}, Failure::kBadConnectionHandle},
+      // In argument order with the other checks.
+      {{"-fNOTES.TXT", "-n300", "-i"}, Failure::kUnknownDropFile},
+      {{"-n300", "-fNOTES.TXT", "-i"}, Failure::kTaskNumberTooHigh},
+      {{"-cabc", "-fNOTES.TXT", "-i"}, Failure::kBadConnectionHandle},
+      {{"-i", "-o", "-cabc"}, Failure::kBothDirections},
+      {{"-fDOOR.SYS", "-x"}, Failure::kCommandLineError},
   };
   for (const auto& c : cases) {
     std::string trace;
@@ -176,6 +208,64 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
     SCOPED_TRACE(trace);
     RunOptions options;
     EXPECT_EQ(parse(c.args, &options).failure, c.failure);
+  }
+}
+
+TEST(ParseCommandLine, DropFilesAndConnectionHandle) {
+  constexpr std::int64_t kNone = -1;
+  static const struct {
+    std::vector<std::string_view> args;
+    bool door_sys;
+    bool door32_sys;
+    bool chain_txt;
+    bool callinfo_bbs;
+    std::int64_t handle;  // kNone: no -c
+  } cases[] = {
+      {{"-i"}, false, false, false, false, kNone},
+      {{"-fDOOR.SYS,door32.sys", "-i"}, true, true, false, false, kNone},
+      {{"-f", "chain.txt", "-i"}, false, false, true, false, kNone},
+      {{"-fDOOR.SYS", "-fCallInfo.Bbs", "-o"}, true, false, false, true, kNone},
+      {{"-fDOOR.SYS", "-fdoor.sys", "-i"}, true, false, false, false, kNone},
+      {{"-fDOOR.SYS,DOOR.SYS", "-i"}, true, false, false, false, kNone},
+      {{"/FCHAIN.TXT", "-i"}, false, false, true, false, kNone},
+      {{"-fCALLINFO.BBS,CHAIN.TXT,DOOR32.SYS,DOOR.SYS", "-i"},
+       true,
+       true,
+       true,
+       true,
+       kNone},
+      // EXITINFO.BBS and DORINFO1.DEF are known and change nothing.
+      {{"-fEXITINFO.BBS", "-i"}, false, false, false, false, kNone},
+      {{"-fdorinfo1.def,EXITINFO.BBS", "-i"},
+       false,
+       false,
+       false,
+       false,
+       kNone},
+      {{"-fEXITINFO.BBS,DOOR32.SYS", "-i"}, false, true, false, false, kNone},
+      {{"-c7", "-i"}, false, false, false, false, 7},
+      {{"-c", "7", "-i"}, false, false, false, false, 7},
+      {{"-C0", "-i"}, false, false, false, false, 0},
+      {{"/c2147483647", "-i"}, false, false, false, false, 2147483647},
+      {{"-c5", "-c9", "-i"}, false, false, false, false, 9},
+      {{"-i", "-c", "7", "-f", "DOOR32.SYS"}, false, true, false, false, 7},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunOptions options;
+    ASSERT_TRUE(parse(c.args, &options).ok());
+    EXPECT_EQ(options.names(NamedDropFile::kDoorSys), c.door_sys);
+    EXPECT_EQ(options.names(NamedDropFile::kDoor32Sys), c.door32_sys);
+    EXPECT_EQ(options.names(NamedDropFile::kChainTxt), c.chain_txt);
+    EXPECT_EQ(options.names(NamedDropFile::kCallInfoBbs), c.callinfo_bbs);
+    if (c.handle == kNone) {
+      EXPECT_FALSE(options.connection_handle.has_value());
+    } else {
+      ASSERT_TRUE(options.connection_handle.has_value());
+      EXPECT_EQ(*options.connection_handle, c.handle);
+    }
   }
 }
 

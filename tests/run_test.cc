@@ -96,6 +96,45 @@ TEST(Run, CommandLineFailures) {
   }
 }
 
+// -f and -c are refused with their messages before any file is opened.
+TEST(Run, DropFileAndHandleOptionsAreCheckedBeforeAnyFile) {
+  const std::string kUnknown = "Error: Unknown drop file ";
+  const std::string kHelp = "\nFor additional help, use Varnex /?\n";
+  static const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-i", "-fNOTES.TXT"}, kUnknown + "NOTES.TXT" + kHelp},
+      {{"-o", "-fdoor.sys,Notes.txt"}, kUnknown + "Notes.txt" + kHelp},
+      {{"-i", "-f", "notes.txt"}, kUnknown + "notes.txt" + kHelp},
+      {{"-i", "-fDOOR.SYS,"}, kUnknown + kHelp},
+      {{"-i", "-f"}, kUnknown + kHelp},
+      {{"-f", "-i"}, kUnknown + kHelp},
+      {{"-q", "-i", "-fX"}, kUnknown + "X" + kHelp},
+      {{"-i", "-c-1"}, "Error: Bad connection handle -1\n"},
+      {{"-i", "-c2147483648"}, "Error: Bad connection handle 2147483648\n"},
+      {{"-o", "-cabc"}, "Error: Bad connection handle abc\n"},
+      {{"-i", "-c"}, "Error: Bad connection handle \n"},
+      {{"-c", "-i"}, "Error: Bad connection handle \n"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunHarness h;
+    add_system(h);
+    const auto before = h.files.files;
+    EXPECT_EQ(h.run(c.args), 1);
+    EXPECT_EQ(h.err.text(), c.err);
+    EXPECT_EQ(h.out.text(), "");
+    EXPECT_EQ(h.files.files, before);
+    for (const std::string& step : h.files.log) {
+      EXPECT_FALSE(step.starts_with("open")) << step;
+    }
+    EXPECT_EQ(h.files.log.size(), 0u);
+  }
+}
+
 TEST(Run, PathTooLongIsFoundBeforeAnyRecordFileIsRead) {
   RunHarness h;
   add_system(h);

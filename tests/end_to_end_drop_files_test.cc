@@ -1,0 +1,277 @@
+// The drop files of -f through the built program: the bytes -i writes for
+// the sample caller, who may read them, and a door's changes carried back
+// into LASTUSER.BBS by -o.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "maximus/privilege.h"
+#include "sample_system.h"
+#include "support/process.h"
+#include "support/program_test.h"
+#include "support/sample_expectations.h"
+
+namespace varnex {
+namespace {
+
+namespace fs = std::filesystem;
+namespace lu = last_user;
+using testing::ProcessResult;
+using testing::without_stamps;
+
+const char kAllFour[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end;
+       (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+// `text` with line `line` (1-based) holding `value`.
+std::string with_line(const std::string& text, std::size_t line,
+                      const std::string& value) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(0, start) + value + text.substr(text.find("\r\n", start));
+}
+
+std::string record_text(const LastUserRecord& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+// The host's local time as the test reads it, around a run.
+struct Reading {
+  std::string time;  // "HH:MM"
+  std::string date;  // "MM/DD/YY"
+  long seconds;      // after midnight
+};
+
+Reading read_clock() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char time[32];
+  char date[48];
+  std::snprintf(time, sizeof time, "%02d:%02d", local.tm_hour, local.tm_min);
+  // The files keep two digits of the year.
+  std::snprintf(date, sizeof date, "%02d/%02d/%02d", local.tm_mon + 1,
+                local.tm_mday, local.tm_year % 100);
+  return {time, date,
+          local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec};
+}
+
+class DropFilesEndToEnd : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::create_directories(dir_ / "max");
+    fs::create_directories(dir_ / "door");
+    write("MAX.PRM", make_prm_image(sample_prm_fields("max\\")));
+    write("max/LASTUSER.BBS", record_text(sample_caller()));
+  }
+
+  // Runs the program with the umask a sysop's shell commonly has.
+  ProcessResult varnex_022(std::vector<std::string> args) {
+    const mode_t old = ::umask(022);
+    ProcessResult result = varnex(std::move(args));
+    ::umask(old);
+    return result;
+  }
+
+  fs::perms mode_of(const std::string& name) const {
+    return fs::status(dir_ / name).permissions() & fs::perms::all;
+  }
+};
+
+TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
+  const Reading before = read_clock();
+  const ProcessResult written = varnex_022({"-i", "-ddoor", kAllFour});
+  const Reading after = read_clock();
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  EXPECT_EQ(without_stamps(written.out),
+            "+ STAMP Storing File Data for Anna Maria Lindqvist\n"
+            "+ STAMP Security Level : 60 - FAVORED\n"
+            "+ STAMP Time Online    : 13\n"
+            "+ STAMP Downloads Today: 350\n"
+            "+ STAMP Uploads        : 2048\n"
+            "+ STAMP Successfully create door\\EXITINFO.BBS\n"
+            "+ STAMP Successfully create door\\DOOR.SYS\n"
+            "+ STAMP Successfully create door\\DOOR32.SYS\n"
+            "+ STAMP Successfully create door\\CHAIN.TXT\n"
+            "+ STAMP Successfully create door\\CALLINFO.BBS\n"
+            "+ STAMP Successfully create door\\DORINFO1.DEF\n\n");
+  EXPECT_EQ(
+      entries("door"),
+      (std::vector<std::string>{"CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS",
+                                "DOOR32.SYS", "DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  // The lines from the clock are the run's time, read before or after it.
+  const std::string door_sys = read("door/DOOR.SYS");
+  const std::string callinfo = read("door/CALLINFO.BBS");
+  const std::string chain = read("door/CHAIN.TXT");
+  ASSERT_EQ(lines_of(door_sys).size(), 52u);
+  ASSERT_EQ(lines_of(callinfo).size(), 36u);
+  ASSERT_EQ(lines_of(chain).size(), 30u);
+  const std::string now_time = lines_of(door_sys)[43];
+  EXPECT_TRUE(now_time == before.time || now_time == after.time) << now_time;
+  const std::string now_date = lines_of(callinfo)[10].substr(6);
+  EXPECT_TRUE(now_date == before.date || now_date == after.date) << now_date;
+  // 13 minutes on line: 780 seconds before now, not before midnight.
+  const long log_on = std::stol(lines_of(chain)[23]);
+  EXPECT_GE(log_on, std::max(0L, before.seconds - 780) - 1);
+  EXPECT_LE(log_on, std::max(0L, after.seconds - 780) + 1);
+  const testing::SampleRun run{"max\\", now_time, now_date,
+                               lines_of(chain)[23]};
+  EXPECT_EQ(door_sys, testing::expected_sample_door_sys(run));
+  EXPECT_EQ(read("door/DOOR32.SYS"), testing::expected_sample_door32_sys());
+  EXPECT_EQ(chain, testing::expected_sample_chain_txt(run));
+  EXPECT_EQ(callinfo, testing::expected_sample_callinfo_bbs(run));
+  EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
+
+  // The files with the password: the owner's alone, whatever the umask.
+  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(mode_of("door/EXITINFO.BBS"), owner_only);
+  EXPECT_EQ(mode_of("door/DOOR.SYS"), owner_only);
+  EXPECT_EQ(mode_of("door/CALLINFO.BBS"), owner_only);
+
+  // The door leaves an unchanged set: the record stays byte for byte.
+  const std::string last_user = read("max/LASTUSER.BBS");
+  const ProcessResult unchanged = varnex({"-o", "-ddoor", kAllFour});
+  EXPECT_EQ(unchanged.status, 0) << unchanged.err;
+  EXPECT_EQ(unchanged.err, "");
+  EXPECT_EQ(without_stamps(unchanged.out),
+            "+ STAMP Updating File Data for Anna Maria Lindqvist\n"
+            "+ STAMP Security Level : 60 - FAVORED\n"
+            "+ STAMP Time Online    : 13\n"
+            "+ STAMP Downloads Today: 350\n"
+            "+ STAMP Uploads        : 2048\n"
+            "+ STAMP DownloadsK     : 4464\n"
+            "+ STAMP Successfully updated LASTUSER.BBS\n\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+
+  // The door lowers the level to 50, adds ten minutes and 10,000 K
+  // downloaded, as door kits rewrite DOOR.SYS.
+  std::string changed = with_line(door_sys, 15, "50");
+  changed = with_line(changed, 19, "57");
+  changed = with_line(changed, 49, "80000");
+  write("door/DOOR.SYS", changed);
+  const ProcessResult carried = varnex({"-q", "-o", "-ddoor", "-fdoor.sys"});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_EQ(carried.err, "");
+  EXPECT_EQ(carried.out, "");
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kPrivil);
+  put_s16le(expected.bytes, lu::kMinutesLeftAt, 57);
+  put_u32le(expected.bytes, lu::kKilobytesDownloadedAt, 80000);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  // CHAIN.TXT, read after DOOR.SYS, has the last word on the level.
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", kAllFour}).status, 0);
+  write("door/DOOR.SYS", with_line(read("door/DOOR.SYS"), 15, "20"));
+  write("door/CHAIN.TXT", with_line(read("door/CHAIN.TXT"), 11, "70"));
+  const ProcessResult both = varnex({"-q", "-o", "-ddoor", kAllFour});
+  EXPECT_EQ(both.status, 0) << both.err;
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kExtra);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+}
+
+TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR32.SYS", "-c", "7"}).status,
+            0);
+  EXPECT_EQ(read("door/DOOR32.SYS"),
+            "2\r\n7\r\n38400\r\nMaximus\r\n0\r\nAnna Maria Lindqvist\r\n"
+            "Nightjar\r\n60\r\n47\r\n1\r\n1\r\n");
+  write("max/LASTUS0A.BBS", record_text(sample_caller()));
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR32.SYS", "-n10"}).status, 0);
+  EXPECT_EQ(read("door/DOOR32.SYS"),
+            "0\r\n0\r\n38400\r\nMaximus\r\n0\r\nAnna Maria Lindqvist\r\n"
+            "Nightjar\r\n60\r\n47\r\n1\r\n10\r\n");
+}
+
+TEST_F(DropFilesEndToEnd, RefusedDoorFilesLeaveTheRecord) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  const std::string last_user = read("max/LASTUSER.BBS");
+  const std::string door_sys = read("door/DOOR.SYS");
+
+  // The first 30 lines, each with its CR LF.
+  std::size_t end = 0;
+  for (int i = 0; i < 30; ++i) end = door_sys.find("\r\n", end) + 2;
+  const std::string cut = door_sys.substr(0, end);
+  ASSERT_EQ(lines_of(cut).size(), 30u);
+  write("door/DOOR.SYS", cut);
+  const ProcessResult short_file = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(short_file.status, 1);
+  EXPECT_EQ(short_file.err,
+            "Error: door\\DOOR.SYS is not a complete door file\n");
+  EXPECT_EQ(short_file.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+
+  write("door/DOOR.SYS", with_line(door_sys, 15, "+60"));
+  const ProcessResult malformed = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(malformed.status, 1);
+  EXPECT_EQ(malformed.err,
+            "Error: door\\DOOR.SYS is not a complete door file\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+
+  fs::remove(dir_ / "door/DOOR.SYS");
+  const ProcessResult missing = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "Error opening door\\DOOR.SYS\n  No such file or directory\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+}
+
+TEST_F(DropFilesEndToEnd, NamedFileThatCannotBeCreatedStopsTheRun) {
+  fs::create_directory(dir_ / "door/CHAIN.TXT");
+  write("door/CHAIN.TXT/inside", "x");
+  const ProcessResult result = varnex({"-i", "-ddoor", kAllFour});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err,
+            "Error: Unable to create door\\CHAIN.TXT!\n  Is a directory\n");
+  EXPECT_TRUE(without_stamps(result.out)
+                  .ends_with("+ STAMP Successfully create door\\DOOR32.SYS\n"))
+      << result.out;
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS",
+                                      "EXITINFO.BBS"}));
+}
+
+TEST_F(DropFilesEndToEnd, UnknownNamesAndBadHandlesAreRefused) {
+  static const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"-i", "-fNOTES.TXT"},
+       "Error: Unknown drop file NOTES.TXT\n"
+       "For additional help, use Varnex /?\n"},
+      {{"-i", "-f"},
+       "Error: Unknown drop file \nFor additional help, use Varnex /?\n"},
+      {{"-i", "-c2147483648"}, "Error: Bad connection handle 2147483648\n"},
+      {{"-i", "-c-1"}, "Error: Bad connection handle -1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const ProcessResult result = varnex(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(entries(""),
+              (std::vector<std::string>{"MAX.PRM", "door", "max"}));
+    EXPECT_TRUE(entries("door").empty());
+  }
+}
+
+}  // namespace
+}  // namespace varnex

@@ -1,0 +1,621 @@
+// Whole runs in one process with the drop files of -f: what -i writes, in
+// which order and for whom, and what -o carries back into the last-user
+// record from the files a door rewrote.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dropfiles/exit_info.h"
+#include "maximus/privilege.h"
+#include "sample_system.h"
+#include "steps/run.h"
+#include "support/run_harness.h"
+#include "support/sample_expectations.h"
+
+namespace varnex {
+namespace {
+
+namespace lu = last_user;
+namespace ei = exit_info;
+using testing::add_system;
+using testing::Bytes;
+using testing::RunHarness;
+using testing::stamped;
+
+const char kAllFour[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
+const char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
+
+std::string text_of(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// `text` with line `line` (1-based, ending in CR LF) holding `value`.
+std::string with_line(const std::string& text, std::size_t line,
+                      const std::string& value) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
+  const std::size_t end = text.find("\r\n", start);
+  return text.substr(0, start) + value + text.substr(end);
+}
+
+// The first `count` lines of `text`, each with its CR LF.
+std::string first_lines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
+}
+
+// `text` with every CR LF made a lone LF.
+std::string lf_only(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != '\r') out.push_back(c);
+  }
+  return out;
+}
+
+// The sample's text drop files as the harness's run writes them.
+testing::SampleRun harness_run() {
+  // 14:03:09 less 13 minutes is 13:50:09: 49,809 seconds after midnight.
+  return {"C:\\MAX", "14:03", "03/05/00", "49809"};
+}
+
+TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
+  RunHarness h;
+  add_system(h);
+  // Named in another order, in other cases, by a list and one at a time.
+  EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,chain.txt", "-f", "door32.sys",
+                   "-fDoor.Sys", "-dC:\\DOOR"}),
+            0);
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(h.out.text(),
+            stamped("Storing File Data for Anna Maria Lindqvist\n") +
+                stamped("Security Level : 60 - FAVORED\n") +
+                stamped("Time Online    : 13\n") +
+                stamped("Downloads Today: 350\n") +
+                stamped("Uploads        : 2048\n") +
+                stamped("Successfully create C:\\DOOR\\EXITINFO.BBS\n") +
+                stamped("Successfully create C:\\DOOR\\DOOR.SYS\n") +
+                stamped("Successfully create C:\\DOOR\\DOOR32.SYS\n") +
+                stamped("Successfully create C:\\DOOR\\CHAIN.TXT\n") +
+                stamped("Successfully create C:\\DOOR\\CALLINFO.BBS\n") +
+                stamped("Successfully create C:\\DOOR\\DORINFO1.DEF\n\n"));
+  // Each file is in place before the next one is begun.
+  std::vector<std::string> renames;
+  for (const std::string& step : h.files.log) {
+    if (step.starts_with("rename ")) {
+      renames.push_back(step.substr(7, step.find(".~") - 7));
+    }
+  }
+  EXPECT_EQ(renames, (std::vector<std::string>{
+                         "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
+                         "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
+                         "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
+  auto& files = h.files.files;
+  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR.SYS"]),
+            testing::expected_sample_door_sys(harness_run()));
+  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR32.SYS"]),
+            testing::expected_sample_door32_sys());
+  EXPECT_EQ(text_of(files["C:\\DOOR\\CHAIN.TXT"]),
+            testing::expected_sample_chain_txt(harness_run()));
+  EXPECT_EQ(text_of(files["C:\\DOOR\\CALLINFO.BBS"]),
+            testing::expected_sample_callinfo_bbs(harness_run()));
+  EXPECT_EQ(text_of(files["C:\\DOOR\\DORINFO1.DEF"]),
+            testing::expected_sample_door_info());
+  // The files that hold the password are the caller's alone.
+  for (const char* secret : {"C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
+                             "C:\\DOOR\\CALLINFO.BBS"}) {
+    SCOPED_TRACE(secret);
+    EXPECT_EQ(h.files.access[secret], NewFileAccess::kOwnerOnly);
+  }
+  EXPECT_EQ(h.files.open_handles(), 0u);
+  // MAX.PRM, three records and six drop files.
+  EXPECT_EQ(files.size(), 4u + 6u);
+}
+
+TEST(RunDropFiles, WhatANamedListWrites) {
+  static const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> written;  // after EXITINFO.BBS, before
+                                       // DORINFO1.DEF
+  } cases[] = {
+      {{"-i"}, {}},
+      {{"-i", "-fDOOR.SYS"}, {"DOOR.SYS"}},
+      {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"DOOR.SYS"}},
+      {{"-i", "-fDOOR.SYS,DOOR.SYS"}, {"DOOR.SYS"}},
+      {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "CHAIN.TXT"}},
+      {{"-i", "-f", "callinfo.bbs"}, {"CALLINFO.BBS"}},
+      // EXITINFO.BBS and DORINFO1.DEF are written on every -i run.
+      {{"-i", "-fEXITINFO.BBS"}, {}},
+      {{"-i", "-fexitinfo.bbs,DORINFO1.DEF"}, {}},
+      {{"-i", "-fDORINFO1.DEF,CHAIN.TXT"}, {"CHAIN.TXT"}},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunHarness h;
+    add_system(h);
+    EXPECT_EQ(h.run(c.args), 0);
+    EXPECT_EQ(h.err.text(), "");
+    std::string expected = stamped("Successfully create EXITINFO.BBS\n");
+    for (const std::string& name : c.written) {
+      expected += stamped("Successfully create " + name + "\n");
+    }
+    expected += stamped("Successfully create DORINFO1.DEF\n\n");
+    const std::string& out = h.out.text();
+    EXPECT_TRUE(out.ends_with(expected)) << out;
+    EXPECT_EQ(h.files.files.size(), 6u + c.written.size());
+    // -i rewrites no file of the system.
+    EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(sample_caller()));
+  }
+}
+
+TEST(RunDropFiles, ANamedFileThatCannotBeWrittenStopsTheRun) {
+  static const char* const kOrder[] = {"DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT",
+                                       "CALLINFO.BBS"};
+  for (std::size_t failing = 0; failing < std::size(kOrder); ++failing) {
+    const std::string name = kOrder[failing];
+    SCOPED_TRACE(name);
+    RunHarness h;
+    add_system(h);
+    h.files.files["DORINFO1.DEF"] = testing::bytes_of("old door info");
+    h.files.directories.insert(name);
+    EXPECT_EQ(h.run({"-i", kAllFour}), 255);
+    EXPECT_EQ(h.err.text(),
+              "Error: Unable to create " + name + "!\n  Is a directory\n");
+    const std::string& out = h.out.text();
+    std::string expected = stamped("Successfully create EXITINFO.BBS\n");
+    for (std::size_t i = 0; i < failing; ++i) {
+      expected +=
+          stamped("Successfully create " + std::string(kOrder[i]) + "\n");
+    }
+    EXPECT_TRUE(out.ends_with(expected)) << out;
+    // The files before it stay; no later one is begun.
+    EXPECT_EQ(h.files.files["EXITINFO.BBS"].size(), ei::kSize);
+    for (std::size_t i = 0; i < std::size(kOrder); ++i) {
+      SCOPED_TRACE(kOrder[i]);
+      EXPECT_EQ(h.files.files.count(kOrder[i]), i < failing ? 1u : 0u);
+    }
+    EXPECT_EQ(text_of(h.files.files["DORINFO1.DEF"]), "old door info");
+    EXPECT_EQ(h.files.files.size(), 4u + 1u + failing + 1u);
+    EXPECT_EQ(h.files.open_handles(), 0u);
+  }
+}
+
+TEST(RunDropFiles, NodeIsTheTaskNumber) {
+  static const struct {
+    const char* task;
+    const char* node;
+  } cases[] = {{"-n0", "1"}, {"-n3", "3"}, {"-n10", "10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.task);
+    RunHarness h;
+    add_system(h);
+    EXPECT_EQ(h.run({"-q", "-i", c.task, kAllFour}), 0);
+    const std::string door_sys = text_of(h.files.files["DOOR.SYS"]);
+    EXPECT_TRUE(door_sys.starts_with("COM2:\r\n38400\r\n8\r\n" +
+                                     std::string(c.node) + "\r\n38400\r\n"))
+        << door_sys;
+    EXPECT_TRUE(text_of(h.files.files["DOOR32.SYS"])
+                    .ends_with("\r\n1\r\n" + std::string(c.node) + "\r\n"));
+    EXPECT_TRUE(text_of(h.files.files["CALLINFO.BBS"])
+                    .ends_with("\r\n" + std::string(c.node) + "\r\n0\r\n"));
+  }
+}
+
+// A door that changed nothing gives back the record it was given, however
+// many of the files -o reads back.
+TEST(RunDropFiles, UnchangedDoorFilesLeaveTheRecord) {
+  static const struct {
+    const char* what;
+    void (*arrange)(LastUserRecord& record);
+  } callers[] = {
+      {"the sample caller", [](LastUserRecord&) {}},
+      {"negative minutes left and K today",
+       [](LastUserRecord& r) {
+         put_s16le(r.bytes, lu::kMinutesLeftAt, -5);
+         put_s32le(r.bytes, lu::kKilobytesTodayAt, -5);
+       }},
+      {"no class",
+       [](LastUserRecord& r) { put_s16le(r.bytes, lu::kPrivilegeAt, 9); }},
+      {"hidden",
+       [](LastUserRecord& r) {
+         put_s16le(r.bytes, lu::kPrivilegeAt, privilege::kHidden);
+       }},
+      {"sysop",
+       [](LastUserRecord& r) {
+         put_s16le(r.bytes, lu::kPrivilegeAt, privilege::kSysop);
+       }},
+      {"a local call, wide counters",
+       [](LastUserRecord& r) {
+         put_u16le(r.bytes, lu::kSpeedAt, 0);
+         put_u32le(r.bytes, lu::kKilobytesUploadedAt, 4294967295u);
+         put_u32le(r.bytes, lu::kKilobytesDownloadedAt, 123456789);
+         put_s32le(r.bytes, lu::kKilobytesTodayAt, 2147483647);
+       }},
+  };
+  static const char* const kNamed[] = {
+      "-fDOOR.SYS", "-fDOOR32.SYS", "-fCHAIN.TXT", "-fCALLINFO.BBS", kAllFour};
+  for (const auto& caller : callers) {
+    for (const char* named : kNamed) {
+      SCOPED_TRACE(std::string(caller.what) + " " + named);
+      LastUserRecord record = sample_caller();
+      caller.arrange(record);
+      RunHarness h;
+      add_system(h, testing::bytes_of(record));
+      ASSERT_EQ(h.run({"-q", "-i", named}), 0);
+      EXPECT_EQ(h.run({"-o", named}), 0);
+      EXPECT_EQ(h.err.text(), "");
+      EXPECT_TRUE(h.out.text().ends_with(
+          stamped("Successfully updated LASTUSER.BBS\n\n")));
+      EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(record));
+    }
+  }
+}
+
+// DOOR32.SYS and CALLINFO.BBS are never read back: -o does not look for
+// them.
+TEST(RunDropFiles, FilesNotReadBackNeedNotBeThere) {
+  RunHarness h;
+  add_system(h);
+  ASSERT_EQ(h.run({"-q", "-i"}), 0);
+  EXPECT_EQ(h.run({"-q", "-o", "-fDOOR32.SYS,CALLINFO.BBS"}), 0);
+  EXPECT_EQ(h.err.text(), "");
+  for (const std::string& step : h.files.log) {
+    EXPECT_EQ(step.find("DOOR32.SYS"), std::string::npos) << step;
+    EXPECT_EQ(step.find("CALLINFO.BBS"), std::string::npos) << step;
+  }
+  EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(sample_caller()));
+}
+
+// One line of a door file changed, and the record the sample caller's
+// becomes: FAVORED, 47 minutes left, 350 K today, 2048 K up, 70000 K down.
+struct OneLineCase {
+  const char* what;
+  std::size_t line;
+  const char* value;
+  void (*expect)(LastUserRecord& record);  // nothing: unchanged
+};
+
+void check_one_line_changes(const char* file, const char* named,
+                            const OneLineCase* begin, const OneLineCase* end) {
+  for (const OneLineCase* c = begin; c != end; ++c) {
+    SCOPED_TRACE(std::string(file) + " line " + std::to_string(c->line) + " " +
+                 c->value + ": " + c->what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", named}), 0);
+    const std::string written = text_of(h.files.files[file]);
+    h.files.files[file] =
+        testing::bytes_of(with_line(written, c->line, c->value));
+    EXPECT_EQ(h.run({"-q", "-o", named}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    LastUserRecord expected = sample_caller();
+    if (c->expect != nullptr) c->expect(expected);
+    EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(expected));
+  }
+}
+
+template <Privilege kClass>
+void becomes_class(LastUserRecord& r) {
+  put_s16le(r.bytes, lu::kPrivilegeAt, kClass);
+}
+template <std::int16_t kMinutes>
+void minutes_left(LastUserRecord& r) {
+  put_s16le(r.bytes, lu::kMinutesLeftAt, kMinutes);
+}
+template <std::int32_t kKilobytes>
+void kilobytes_today(LastUserRecord& r) {
+  put_s32le(r.bytes, lu::kKilobytesTodayAt, kKilobytes);
+}
+template <std::uint32_t kKilobytes>
+void kilobytes_uploaded(LastUserRecord& r) {
+  put_u32le(r.bytes, lu::kKilobytesUploadedAt, kKilobytes);
+}
+template <std::uint32_t kKilobytes>
+void kilobytes_downloaded(LastUserRecord& r) {
+  put_u32le(r.bytes, lu::kKilobytesDownloadedAt, kKilobytes);
+}
+
+TEST(RunDropFiles, DoorSysChangeReachesItsFieldAlone) {
+  static const OneLineCase cases[] = {
+      {"level as written", 15, "60", nullptr},
+      {"level 50 is PRIVIL", 15, "50", becomes_class<privilege::kPrivil>},
+      {"level 5 is TWIT", 15, "5", becomes_class<privilege::kTwit>},
+      {"level 0 is TWIT", 15, "0", becomes_class<privilege::kTwit>},
+      {"level 15 is DISGRACE", 15, "15", becomes_class<privilege::kDisgrace>},
+      {"level 89 is CLERK", 15, "89", becomes_class<privilege::kClerk>},
+      {"level 95 keeps the class", 15, "95", nullptr},
+      {"level 65535 keeps the class", 15, "65535", nullptr},
+      {"ten more minutes", 19, "57", minutes_left<57>},
+      {"no minutes left", 19, "0", minutes_left<0>},
+      {"minutes as written", 19, "47", nullptr},
+      // Seconds count when the minutes are as written, in whole minutes.
+      {"seconds for 50 minutes", 18, "3000", minutes_left<50>},
+      {"seconds for 45 minutes", 18, "2700", minutes_left<45>},
+      {"seconds short of the 48th minute", 18, "2879", nullptr},
+      {"seconds for 46 minutes and 59 s", 18, "2819", minutes_left<46>},
+      {"K today", 30, "400", kilobytes_today<400>},
+      {"no K today", 30, "0", kilobytes_today<0>},
+      {"most K today", 30, "2147483647", kilobytes_today<2147483647>},
+      {"K uploaded", 48, "3000", kilobytes_uploaded<3000>},
+      {"K downloaded", 49, "80000", kilobytes_downloaded<80000>},
+      {"most K downloaded", 49, "4294967295",
+       kilobytes_downloaded<4294967295u>},
+      // These records keep no file counts.
+      {"files uploaded", 28, "5", nullptr},
+      {"files downloaded", 29, "5", nullptr},
+      {"files uploaded, not read", 28, "abc", nullptr},
+      // Lines that are not read may hold anything.
+      {"line 1", 1, "garbage", nullptr},
+      {"line 10", 10, "garbage", nullptr},
+      {"line 16, calls", 16, "-7", nullptr},
+      {"line 26, user number", 26, "abc", nullptr},
+      {"line 52", 52, "x", nullptr},
+  };
+  check_one_line_changes("DOOR.SYS", "-fDOOR.SYS", std::begin(cases),
+                         std::end(cases));
+}
+
+TEST(RunDropFiles, ChainTxtChangeReachesItsFieldAlone) {
+  static const OneLineCase cases[] = {
+      {"level as written", 11, "60", nullptr},
+      {"level 50 is PRIVIL", 11, "50", becomes_class<privilege::kPrivil>},
+      {"level 5 is TWIT", 11, "5", becomes_class<privilege::kTwit>},
+      {"level 95 keeps the class", 11, "95", nullptr},
+      {"seconds for 57 minutes", 16, "3420", minutes_left<57>},
+      {"seconds short of the 48th minute", 16, "2879", nullptr},
+      {"no seconds left", 16, "0", minutes_left<0>},
+      {"K uploaded", 26, "3000", kilobytes_uploaded<3000>},
+      {"K downloaded", 28, "80000", kilobytes_downloaded<80000>},
+      {"files uploaded", 27, "5", nullptr},
+      {"files downloaded", 29, "5", nullptr},
+      {"files downloaded, not read", 29, "abc", nullptr},
+      {"line 2", 2, "garbage", nullptr},
+      {"line 25, seconds on line", 25, "9999", nullptr},
+      {"line 30", 30, "", nullptr},
+  };
+  check_one_line_changes("CHAIN.TXT", "-fCHAIN.TXT", std::begin(cases),
+                         std::end(cases));
+}
+
+TEST(RunDropFiles, ShortFormAndOtherLineEnds) {
+  static const struct {
+    const char* what;
+    std::string (*door_sys)(const std::string& written);
+    void (*expect)(LastUserRecord& record);
+  } cases[] = {
+      {"31 lines, level 50",
+       [](const std::string& w) {
+         return first_lines(with_line(w, 15, "50"), 31);
+       },
+       becomes_class<privilege::kPrivil>},
+      // Lines 48 and 49 hold other things in a short file: not read.
+      // Lines 48 and 49 are read from a file that has them.
+      {"48 lines, line 48 of letters",
+       [](const std::string& w) {
+         return first_lines(with_line(w, 48, "abc"), 48);
+       },
+       nullptr},
+      {"LF only, level 50",
+       [](const std::string& w) { return lf_only(with_line(w, 15, "50")); },
+       becomes_class<privilege::kPrivil>},
+      {"last line without its end",
+       [](const std::string& w) {
+         const std::string changed = with_line(w, 49, "80000");
+         return changed.substr(0, changed.size() - 2);
+       },
+       kilobytes_downloaded<80000>},
+      {"LF only, last line without its end, K uploaded",
+       [](const std::string& w) {
+         const std::string changed = lf_only(with_line(w, 48, "3000"));
+         return changed.substr(0, changed.size() - 1);
+       },
+       kilobytes_uploaded<3000>},
+      {"31 lines, the last without its end, K today",
+       [](const std::string& w) {
+         const std::string changed = first_lines(with_line(w, 30, "1"), 31);
+         return changed.substr(0, changed.size() - 2);
+       },
+       kilobytes_today<1>},
+      {"lines past 52", [](const std::string& w) { return w + "extra\r\n"; },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-fDOOR.SYS"}), 0);
+    h.files.files["DOOR.SYS"] =
+        testing::bytes_of(c.door_sys(text_of(h.files.files["DOOR.SYS"])));
+    EXPECT_EQ(h.run({"-q", "-o", "-fDOOR.SYS"}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    LastUserRecord expected = sample_caller();
+    if (c.expect != nullptr) c.expect(expected);
+    EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(expected));
+  }
+}
+
+// EXITINFO.BBS is read first, then DOOR.SYS, then CHAIN.TXT: each later
+// file's change replaces an earlier one's.
+TEST(RunDropFiles, LaterFilesChangeReplacesAnEarlierOne) {
+  static const struct {
+    const char* what;
+    int exit_info_level;        // -1: as written
+    std::size_t door_sys_line;  // 0: as written
+    const char* door_sys_value;
+    std::size_t chain_txt_line;
+    const char* chain_txt_value;
+    void (*expect)(LastUserRecord& record);
+  } cases[] = {
+      {"CHAIN.TXT's level wins", -1, 15, "50", 11, "70",
+       becomes_class<privilege::kExtra>},
+      {"CHAIN.TXT's level as written keeps DOOR.SYS's", -1, 15, "50", 11, "60",
+       becomes_class<privilege::kPrivil>},
+      {"CHAIN.TXT's seconds win", -1, 19, "57", 16, "3000", minutes_left<50>},
+      {"CHAIN.TXT's K uploaded win", -1, 48, "3000", 26, "4000",
+       kilobytes_uploaded<4000>},
+      {"EXITINFO.BBS's level stays", 80, 0, "", 0, "",
+       becomes_class<privilege::kClerk>},
+      {"DOOR.SYS's level replaces EXITINFO.BBS's", 80, 15, "50", 0, "",
+       becomes_class<privilege::kPrivil>},
+      {"CHAIN.TXT's level replaces EXITINFO.BBS's", 80, 0, "", 11, "20",
+       becomes_class<privilege::kLimited>},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-fDOOR.SYS,CHAIN.TXT"}), 0);
+    auto& files = h.files.files;
+    if (c.exit_info_level >= 0) {
+      put_u16le(files["EXITINFO.BBS"], ei::kSecurityLevelAt,
+                static_cast<std::uint16_t>(c.exit_info_level));
+    }
+    if (c.door_sys_line != 0) {
+      files["DOOR.SYS"] = testing::bytes_of(with_line(
+          text_of(files["DOOR.SYS"]), c.door_sys_line, c.door_sys_value));
+    }
+    if (c.chain_txt_line != 0) {
+      files["CHAIN.TXT"] = testing::bytes_of(with_line(
+          text_of(files["CHAIN.TXT"]), c.chain_txt_line, c.chain_txt_value));
+    }
+    EXPECT_EQ(h.run({"-q", "-o", "-fCHAIN.TXT", "-fDOOR.SYS"}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    LastUserRecord expected = sample_caller();
+    c.expect(expected);
+    EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
+  }
+}
+
+// A door file that is cut short or holds no number where one is read is
+// refused whole: nothing of it, nor of EXITINFO.BBS, reaches the record.
+TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
+  static const struct {
+    const char* file;
+    const char* what;
+    std::string (*door_file)(const std::string& written);
+  } cases[] = {
+      {"DOOR.SYS", "30 lines",
+       [](const std::string& w) { return first_lines(w, 30); }},
+      {"DOOR.SYS", "30 lines, the last without its end",
+       [](const std::string& w) {
+         const std::string cut = first_lines(w, 30);
+         return cut.substr(0, cut.size() - 2);
+       }},
+      {"DOOR.SYS", "empty", [](const std::string&) { return std::string(); }},
+      {"DOOR.SYS", "level with a blank after it",
+       [](const std::string& w) { return with_line(w, 15, "60 "); }},
+      {"DOOR.SYS", "level with a blank before it",
+       [](const std::string& w) { return with_line(w, 15, " 60"); }},
+      {"DOOR.SYS", "level with a plus sign",
+       [](const std::string& w) { return with_line(w, 15, "+60"); }},
+      {"DOOR.SYS", "level of letters",
+       [](const std::string& w) { return with_line(w, 15, "abc"); }},
+      {"DOOR.SYS", "empty level",
+       [](const std::string& w) { return with_line(w, 15, ""); }},
+      {"DOOR.SYS", "level 65536",
+       [](const std::string& w) { return with_line(w, 15, "65536"); }},
+      {"DOOR.SYS", "negative level",
+       [](const std::string& w) { return with_line(w, 15, "-1"); }},
+      {"DOOR.SYS", "an 11-digit level",
+       [](const std::string& w) { return with_line(w, 15, "12345678901"); }},
+      {"DOOR.SYS", "a lone minus sign",
+       [](const std::string& w) { return with_line(w, 15, "-"); }},
+      {"DOOR.SYS", "negative K today",
+       [](const std::string& w) { return with_line(w, 30, "-1"); }},
+      {"DOOR.SYS", "K today past its field",
+       [](const std::string& w) { return with_line(w, 30, "2147483648"); }},
+      {"DOOR.SYS", "an 11-digit K today",
+       [](const std::string& w) { return with_line(w, 30, "12345678901"); }},
+      {"DOOR.SYS", "negative minutes left",
+       [](const std::string& w) { return with_line(w, 19, "-1"); }},
+      {"DOOR.SYS", "minutes left past their field",
+       [](const std::string& w) { return with_line(w, 19, "32768"); }},
+      {"DOOR.SYS", "seconds left of letters",
+       [](const std::string& w) { return with_line(w, 18, "abc"); }},
+      {"DOOR.SYS", "K uploaded of letters",
+       [](const std::string& w) { return with_line(w, 48, "abc"); }},
+      {"DOOR.SYS", "K downloaded past its field",
+       [](const std::string& w) { return with_line(w, 49, "4294967296"); }},
+      {"DOOR.SYS", "a tab after the number",
+       [](const std::string& w) { return with_line(w, 49, "70000\t"); }},
+      {"DOOR.SYS", "a lone CR ends no line",
+       [](const std::string& w) {
+         std::string text = lf_only(w);
+         for (char& c : text) {
+           if (c == '\n') c = '\r';
+         }
+         return text;
+       }},
+      {"CHAIN.TXT", "28 lines",
+       [](const std::string& w) { return first_lines(w, 28); }},
+      {"CHAIN.TXT", "empty", [](const std::string&) { return std::string(); }},
+      {"CHAIN.TXT", "level of letters",
+       [](const std::string& w) { return with_line(w, 11, "abc"); }},
+      {"CHAIN.TXT", "level with a blank after it",
+       [](const std::string& w) { return with_line(w, 11, "60 "); }},
+      {"CHAIN.TXT", "level 65536",
+       [](const std::string& w) { return with_line(w, 11, "65536"); }},
+      {"CHAIN.TXT", "negative seconds left",
+       [](const std::string& w) { return with_line(w, 16, "-1"); }},
+      {"CHAIN.TXT", "empty K uploaded",
+       [](const std::string& w) { return with_line(w, 26, ""); }},
+      {"CHAIN.TXT", "an 11-digit K downloaded",
+       [](const std::string& w) { return with_line(w, 28, "12345678901"); }},
+      {"CHAIN.TXT", "K downloaded with a plus sign",
+       [](const std::string& w) { return with_line(w, 28, "+70000"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 0);
+    auto& files = h.files.files;
+    const std::string path = std::string("C:\\DOOR\\") + c.file;
+    files[path] = testing::bytes_of(c.door_file(text_of(files[path])));
+    // EXITINFO.BBS's change would show if the record were written.
+    put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
+    const auto before = files;
+    EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 1);
+    EXPECT_EQ(h.err.text(),
+              "Error: " + path + " is not a complete door file\n");
+    EXPECT_EQ(files, before);
+    EXPECT_EQ(h.files.open_handles(), 0u);
+  }
+}
+
+TEST(RunDropFiles, MissingDoorFileIsRefused) {
+  static const struct {
+    const char* missing;
+    const char* err;
+  } cases[] = {
+      {"C:\\DOOR\\DOOR.SYS",
+       "Error opening C:\\DOOR\\DOOR.SYS\n  No such file or directory\n"},
+      {"C:\\DOOR\\CHAIN.TXT",
+       "Error opening C:\\DOOR\\CHAIN.TXT\n  No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 0);
+    auto& files = h.files.files;
+    // The other file's change would show if the record were written.
+    files["C:\\DOOR\\DOOR.SYS"] = testing::bytes_of(
+        with_line(text_of(files["C:\\DOOR\\DOOR.SYS"]), 15, "50"));
+    files["C:\\DOOR\\CHAIN.TXT"] = testing::bytes_of(
+        with_line(text_of(files["C:\\DOOR\\CHAIN.TXT"]), 11, "50"));
+    files.erase(c.missing);
+    const auto before = files;
+    EXPECT_EQ(h.run({"-o", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 1);
+    EXPECT_EQ(h.err.text(), c.err);
+    EXPECT_EQ(h.out.text().find("Successfully"), std::string::npos);
+    EXPECT_EQ(files, before);
+  }
+}
+
+}  // namespace
+}  // namespace varnex
