@@ -138,11 +138,13 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   EXPECT_EQ(callinfo, testing::expected_sample_callinfo_bbs(run));
   EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
 
-  // The files with the password: the owner's alone, whatever the umask.
-  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
-  EXPECT_EQ(mode_of("door/EXITINFO.BBS"), owner_only);
-  EXPECT_EQ(mode_of("door/DOOR.SYS"), owner_only);
-  EXPECT_EQ(mode_of("door/CALLINFO.BBS"), owner_only);
+  // The files with the password: never open to others; under umask 022
+  // the BBS's group may read them.
+  const fs::perms no_others = fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read;
+  EXPECT_EQ(mode_of("door/EXITINFO.BBS"), no_others);
+  EXPECT_EQ(mode_of("door/DOOR.SYS"), no_others);
+  EXPECT_EQ(mode_of("door/CALLINFO.BBS"), no_others);
 
   // The door leaves an unchanged set: the record stays byte for byte.
   const std::string last_user = read("max/LASTUSER.BBS");
