@@ -29,8 +29,10 @@ namespace {
 // it, and how its failure is reported.
 struct DropFile {
   std::string (*contents)(const Caller& caller, const LastUserRecord& record);
-  // Written only when -f names it; none: on every -i run.
+  // Written only when -f names it, to its path of RunPaths::named; none:
+  // on every -i run, to `path`.
   std::optional<NamedDropFile> named;
+  const std::string RunPaths::*path;
   NewFileAccess access;
   Failure failure;
   std::string_view line_end;  // after the success line's path
@@ -51,25 +53,22 @@ std::string text_contents(const Caller& caller, const LastUserRecord&) {
 // The files of an -i run, in the order they are written. EXITINFO.BBS,
 // DOOR.SYS and CALLINFO.BBS hold the caller's password.
 constexpr DropFile kDropFiles[] = {
-    {exit_info_contents, std::nullopt, NewFileAccess::kOwnerOnly,
-     Failure::kExitInfoNotCreated, "\n"},
-    {text_contents<door_sys_text>, NamedDropFile::kDoorSys,
+    {exit_info_contents, std::nullopt, &RunPaths::exit_info,
+     NewFileAccess::kOwnerOnly, Failure::kExitInfoNotCreated, "\n"},
+    {text_contents<door_sys_text>, NamedDropFile::kDoorSys, nullptr,
      NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
-    {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys,
+    {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys, nullptr,
      NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
-    {text_contents<chain_txt_text>, NamedDropFile::kChainTxt,
+    {text_contents<chain_txt_text>, NamedDropFile::kChainTxt, nullptr,
      NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
-    {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs,
+    {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs, nullptr,
      NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
-    {text_contents<door_info_text>, std::nullopt, NewFileAccess::kDefault,
-     Failure::kDoorInfoNotCreated, "\n\n"},
+    {text_contents<door_info_text>, std::nullopt, &RunPaths::door_info,
+     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n\n"},
 };
 
-// Where a drop file of the list goes.
 const std::string& path_of(const DropFile& file, const RunPaths& paths) {
-  if (file.named) return paths.of(*file.named);
-  return file.failure == Failure::kExitInfoNotCreated ? paths.exit_info
-                                                      : paths.door_info;
+  return file.named ? paths.of(*file.named) : paths.*file.path;
 }
 
 // The text drop files that doors rewrite at exit, read back by -o after
