@@ -136,7 +136,7 @@ class Win32FileSystem : public FileSystem {
   // plain attributes. Only nothing or a plain file that is not read-only is
   // replaced (see may_replace).
   bool create_temporary(const std::string& path, NewFileAccess /*access*/,
-                        Handle* handle, std::string* temporary_path) override {
+                        TemporaryFile* temporary) override {
     if (!may_replace(path)) return false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::string name = temporary_name(path, attempt);
@@ -150,24 +150,26 @@ class Win32FileSystem : public FileSystem {
         }
         return failed();
       }
-      *handle = our_handle(file);
-      *temporary_path = name;
+      temporary->handle = our_handle(file);
+      temporary->directory = -1;
+      temporary->name = name;
+      temporary->destination = path;
       return true;
     }
     return failed();
   }
 
-  bool rename_over(const std::string& from, const std::string& to) override {
+  bool commit(TemporaryFile& temporary) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
-    return MoveFileExA(from.c_str(), to.c_str(),
+    return MoveFileExA(temporary.name.c_str(), temporary.destination.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
                0 ||
            failed();
   }
 
-  bool remove(const std::string& path) override {
-    return DeleteFileA(path.c_str()) != 0 || failed();
+  bool discard(TemporaryFile& temporary) override {
+    return DeleteFileA(temporary.name.c_str()) != 0 || failed();
   }
 
  private:
