@@ -26,6 +26,7 @@
 #include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
 #include "platform/temporary_files-posix.h"
+#include "platform/write_all-posix.h"
 
 namespace varnex {
 namespace {
@@ -186,14 +187,7 @@ class PosixFileSystem : public FileSystem {
 
   bool write(Handle handle, const std::uint8_t* data,
              std::size_t size) override {
-    while (size > 0) {
-      const ssize_t put = ::write(handle, data, size);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return failed();
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return write_all(handle, data, size) || failed();
   }
 
   bool flush(Handle handle) override {

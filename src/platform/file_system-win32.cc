@@ -12,12 +12,12 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/write_all-win32.h"
 
 namespace varnex {
 namespace {
 
-// The most one ReadFile or WriteFile call is asked to move; its count is a
-// DWORD.
+// The most one ReadFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
@@ -109,18 +109,7 @@ class Win32FileSystem : public FileSystem {
 
   bool write(Handle handle, const std::uint8_t* data,
              std::size_t size) override {
-    while (size > 0) {
-      DWORD put = 0;
-      if (!WriteFile(win32_handle(handle), data,
-                     static_cast<DWORD>(std::min(size, kMaxTransfer)), &put,
-                     nullptr) ||
-          put == 0) {
-        return failed();
-      }
-      data += put;
-      size -= put;
-    }
-    return true;
+    return write_all(win32_handle(handle), data, size) || failed();
   }
 
   bool flush(Handle handle) override {
