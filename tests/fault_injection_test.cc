@@ -43,24 +43,32 @@ Expected expected_for_exit_info_run(const std::string& operation) {
             "Storing File Data"};
   }
   if (operation.find("LASTUSER.BBS") != std::string::npos) {
-    return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1, "Storing File Data"};
+    return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
+            "Storing File Data"};
   }
   if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {std::string("ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n") + kInjected,
-            1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
+    return {
+        std::string(
+            "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n") +
+            kInjected,
+        1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
   }
-  return {std::string("Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n") + kInjected, 255,
-          "Successfully create C:\\DOOR\\DORINFO1.DEF"};
+  return {std::string("Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n") +
+              kInjected,
+          255, "Successfully create C:\\DOOR\\DORINFO1.DEF"};
 }
 
 Expected expected_for_last_user_run(const std::string& operation) {
   if (operation.find("MAX.PRM") != std::string::npos) {
-    return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255, "Updating File Data"};
+    return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
+            "Updating File Data"};
   }
   if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {std::string("Error opening C:\\DOOR\\EXITINFO.BBS\n") + kInjected, 1, "Updating File Data"};
+    return {std::string("Error opening C:\\DOOR\\EXITINFO.BBS\n") + kInjected,
+            1, "Updating File Data"};
   }
-  return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1, "Successfully updated"};
+  return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
+          "Successfully updated"};
 }
 
 TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
@@ -71,20 +79,20 @@ TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
     add_system(clean, with_old_outputs);
     ASSERT_EQ(clean.run(args), 0);
     const Bytes new_exit_info = clean.files.files.at("C:\\DOOR\\EXITINFO.BBS");
-    // Operations after EXITINFO.BBS is renamed into place belong to the
+    // Operations after EXITINFO.BBS is committed into place belong to the
     // door file.
-    std::size_t exit_info_renamed = 0;
+    std::size_t exit_info_committed = 0;
     for (std::size_t i = 0; i < clean.files.log.size(); ++i) {
-      if (clean.files.log[i].starts_with("rename C:\\DOOR\\EXITINFO.BBS")) {
-        exit_info_renamed = i + 1;
+      if (clean.files.log[i].starts_with("commit C:\\DOOR\\EXITINFO.BBS")) {
+        exit_info_committed = i + 1;
       }
     }
-    ASSERT_NE(exit_info_renamed, 0u);
+    ASSERT_NE(exit_info_committed, 0u);
     int faults = 0;
     for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
       const std::string& operation = clean.files.log[k - 1];
       SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
-      const bool door_phase = k > exit_info_renamed;
+      const bool door_phase = k > exit_info_committed;
       const Expected expected = expected_for_exit_info_run(operation);
       RunHarness h;
       add_system(h, with_old_outputs);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "support/memory_file_system.h"
 #include "support/scratch_test.h"
 
 #ifndef _WIN32
@@ -76,6 +78,69 @@ TEST_F(HostFiles, ReadsFailForMissingFilesAndDirectories) {
   EXPECT_EQ(whole, std::vector<std::uint8_t>(10000, 'z'));
 }
 
+// Each operation of a whole-file write failing in turn: the destination
+// stays as it was, the temporary file is closed and discarded, and the fault
+// is the failed operation's.
+TEST(WriteFileAtomically, AFailedOperationLeavesTheDestinationAsItWas) {
+  const std::string create = "create D\\F";
+  const std::string write = "write D\\F.~1";
+  const std::string flush = "flush D\\F.~1";
+  const std::string close = "close D\\F.~1";
+  const std::string commit = "commit D\\F.~1";
+  const std::string discard = "discard D\\F.~1";
+  const struct {
+    int fail_at;  // 0: none
+    Durability durability;
+    std::vector<std::string> log;
+  } cases[] = {
+      {0, Durability::kFlushed, {create, write, flush, close, commit}},
+      {0, Durability::kWhole, {create, write, close, commit}},
+      {1, Durability::kFlushed, {create}},
+      {2, Durability::kFlushed, {create, write, close, discard}},
+      {3, Durability::kFlushed, {create, write, flush, close, discard}},
+      {4, Durability::kFlushed, {create, write, flush, close, discard}},
+      {3, Durability::kWhole, {create, write, close, discard}},
+      {5, Durability::kFlushed, {create, write, flush, close, commit, discard}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(
+        ::testing::Message()
+        << "failing operation " << c.fail_at << ", "
+        << (c.durability == Durability::kFlushed ? "flushed" : "whole"));
+    testing::MemoryFileSystem files;
+    files.directories.insert("D");
+    files.files["D\\F"] = testing::bytes_of("old");
+    files.fail_at = c.fail_at;
+    FileFault fault;
+    const std::uint8_t kNew[] = {'n', 'e', 'w'};
+    const bool written = write_file_atomically(
+        files, "D\\F", kNew, NewFileAccess::kDefault, c.durability, &fault);
+    EXPECT_EQ(written, c.fail_at == 0);
+    EXPECT_EQ(files.log, c.log);
+    EXPECT_EQ(files.files,
+              (std::map<std::string, testing::Bytes>{
+                  {"D\\F", testing::bytes_of(written ? "new" : "old")}}));
+    EXPECT_EQ(files.open_handles(), 0u);
+    if (!written) {
+      EXPECT_EQ(fault.error, FileError::kSystem);
+      EXPECT_EQ(fault.code, 5);
+    }
+  }
+}
+
+TEST(WriteFileAtomically, TheFaultIsTheFirstFailuresNotTheDiscards) {
+  testing::MemoryFileSystem files;
+  files.directories = {"D", "D\\F"};  // nothing can be put in its place
+  files.fail_at = 6;                  // the discard after the commit
+  FileFault fault;
+  const std::uint8_t kNew[] = {'n', 'e', 'w'};
+  EXPECT_FALSE(write_file_atomically(files, "D\\F", kNew,
+                                     NewFileAccess::kDefault,
+                                     Durability::kFlushed, &fault));
+  EXPECT_EQ(files.log.back(), "discard D\\F.~1");
+  EXPECT_EQ(fault.error, FileError::kIsDirectory);
+}
+
 #ifndef _WIN32
 mode_t mode_of(const fs::path& p) {
   struct stat info;
@@ -121,8 +186,9 @@ TEST_F(HostFiles, PermissionsOfWrittenFiles) {
       ASSERT_EQ(::chmod((dir_ / "FILE").c_str(), c.before), 0);
     }
     const mode_t old_mask = ::umask(c.umask);
-    const bool written = write_file_atomically(files_, program_path("FILE"),
-                                               bytes("new"), c.access, Durability::kFlushed, &fault_);
+    const bool written =
+        write_file_atomically(files_, program_path("FILE"), bytes("new"),
+                              c.access, Durability::kFlushed, &fault_);
     ::umask(old_mask);
     ASSERT_TRUE(written);
     EXPECT_EQ(mode_of(dir_ / "FILE"), c.after);

@@ -2,7 +2,6 @@
 // escapes. Each write restores the terminal's own colours at its end, so
 // text that later reaches the terminal through standard output or standard
 // error carries no colour of ours.
-#include <errno.h>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/write_all-posix.h"
 
 namespace varnex {
 namespace {
@@ -32,15 +32,8 @@ class TerminalConsole : public Console {
     std::string shown(ansi_colour(attribute_));
     shown.append(text);
     shown.append("\x1b[0m");
-    const char* data = shown.data();
-    std::size_t size = shown.size();
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, data, size);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return;  // a console that went away shows nothing
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
+    // A console that went away shows nothing.
+    write_all(fd_, shown.data(), shown.size());
   }
 
  private:

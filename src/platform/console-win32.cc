@@ -7,9 +7,8 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/console.h"
+#include "platform/write_all-win32.h"
 
 namespace varnex {
 namespace {
@@ -32,18 +31,8 @@ class Win32Console : public Console {
   void write(std::string_view text) override {
     if (screen_ == INVALID_HANDLE_VALUE) return;
     SetConsoleTextAttribute(screen_, attribute_);
-    const char* data = text.data();
-    std::size_t size = text.size();
-    while (size > 0) {
-      const DWORD chunk =
-          static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 16));
-      DWORD put = 0;
-      if (!WriteConsoleA(screen_, data, chunk, &put, nullptr) || put == 0) {
-        break;  // a console that went away shows nothing
-      }
-      data += put;
-      size -= put;
-    }
+    // A console that went away shows nothing.
+    write_all_to_console(screen_, text.data(), text.size());
     SetConsoleTextAttribute(screen_, restore_);
   }
 

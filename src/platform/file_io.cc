@@ -20,9 +20,8 @@ bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
   // read returns nothing.
   std::size_t got = 0;
   while (got < buffer.size()) {
-    const long long part = files_.read_at(handle_, offset + got,
-                                          buffer.data() + got,
-                                          buffer.size() - got);
+    const long long part = files_.read_at(
+        handle_, offset + got, buffer.data() + got, buffer.size() - got);
     if (part < 0) return false;
     if (part == 0) break;
     got += static_cast<std::size_t>(part);
@@ -74,23 +73,22 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
                            FileFault* fault) {
-  FileSystem::Handle handle = -1;
-  std::string temporary;
-  if (!files.create_temporary(path, access, &handle, &temporary)) {
+  TemporaryFile temporary;
+  if (!files.create_temporary(path, access, &temporary)) {
     *fault = files.fault();
     return false;
   }
-  bool ok = files.write(handle, contents.data(), contents.size()) &&
-            (durability == Durability::kWhole || files.flush(handle));
+  bool ok = files.write(temporary.handle, contents.data(), contents.size()) &&
+            (durability == Durability::kWhole || files.flush(temporary.handle));
   if (!ok) *fault = files.fault();
   // The file is closed whatever happened; a failed close can mean lost data.
-  if (!files.close(handle) && ok) {
+  if (!files.close(temporary.handle) && ok) {
     *fault = files.fault();
     ok = false;
   }
-  if (ok && files.rename_over(temporary, path)) return true;
+  if (ok && files.commit(temporary)) return true;
   if (ok) *fault = files.fault();
-  files.remove(temporary);
+  files.discard(temporary);
   return false;
 }
 

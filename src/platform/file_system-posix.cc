@@ -20,13 +20,13 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/dos_names-posix.h"
 #include "platform/file_system.h"
 #include "platform/temporary_files-posix.h"
+#include "platform/write_all-posix.h"
 
 namespace varnex {
 namespace {
@@ -121,12 +121,6 @@ void split_path(const std::string& path, std::string* directory,
   *name = path.substr(slash + 1);
 }
 
-std::string join(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  if (directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
-
 bool read_link_at(int directory_fd, const std::string& name,
                   std::string* target) {
   std::vector<char> buffer(256);
@@ -146,7 +140,6 @@ bool read_link_at(int directory_fd, const std::string& name,
 // Where a file is written: an entry of a directory held open.
 struct Destination {
   int directory_fd = -1;
-  std::string directory;  // the directory's host path, for the caller to see
   std::string name;
   bool exists = false;
   struct stat existing = {};  // what is there now, when something is
@@ -194,14 +187,7 @@ class PosixFileSystem : public FileSystem {
 
   bool write(Handle handle, const std::uint8_t* data,
              std::size_t size) override {
-    while (size > 0) {
-      const ssize_t put = ::write(handle, data, size);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return failed();
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return write_all(handle, data, size) || failed();
   }
 
   bool flush(Handle handle) override {
@@ -218,7 +204,7 @@ class PosixFileSystem : public FileSystem {
   // the target when `path` is a symbolic link, so that the rename stays on
   // one file system.
   bool create_temporary(const std::string& path, NewFileAccess access,
-                        Handle* handle, std::string* temporary_path) override {
+                        TemporaryFile* temporary) override {
     Destination destination;
     if (!find_destination(host_path(path), &destination)) return false;
     const struct stat& old = destination.existing;
@@ -266,70 +252,45 @@ class PosixFileSystem : public FileSystem {
       if (set_mode && ::fchmod(fd, mode) != 0) {
         failed();
         ::close(fd);
-        discard(destination.directory_fd, name);
+        remove_listed(destination.directory_fd, name);
         ::close(destination.directory_fd);
         return false;
       }
-      *handle = fd;
-      *temporary_path = join(destination.directory, name);
-      temporaries_[*temporary_path] = {destination.directory_fd, name,
-                                       destination.name};
+      temporary->handle = fd;
+      temporary->directory = destination.directory_fd;
+      temporary->name = name;
+      temporary->destination = destination.name;
       return true;
     }
     ::close(destination.directory_fd);
     return fail_with({FileError::kSystem, EEXIST});
   }
 
-  bool rename_over(const std::string& from, const std::string& to) override {
-    const auto made = temporaries_.find(from);
-    if (made == temporaries_.end()) {
-      // Not one of ours: both names are looked up now.
-      Destination destination;
-      if (!find_destination(host_path(to), &destination)) return false;
-      const std::string source = dos_names::resolve_existing(host_path(from));
-      const bool renamed =
-          ::renameat(AT_FDCWD, source.c_str(), destination.directory_fd,
-                     destination.name.c_str()) == 0 ||
-          failed();
-      ::close(destination.directory_fd);
-      return renamed;
-    }
-    // The file it was made to replace, in the directory held since then.
-    const Temporary& temporary = made->second;
+  // The file it was made to replace, in the directory held since then.
+  bool commit(TemporaryFile& temporary) override {
     {
       temporary_files::SignalsHeld held;
-      if (::renameat(temporary.directory_fd, temporary.name.c_str(),
-                     temporary.directory_fd,
-                     temporary.destination.c_str()) != 0) {
+      if (::renameat(temporary.directory, temporary.name.c_str(),
+                     temporary.directory, temporary.destination.c_str()) != 0) {
         return failed();
       }
-      temporary_files::forget(temporary.directory_fd, temporary.name.c_str());
+      temporary_files::forget(temporary.directory, temporary.name.c_str());
     }
-    ::close(temporary.directory_fd);
-    temporaries_.erase(made);
+    ::close(temporary.directory);
+    temporary.directory = -1;
     return true;
   }
 
-  bool remove(const std::string& path) override {
-    const auto made = temporaries_.find(path);
-    if (made == temporaries_.end()) {
-      const std::string existing = dos_names::resolve_existing(host_path(path));
-      return ::unlink(existing.c_str()) == 0 || failed();
-    }
-    const Temporary& temporary = made->second;
-    if (!discard(temporary.directory_fd, temporary.name)) return failed();
-    ::close(temporary.directory_fd);
-    temporaries_.erase(made);
+  // A file that could not be removed stays listed, with its directory
+  // open, for the signal handler.
+  bool discard(TemporaryFile& temporary) override {
+    if (!remove_listed(temporary.directory, temporary.name)) return failed();
+    ::close(temporary.directory);
+    temporary.directory = -1;
     return true;
   }
 
  private:
-  struct Temporary {
-    int directory_fd;
-    std::string name;
-    std::string destination;  // the name it replaces, in the same directory
-  };
-
   static int open_for_reading(const std::string& host) {
     int fd;
     do {
@@ -341,7 +302,7 @@ class PosixFileSystem : public FileSystem {
 
   // Removes a listed temporary file and its entry, as one step for the
   // signal handler.
-  static bool discard(int directory_fd, const std::string& name) {
+  static bool remove_listed(int directory_fd, const std::string& name) {
     temporary_files::SignalsHeld held;
     if (::unlinkat(directory_fd, name.c_str(), 0) != 0) return false;
     temporary_files::forget(directory_fd, name.c_str());
@@ -413,9 +374,6 @@ class PosixFileSystem : public FileSystem {
         if (next < 0) return refuse(fault_from_errno(errno));
         ::close(fd);
         fd = next;
-        directory = target_directory.front() == '/'
-                        ? target_directory
-                        : join(directory, target_directory);
       }
       error = lookup(fd, name, &info);
     }
@@ -428,7 +386,6 @@ class PosixFileSystem : public FileSystem {
       return refuse(fault_from_errno(errno));
     }
     destination->directory_fd = fd;
-    destination->directory = directory;
     destination->name = name;
     destination->exists = error == 0;
     if (destination->exists) destination->existing = info;
@@ -450,8 +407,6 @@ class PosixFileSystem : public FileSystem {
   }
 
   FileFault fault_;
-  // Paths handed out by create_temporary and not yet renamed or removed.
-  std::map<std::string, Temporary> temporaries_;
 };
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/write_all-win32.h"
 
 namespace varnex {
 namespace {
 
-// The most one ReadFile or WriteFile call is asked to move; its count is a
-// DWORD.
+// The most one ReadFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
@@ -109,18 +109,7 @@ class Win32FileSystem : public FileSystem {
 
   bool write(Handle handle, const std::uint8_t* data,
              std::size_t size) override {
-    while (size > 0) {
-      DWORD put = 0;
-      if (!WriteFile(win32_handle(handle), data,
-                     static_cast<DWORD>(std::min(size, kMaxTransfer)), &put,
-                     nullptr) ||
-          put == 0) {
-        return failed();
-      }
-      data += put;
-      size -= put;
-    }
-    return true;
+    return write_all(win32_handle(handle), data, size) || failed();
   }
 
   bool flush(Handle handle) override {
@@ -136,7 +125,7 @@ class Win32FileSystem : public FileSystem {
   // plain attributes. Only nothing or a plain file that is not read-only is
   // replaced (see may_replace).
   bool create_temporary(const std::string& path, NewFileAccess /*access*/,
-                        Handle* handle, std::string* temporary_path) override {
+                        TemporaryFile* temporary) override {
     if (!may_replace(path)) return false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
       const std::string name = temporary_name(path, attempt);
@@ -150,24 +139,26 @@ class Win32FileSystem : public FileSystem {
         }
         return failed();
       }
-      *handle = our_handle(file);
-      *temporary_path = name;
+      temporary->handle = our_handle(file);
+      temporary->directory = -1;
+      temporary->name = name;
+      temporary->destination = path;
       return true;
     }
     return failed();
   }
 
-  bool rename_over(const std::string& from, const std::string& to) override {
+  bool commit(TemporaryFile& temporary) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
-    return MoveFileExA(from.c_str(), to.c_str(),
+    return MoveFileExA(temporary.name.c_str(), temporary.destination.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
                0 ||
            failed();
   }
 
-  bool remove(const std::string& path) override {
-    return DeleteFileA(path.c_str()) != 0 || failed();
+  bool discard(TemporaryFile& temporary) override {
+    return DeleteFileA(temporary.name.c_str()) != 0 || failed();
   }
 
  private:

@@ -26,6 +26,8 @@ enum class NewFileAccess {
   kLikeExisting,  // the permission bits of the file it replaces, if any
 };
 
+struct TemporaryFile;
+
 class FileSystem {
  public:
   using Handle = int;
@@ -47,21 +49,36 @@ class FileSystem {
   virtual bool flush(Handle handle) = 0;
   virtual bool close(Handle handle) = 0;
 
-  // Creates a new empty file, open for writing, in the directory of
-  // `path`, under a name that no file there has; its path goes to
-  // `temporary_path`. Nothing named `path` is touched. Fails when what is
-  // there may not be replaced: anything but a regular file (after the links
-  // the host trusts), or a file the user may not write.
+  // Creates a new empty file, open for writing as `temporary->handle`, in
+  // the directory of `path`, under a name that no file there has. Nothing
+  // named `path` is touched. Fails when what is there may not be replaced:
+  // anything but a regular file (after the links the host trusts), or a
+  // file the user may not write. The file stays the caller's until commit
+  // or discard succeeds.
   virtual bool create_temporary(const std::string& path, NewFileAccess access,
-                                Handle* handle,
-                                std::string* temporary_path) = 0;
-  // Puts the file `from` in the place of `to` in one step: a reader of `to`
-  // sees the old file or the new one, never a mixture.
-  virtual bool rename_over(const std::string& from, const std::string& to) = 0;
-  virtual bool remove(const std::string& path) = 0;
+                                TemporaryFile* temporary) = 0;
+  // Puts the closed temporary file in the place of the file it was made to
+  // replace, in one step: a reader sees the old file or the new one, never
+  // a mixture. On failure the temporary file is still there, to discard.
+  virtual bool commit(TemporaryFile& temporary) = 0;
+  // Removes the closed temporary file; its destination is not touched.
+  virtual bool discard(TemporaryFile& temporary) = 0;
 
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
+};
+
+// A file made by create_temporary, with what its host needs to put it in
+// place of its destination or remove it. POSIX holds the directory of both
+// open from the moment the destination was judged, so no name is looked up
+// again; the other hosts hold paths.
+struct TemporaryFile {
+  FileSystem::Handle handle = -1;  // open for writing until closed
+  int directory = -1;              // a POSIX directory descriptor, or -1
+  // The file's name in `directory`, or its path where there is none.
+  std::string name;
+  // The name it replaces in `directory`, or that file's path.
+  std::string destination;
 };
 
 // The host's own file system.

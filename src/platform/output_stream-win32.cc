@@ -2,9 +2,8 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/output_stream.h"
+#include "platform/write_all-win32.h"
 
 namespace varnex {
 
@@ -14,18 +13,8 @@ void DescriptorStream::write(std::string_view text) {
   const HANDLE stream =
       GetStdHandle(descriptor_ == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (stream == nullptr || stream == INVALID_HANDLE_VALUE) return;
-  const char* data = text.data();
-  std::size_t size = text.size();
-  while (size > 0) {
-    const DWORD chunk =
-        static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
-    DWORD put = 0;
-    if (!WriteFile(stream, data, chunk, &put, nullptr) || put == 0) {
-      return;  // a closed or full stream loses the text
-    }
-    data += put;
-    size -= put;
-  }
+  // A closed or full stream loses the text.
+  write_all(stream, text.data(), text.size());
 }
 
 }  // namespace varnex

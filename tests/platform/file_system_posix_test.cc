@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_io.h"
 #include "platform/dos_names-posix.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "support/scratch_test.h"
 
@@ -97,7 +97,8 @@ class PosixFiles : public testing::ScratchTest {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     FileFault fault;
-    if (write_file_atomically(files_, path(name), bytes, access, Durability::kFlushed, &fault)) {
+    if (write_file_atomically(files_, path(name), bytes, access,
+                              Durability::kFlushed, &fault)) {
       return {};
     }
     return fault;
@@ -309,15 +310,16 @@ TEST_F(PosixFiles, LinkChainsEndAtTheHopLimit) {
 
 TEST_F(PosixFiles, TemporaryFileIsMadeBesideTheLinkTarget) {
   lay_out({"target/", "EXITINFO.BBS->target/EXIT"});
-  FileSystem::Handle handle = -1;
-  std::string temporary;
-  ASSERT_TRUE(files_.create_temporary(
-      path("EXITINFO.BBS"), NewFileAccess::kDefault, &handle, &temporary));
-  EXPECT_TRUE(files_.close(handle));
-  EXPECT_EQ(fs::path(temporary).parent_path(), dir_ / "target");
-  EXPECT_TRUE(fs::path(temporary).filename().string().starts_with("EXIT.~"))
-      << temporary;
-  EXPECT_TRUE(files_.remove(temporary));
+  TemporaryFile temporary;
+  ASSERT_TRUE(files_.create_temporary(path("EXITINFO.BBS"),
+                                      NewFileAccess::kDefault, &temporary));
+  EXPECT_TRUE(files_.close(temporary.handle));
+  EXPECT_TRUE(temporary.name.starts_with("EXIT.~")) << temporary.name;
+  EXPECT_EQ(temporary.destination, "EXIT");
+  EXPECT_EQ(tree(),
+            (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/",
+                                      "target/" + temporary.name + "="}));
+  EXPECT_TRUE(files_.discard(temporary));
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/"}));
 }

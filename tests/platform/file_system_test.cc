@@ -79,46 +79,62 @@ TEST_F(HostFileSystem, OpenFilesKeepTheirOwnHandles) {
 
 TEST_F(HostFileSystem, TemporaryFilesAreNewAndBesideTheirDestination) {
   write("LASTUSER.BBS", "old");
-  FileSystem::Handle first = -1;
-  FileSystem::Handle second = -1;
-  std::string first_path;
-  std::string second_path;
-  ASSERT_TRUE(files_.create_temporary(
-      program_path("LASTUSER.BBS"), NewFileAccess::kLikeExisting, &first, &first_path));
+  TemporaryFile first;
+  TemporaryFile second;
+  ASSERT_TRUE(files_.create_temporary(program_path("LASTUSER.BBS"),
+                                      NewFileAccess::kLikeExisting, &first));
   // The first one still exists, so the second must get another name.
   ASSERT_TRUE(files_.create_temporary(program_path("LASTUSER.BBS"),
-                                      NewFileAccess::kLikeExisting, &second,
-                                      &second_path));
-  EXPECT_NE(first_path, second_path);
-  for (const std::string& name : {first_path, second_path}) {
+                                      NewFileAccess::kLikeExisting, &second));
+  EXPECT_NE(first.name, second.name);
+  EXPECT_NE(first.handle, second.handle);
+  for (const std::string& name : {first.name, second.name}) {
     EXPECT_TRUE(name_of(name).starts_with("LASTUSER.BBS.~")) << name;
   }
   const std::uint8_t data[] = {'n', 0, '\n', 'w'};
-  EXPECT_TRUE(files_.write(first, data, sizeof data));
-  EXPECT_TRUE(files_.write(first, data, 1));
-  EXPECT_TRUE(files_.flush(first));
-  EXPECT_TRUE(files_.close(first));
-  EXPECT_TRUE(files_.close(second));
+  EXPECT_TRUE(files_.write(first.handle, data, sizeof data));
+  EXPECT_TRUE(files_.write(first.handle, data, 1));
+  EXPECT_TRUE(files_.flush(first.handle));
+  EXPECT_TRUE(files_.close(first.handle));
+  EXPECT_TRUE(files_.close(second.handle));
   EXPECT_EQ(read("LASTUSER.BBS"), "old");
-  EXPECT_EQ(read(name_of(first_path)), std::string("n\0\nwn", 5));
-  EXPECT_EQ(read(name_of(second_path)), "");
+  EXPECT_EQ(read(name_of(first.name)), std::string("n\0\nwn", 5));
+  EXPECT_EQ(read(name_of(second.name)), "");
   EXPECT_EQ(entries().size(), 3u);
 
   // Written bytes replace the old file in one rename; the name is then free.
-  ASSERT_TRUE(files_.rename_over(first_path, program_path("LASTUSER.BBS")));
+  ASSERT_TRUE(files_.commit(first));
   EXPECT_EQ(read("LASTUSER.BBS"), std::string("n\0\nwn", 5));
-  EXPECT_TRUE(files_.remove(second_path));
+  EXPECT_TRUE(files_.discard(second));
   EXPECT_EQ(entries(), std::vector<std::string>{"LASTUSER.BBS"});
 }
 
 TEST_F(HostFileSystem, FailuresOfSingleOperations) {
   FileSystem::Handle handle = -1;
-  std::string temporary;
+  TemporaryFile temporary;
   // A temporary file in a directory that is not there.
-  EXPECT_FALSE(files_.create_temporary(
-      program_path("NONE\\OUT.BBS"), NewFileAccess::kDefault, &handle, &temporary));
-  EXPECT_FALSE(files_.rename_over(program_path("MISSING"), program_path("OUT.BBS")));
-  EXPECT_FALSE(files_.remove(program_path("MISSING")));
+  EXPECT_FALSE(files_.create_temporary(program_path("NONE\\OUT.BBS"),
+                                       NewFileAccess::kDefault, &temporary));
+  // A temporary file taken away from under its owner can be neither put in
+  // place nor removed.
+  ASSERT_TRUE(files_.create_temporary(program_path("OUT.BBS"),
+                                      NewFileAccess::kDefault, &temporary));
+  EXPECT_TRUE(files_.close(temporary.handle));
+  const fs::path made = dir_ / name_of(temporary.name);
+  ASSERT_TRUE(fs::remove(made));
+  EXPECT_FALSE(files_.commit(temporary));
+  EXPECT_FALSE(files_.discard(temporary));
+  EXPECT_TRUE(entries().empty());
+  // A directory in its place is not removed.
+  fs::create_directory(made);
+  EXPECT_FALSE(files_.discard(temporary));
+  EXPECT_EQ(entries(), std::vector<std::string>{name_of(temporary.name)});
+  // A file there again is.
+  fs::remove(made);
+  write(name_of(temporary.name), "");
+  EXPECT_TRUE(files_.discard(temporary));
+  EXPECT_TRUE(entries().empty());
+
   fs::create_directory(dir_ / "ADIR");
   // A directory is no file to read: it does not open, or reading it fails.
   if (files_.open_read(program_path("ADIR"), &handle)) {
@@ -126,7 +142,6 @@ TEST_F(HostFileSystem, FailuresOfSingleOperations) {
     EXPECT_EQ(files_.read_at(handle, 0, &byte, 1), -1);
     EXPECT_TRUE(files_.close(handle));
   }
-  EXPECT_FALSE(files_.remove(program_path("ADIR")));
   EXPECT_EQ(entries(), std::vector<std::string>{"ADIR"});
 }
 

@@ -12,7 +12,9 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
-Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 bool MemoryFileSystem::step(const std::string& what) {
   ++operations;
@@ -41,9 +43,10 @@ long long MemoryFileSystem::read_at(Handle handle, std::uint64_t offset,
   if (!step("read " + open_.at(handle))) return -1;
   const Bytes& data = files.at(open_.at(handle));
   if (offset >= data.size()) return 0;
-  const std::size_t count =
-      std::min<std::size_t>(size, data.size() - static_cast<std::size_t>(offset));
-  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer);
+  const std::size_t count = std::min<std::size_t>(
+      size, data.size() - static_cast<std::size_t>(offset));
+  std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), count,
+              buffer);
   return static_cast<long long>(count);
 }
 
@@ -67,8 +70,7 @@ bool MemoryFileSystem::close(Handle handle) {
 
 bool MemoryFileSystem::create_temporary(const std::string& path,
                                         NewFileAccess new_access,
-                                        Handle* handle,
-                                        std::string* temporary_path) {
+                                        TemporaryFile* temporary) {
   if (!step("create " + path)) return false;
   const std::string directory = directory_of(path);
   if (read_only_directories.count(directory)) {
@@ -80,15 +82,17 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
   const std::string name = path + ".~" + std::to_string(next_temporary_++);
   files[name] = {};
   access[name] = new_access;
-  *handle = next_handle_++;
-  open_[*handle] = name;
-  *temporary_path = name;
+  temporary->handle = next_handle_++;
+  open_[temporary->handle] = name;
+  temporary->name = name;
+  temporary->destination = path;
   return true;
 }
 
-bool MemoryFileSystem::rename_over(const std::string& from,
-                                   const std::string& to) {
-  if (!step("rename " + from)) return false;
+bool MemoryFileSystem::commit(TemporaryFile& temporary) {
+  const std::string& from = temporary.name;
+  const std::string& to = temporary.destination;
+  if (!step("commit " + from)) return false;
   if (directories.count(to)) return fail(FileError::kIsDirectory);
   if (!files.count(from)) return fail(FileError::kNoSuchFile);
   files[to] = files[from];
@@ -98,9 +102,9 @@ bool MemoryFileSystem::rename_over(const std::string& from,
   return true;
 }
 
-bool MemoryFileSystem::remove(const std::string& path) {
-  if (!step("remove " + path)) return false;
-  return files.erase(path) == 1 || fail(FileError::kNoSuchFile);
+bool MemoryFileSystem::discard(TemporaryFile& temporary) {
+  if (!step("discard " + temporary.name)) return false;
+  return files.erase(temporary.name) == 1 || fail(FileError::kNoSuchFile);
 }
 
 }  // namespace varnex::testing

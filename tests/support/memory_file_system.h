@@ -40,10 +40,11 @@ class MemoryFileSystem : public FileSystem {
              std::size_t size) override;
   bool flush(Handle handle) override;
   bool close(Handle handle) override;
+  // A temporary file's name is its path, its destination the path given.
   bool create_temporary(const std::string& path, NewFileAccess new_access,
-                        Handle* handle, std::string* temporary_path) override;
-  bool rename_over(const std::string& from, const std::string& to) override;
-  bool remove(const std::string& path) override;
+                        TemporaryFile* temporary) override;
+  bool commit(TemporaryFile& temporary) override;
+  bool discard(TemporaryFile& temporary) override;
   FileFault fault() const override { return fault_; }
 
   // Handles still open.

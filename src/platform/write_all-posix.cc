@@ -1,0 +1,20 @@
+#include "platform/write_all-posix.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+namespace varnex {
+
+bool write_all(int fd, const void* data, std::size_t size) {
+  const char* next = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd, next, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    next += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace varnex

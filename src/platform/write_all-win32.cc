@@ -1,0 +1,48 @@
+#include "platform/write_all-win32.h"
+
+#include <algorithm>
+
+namespace varnex {
+namespace {
+
+// The most one WriteFile call is asked to move.
+constexpr std::size_t kMaxFilePiece = std::size_t{1} << 30;
+constexpr std::size_t kMaxConsolePiece = std::size_t{1} << 16;
+
+// Hands `data` to `put_piece(bytes, count, &written)` piece by piece, each
+// at most `max_piece` bytes, until all of it is written.
+template <typename PutPiece>
+bool write_in_pieces(const void* data, std::size_t size, std::size_t max_piece,
+                     PutPiece put_piece) {
+  const char* next = static_cast<const char*>(data);
+  while (size > 0) {
+    DWORD put = 0;
+    if (!put_piece(next, static_cast<DWORD>(std::min(size, max_piece)), &put) ||
+        put == 0) {
+      return false;
+    }
+    next += put;
+    size -= put;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_all(HANDLE handle, const void* data, std::size_t size) {
+  return write_in_pieces(data, size, kMaxFilePiece,
+                         [handle](const char* bytes, DWORD count, DWORD* put) {
+                           return WriteFile(handle, bytes, count, put,
+                                            nullptr) != 0;
+                         });
+}
+
+bool write_all_to_console(HANDLE screen, const char* data, std::size_t size) {
+  return write_in_pieces(data, size, kMaxConsolePiece,
+                         [screen](const char* bytes, DWORD count, DWORD* put) {
+                           return WriteConsoleA(screen, bytes, count, put,
+                                                nullptr) != 0;
+                         });
+}
+
+}  // namespace varnex

@@ -1,0 +1,29 @@
+// Writing a whole buffer to a Win32 handle, for files, streams and the
+// console alike.
+#ifndef VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
+#define VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstddef>
+
+namespace varnex {
+
+// Writes all `size` bytes of `data` to `handle` with WriteFile, in pieces
+// whose count fits its DWORD, going on after a write that took only part of
+// them. False when a write fails (GetLastError says why) or takes nothing.
+bool write_all(HANDLE handle, const void* data, std::size_t size);
+
+// The same with WriteConsoleA, for a console screen, in pieces of at most
+// 64 KiB: the console of older Windows takes no larger write.
+bool write_all_to_console(HANDLE screen, const char* data, std::size_t size);
+
+}  // namespace varnex
+
+#endif  // VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
