@@ -82,13 +82,13 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
                 stamped("Successfully create C:\\DOOR\\CALLINFO.BBS\n") +
                 stamped("Successfully create C:\\DOOR\\DORINFO1.DEF\n\n"));
   // Each file is in place before the next one is begun.
-  std::vector<std::string> renames;
+  std::vector<std::string> committed;
   for (const std::string& step : h.files.log) {
-    if (step.starts_with("rename ")) {
-      renames.push_back(step.substr(7, step.find(".~") - 7));
+    if (step.starts_with("commit ")) {
+      committed.push_back(step.substr(7, step.find(".~") - 7));
     }
   }
-  EXPECT_EQ(renames, (std::vector<std::string>{
+  EXPECT_EQ(committed, (std::vector<std::string>{
                          "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
                          "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
                          "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
