@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
+
 #include <array>
+#include <memory>
 
 namespace varnex {
 
@@ -54,14 +56,18 @@ bool read_whole_file(FileSystem& files, const std::string& path,
     return false;
   }
   // One byte past the limit tells a file that is too large from one that
-  // fills it exactly; nothing further is read.
-  contents->assign(kMaxWholeFileSize + 1, 0);
+  // fills it exactly; nothing further is read. The buffer is not cleared
+  // first: only the bytes read are kept.
+  const std::unique_ptr<std::uint8_t[]> buffer(
+      new std::uint8_t[kMaxWholeFileSize + 1]);
   std::size_t count = 0;
-  if (!file.read_at(0, *contents, &count) || !file.close()) {
+  if (!file.read_at(0, std::span(buffer.get(), kMaxWholeFileSize + 1),
+                    &count) ||
+      !file.close()) {
     *fault = files.fault();
     return false;
   }
-  contents->resize(count);
+  contents->assign(buffer.get(), buffer.get() + count);
   if (count > kMaxWholeFileSize) {
     *fault = {FileError::kLargerThanLimit, 0};
     return false;

@@ -137,6 +137,16 @@ bool read_link_at(int directory_fd, const std::string& name,
   }
 }
 
+// The user and group the process acts as, asked once.
+uid_t effective_user() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+gid_t effective_group() {
+  static const gid_t group = ::getegid();
+  return group;
+}
+
 // Where a file is written: an entry of a directory held open.
 struct Destination {
   int directory_fd = -1;
@@ -312,7 +322,9 @@ class PosixFileSystem : public FileSystem {
   // A replacement keeps the owner and group of the file it replaces where
   // the process may give them (root may; anyone may keep a group of his).
   static void keep_owner(int fd, const struct stat& old) {
-    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return;
+    if (old.st_uid == effective_user() && old.st_gid == effective_group()) {
+      return;
+    }
     if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
     ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
@@ -320,7 +332,7 @@ class PosixFileSystem : public FileSystem {
   // Whether the link `link` in the directory `directory` may be followed.
   static bool trusted(const struct stat& directory, const struct stat& link) {
     if ((directory.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
+    return link.st_uid == effective_user() || link.st_uid == directory.st_uid;
   }
 
   // Finds where a file written as `host` belongs and checks that it may be
@@ -335,9 +347,17 @@ class PosixFileSystem : public FileSystem {
     if (name.empty() || name == "." || name == "..") {
       return fail_with({FileError::kIsDirectory, EISDIR});
     }
-    if (!directory.empty()) directory = dos_names::resolve_existing(directory);
     int fd =
         ::open(directory.empty() ? "." : directory.c_str(), kDirectoryOnly);
+    // The exact spelling is tried first; only a directory that is not
+    // there is looked for in another case.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      const std::string resolved = dos_names::resolve_existing(directory);
+      if (resolved != directory) {
+        directory = resolved;
+        fd = ::open(directory.c_str(), kDirectoryOnly);
+      }
+    }
     if (fd < 0) return failed();
     struct stat info;
     int error = lookup(fd, name, &info);
@@ -382,7 +402,13 @@ class PosixFileSystem : public FileSystem {
     if (error == 0 && !S_ISREG(info.st_mode)) {
       return refuse(fault_for_type(info.st_mode));
     }
-    if (error == 0 && ::faccessat(fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
+    // A file of our own with its owner's write bit is ours to write; any
+    // other the system is asked about.
+    const bool plainly_ours =
+        error == 0 && info.st_uid == effective_user() &&
+        (info.st_mode & S_IWUSR) != 0;
+    if (error == 0 && !plainly_ours &&
+        ::faccessat(fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
       return refuse(fault_from_errno(errno));
     }
     destination->directory_fd = fd;

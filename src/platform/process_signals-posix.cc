@@ -93,10 +93,13 @@ void prepare_process_signals() {
   // removed the files and ended the process.
   temporary_files::handled_signals(&handler.sa_mask);
   for (const int number : temporary_files::kHandled) {
+    // Installed at once, the old action read back: a signal the process
+    // was started ignoring (under nohup) is ignored again.
     struct sigaction before;
-    if (::sigaction(number, nullptr, &before) != 0) continue;
-    if (before.sa_handler == SIG_IGN) continue;
-    ::sigaction(number, &handler, nullptr);
+    if (::sigaction(number, &handler, &before) == 0 &&
+        before.sa_handler == SIG_IGN) {
+      ::sigaction(number, &before, nullptr);
+    }
   }
 }
 

@@ -36,6 +36,9 @@ struct DropFile {
   NewFileAccess access;
   Failure failure;
   std::string_view line_end;  // after the success line's path
+  // Whether the file shows the time of the run: only then is the clock
+  // read for the caller (in a time zone that may have to be loaded).
+  bool shows_now = false;
 };
 
 std::string exit_info_contents(const Caller& caller,
@@ -56,19 +59,31 @@ constexpr DropFile kDropFiles[] = {
     {exit_info_contents, std::nullopt, &RunPaths::exit_info,
      NewFileAccess::kOwnerOnly, Failure::kExitInfoNotCreated, "\n"},
     {text_contents<door_sys_text>, NamedDropFile::kDoorSys, nullptr,
-     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
+     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
     {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys, nullptr,
      NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
     {text_contents<chain_txt_text>, NamedDropFile::kChainTxt, nullptr,
-     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
+     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n", true},
     {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs, nullptr,
-     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n"},
+     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
     {text_contents<door_info_text>, std::nullopt, &RunPaths::door_info,
      NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n\n"},
 };
 
 const std::string& path_of(const DropFile& file, const RunPaths& paths) {
   return file.named ? paths.of(*file.named) : paths.*file.path;
+}
+
+bool writes(const RunOptions& options, const DropFile& file) {
+  return !file.named || options.names(*file.named);
+}
+
+// The time of the run for the caller, read only when a file shows it.
+LocalTime now_if_shown(const RunOptions& options, Clock& clock) {
+  for (const DropFile& file : kDropFiles) {
+    if (file.shows_now && writes(options, file)) return clock.now();
+  }
+  return LocalTime{};
 }
 
 // The text drop files that doors rewrite at exit, read back by -o after
@@ -121,10 +136,11 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   LastUserRecord record;
   Status status = load_last_user(env.files, paths.last_user, &record);
   if (!status.ok()) return status;
-  const Caller caller = make_caller(record, config, options, env.clock.now());
+  const Caller caller = make_caller(record, config, options,
+                                    now_if_shown(options, env.clock));
   report_caller(caller, reporter);
   for (const DropFile& file : kDropFiles) {
-    if (file.named && !options.names(*file.named)) continue;
+    if (!writes(options, file)) continue;
     const std::string& path = path_of(file, paths);
     const std::string contents = file.contents(caller, record);
     status = write_file(env.files, path, bytes_of(contents), file.access,
@@ -166,7 +182,8 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
   std::optional<Caller> before;
   for (const DoorFile& file : kDoorFiles) {
     if (!options.names(file.named)) continue;
-    if (!before) before = make_caller(record, config, options, env.clock.now());
+    // What -i wrote is compared on lines that never show the time.
+    if (!before) before = make_caller(record, config, options, LocalTime{});
     const std::string& path = paths.of(file.named);
     std::vector<std::uint8_t> bytes;
     Status status = load_door_file(env.files, path, &bytes);
