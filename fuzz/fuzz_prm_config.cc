@@ -25,9 +25,9 @@ bool reference_text(const std::uint8_t* data, std::size_t size,
   if (area + offset >= area_end) return false;
   const char* start = reinterpret_cast<const char*>(data + area + offset);
   const std::size_t room = area_end - area - offset;
-  *text = std::string_view(start, static_cast<std::size_t>(
-                                      std::find(start, start + room, '\0') -
-                                      start));
+  *text = std::string_view(
+      start,
+      static_cast<std::size_t>(std::find(start, start + room, '\0') - start));
   return true;
 }
 

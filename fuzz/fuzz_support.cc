@@ -1,7 +1,6 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
-
 #include <string>
 #include <string_view>
 

@@ -12,13 +12,13 @@
 namespace varnex::fuzzing {
 
 // Stops the fuzzer with a message: a property did not hold.
-#define FUZZ_CHECK(condition)                                              \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      std::fprintf(stderr, "property failed at %s:%d: %s\n", __FILE__,     \
-                   __LINE__, #condition);                                  \
-      std::abort();                                                        \
-    }                                                                      \
+#define FUZZ_CHECK(condition)                                          \
+  do {                                                                 \
+    if (!(condition)) {                                                \
+      std::fprintf(stderr, "property failed at %s:%d: %s\n", __FILE__, \
+                   __LINE__, #condition);                              \
+      std::abort();                                                    \
+    }                                                                  \
   } while (0)
 
 // Cuts fuzz input into parts: a 16-bit little-endian length, then that many

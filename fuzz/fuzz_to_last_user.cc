@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(h.files.open_handles() == 0);
   FUZZ_CHECK(h.files.files.size() == 5);  // no temporary file left
   if (exit_info.first.size() < varnex::exit_info::kSize ||
-      last_user.first.size() < lu::kSize ||
-      last_user.first.size() > 65536) {
+      last_user.first.size() < lu::kSize || last_user.first.size() > 65536) {
     FUZZ_CHECK(status == 1);
   }
   if (status != 0) {

@@ -35,7 +35,7 @@ inline constexpr std::size_t kMaxPathLength = 255;
 
 struct RunOptions {
   std::int16_t task_number = 0;
-  std::string task_text = "00";  // task number as "%02X", 16-bit pattern
+  std::string task_text = "00";     // task number as "%02X", 16-bit pattern
   std::int16_t port_override = -1;  // -1: the port of MAX.PRM
   std::string config_path = "MAX.PRM";
   std::string directory;  // empty, or ending in "\"
@@ -59,8 +59,8 @@ std::int16_t parse_option_number(std::string_view text);
 // One argument of the command line after the program name, or an option
 // with the value it took from the argument after it.
 struct CommandLineItem {
-  bool is_option;      // begins with "-" or "/"
-  char letter;         // the option's letter, '\0' when there is none
+  bool is_option;          // begins with "-" or "/"
+  char letter;             // the option's letter, '\0' when there is none
   std::string_view value;  // the option's value; for a bare word, the word
 };
 

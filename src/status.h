@@ -14,22 +14,22 @@ namespace varnex {
 
 enum class Failure {
   kNone,
-  kUsage,               // the usage text
-  kCommandLineError,    // an unknown option letter, then the usage
-  kBothDirections,      // -i and -o in one run
-  kTaskNumberTooHigh,   // -n above 254
-  kNoDirection,         // neither -i nor -o
-  kPathTooLong,         // a path of more than 255 characters
-  kConfigNotOpened,     // MAX.PRM cannot be opened
-  kConfigNotValid,      // MAX.PRM too short or with a bad offset
-  kFileNotOpened,       // a record file cannot be read or rewritten
-  kExitInfoNotCreated,  // EXITINFO.BBS cannot be written
-  kExitInfoIncomplete,  // EXITINFO.BBS shorter than one record
-  kLastUserIncomplete,  // -o: a last-user file shorter than one record
-  kDoorInfoNotCreated,  // DORINFO1.DEF or a drop file of -f cannot be written
-  kUnknownDropFile,     // -f names no drop file the program writes
+  kUsage,                // the usage text
+  kCommandLineError,     // an unknown option letter, then the usage
+  kBothDirections,       // -i and -o in one run
+  kTaskNumberTooHigh,    // -n above 254
+  kNoDirection,          // neither -i nor -o
+  kPathTooLong,          // a path of more than 255 characters
+  kConfigNotOpened,      // MAX.PRM cannot be opened
+  kConfigNotValid,       // MAX.PRM too short or with a bad offset
+  kFileNotOpened,        // a record file cannot be read or rewritten
+  kExitInfoNotCreated,   // EXITINFO.BBS cannot be written
+  kExitInfoIncomplete,   // EXITINFO.BBS shorter than one record
+  kLastUserIncomplete,   // -o: a last-user file shorter than one record
+  kDoorInfoNotCreated,   // DORINFO1.DEF or a drop file of -f cannot be written
+  kUnknownDropFile,      // -f names no drop file the program writes
   kBadConnectionHandle,  // -c is no number from 0 to 2,147,483,647
-  kDoorFileIncomplete,  // -o: DOOR.SYS or CHAIN.TXT cut short or malformed
+  kDoorFileIncomplete,   // -o: DOOR.SYS or CHAIN.TXT cut short or malformed
 };
 
 struct Status {

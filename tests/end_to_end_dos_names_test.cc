@@ -14,8 +14,8 @@
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/process.h"
-#include "support/sample_expectations.h"
 #include "support/program_test.h"
+#include "support/sample_expectations.h"
 
 namespace varnex {
 namespace {
@@ -81,8 +81,7 @@ TEST_F(DosNames, Maximus3LowerCaseNamesAreFoundAndKept) {
   fs::create_directories(dir_ / "door");
   write("max.prm",
         text_of(make_prm_image(sample_maximus3_prm_fields("max\\"))));
-  const std::vector<std::uint8_t> caller =
-      file_bytes(sample_maximus3_caller());
+  const std::vector<std::uint8_t> caller = file_bytes(sample_maximus3_caller());
   write("max/lastus0a.bbs", text_of(caller));
 
   const ProcessResult to_exit_info =

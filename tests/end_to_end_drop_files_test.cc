@@ -140,8 +140,8 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
 
   // The files with the password: never open to others; under umask 022
   // the BBS's group may read them.
-  const fs::perms no_others = fs::perms::owner_read | fs::perms::owner_write |
-                              fs::perms::group_read;
+  const fs::perms no_others =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   EXPECT_EQ(mode_of("door/EXITINFO.BBS"), no_others);
   EXPECT_EQ(mode_of("door/DOOR.SYS"), no_others);
   EXPECT_EQ(mode_of("door/CALLINFO.BBS"), no_others);

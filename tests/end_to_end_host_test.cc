@@ -17,8 +17,8 @@
 
 #include "sample_system.h"
 #include "support/process.h"
-#include "support/sample_expectations.h"
 #include "support/program_test.h"
+#include "support/sample_expectations.h"
 
 namespace varnex {
 namespace {

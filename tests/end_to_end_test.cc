@@ -13,8 +13,8 @@
 
 #include "sample_system.h"
 #include "support/process.h"
-#include "support/sample_expectations.h"
 #include "support/program_test.h"
+#include "support/sample_expectations.h"
 
 namespace varnex {
 namespace {
@@ -75,9 +75,9 @@ TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
   // read it as the umask allows.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(fs::status(dir_ / "door/EXITINFO.BBS").permissions() &
-                fs::perms::all,
-            fs::perms(0660 & ~mask));
+  EXPECT_EQ(
+      fs::status(dir_ / "door/EXITINFO.BBS").permissions() & fs::perms::all,
+      fs::perms(0660 & ~mask));
 }
 
 TEST_F(EndToEnd, QuietRunPrintsNothingAndWritesTheSameFiles) {
@@ -145,20 +145,25 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
     int status;
   } cases[] = {
       {{"-i", "-o"},
-       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+       "Error: You cannot specify both -i and -o in the same run!\n",
+       1},
       {{"-n255", "-i"}, "Error: Task/Node Number must be less than 255\n", 1},
       {{"-q"},
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
        1},
       {{"-pNONE.PRM", "-i"},
-       "Error: Unable to open NONE.PRM\n  No such file or directory\n", 255},
-      {{"-pmax\\", "-i"}, "Error: Unable to open max\\\n  Is a directory\n",
+       "Error: Unable to open NONE.PRM\n  No such file or directory\n",
+       255},
+      {{"-pmax\\", "-i"},
+       "Error: Unable to open max\\\n  Is a directory\n",
        255},
       {{"-n3", "-i"},
-       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n", 1},
+       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n",
+       1},
       {{"-n3", "-o"},
-       "Error opening EXITINFO.BBS\n  No such file or directory\n", 1},
+       "Error opening EXITINFO.BBS\n  No such file or directory\n",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -207,8 +212,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   EXPECT_EQ(door.status, 255);
   EXPECT_EQ(door.err,
             "Error: Unable to create door\\DORINFO1.DEF!\n  Is a directory\n");
-  EXPECT_TRUE(without_stamps(door.out)
-                  .ends_with("+ STAMP Successfully create door\\EXITINFO.BBS\n"));
+  EXPECT_TRUE(without_stamps(door.out).ends_with(
+      "+ STAMP Successfully create door\\EXITINFO.BBS\n"));
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
 
@@ -222,8 +227,7 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
 TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   write("door/EXITINFO.BBS", "old exit info");
   write("door/DORINFO1.DEF", "old door file");
-  const ProcessResult exit_info =
-      varnex({"-i", "-ddoor"}, size_limited(1000));
+  const ProcessResult exit_info = varnex({"-i", "-ddoor"}, size_limited(1000));
   EXPECT_EQ(exit_info.status, 1);
   EXPECT_EQ(exit_info.err,
             "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
@@ -238,8 +242,7 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   PrmFields fields = sample_prm_fields("max\\");
   fields.system_name = std::string(3000, 'S');
   write("MAX.PRM", make_prm_image(fields));
-  const ProcessResult door =
-      varnex({"-i", "-ddoor"}, size_limited(2000));
+  const ProcessResult door = varnex({"-i", "-ddoor"}, size_limited(2000));
   EXPECT_EQ(door.status, 255);
   EXPECT_EQ(door.err,
             "Error: Unable to create door\\DORINFO1.DEF!\n  File too large\n");
@@ -262,8 +265,8 @@ TEST_F(EndToEnd, LocationCannotForgeTheSecurityLine) {
   ASSERT_EQ(varnex({"-q", "-i"}).status, 0);
   const std::string door = read("DORINFO1.DEF");
   std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = door.find("\r\n", at)) != std::string::npos;
-       at = end + 2) {
+  for (std::size_t at = 0, end;
+       (end = door.find("\r\n", at)) != std::string::npos; at = end + 2) {
     lines.push_back(door.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 13u);
@@ -306,8 +309,7 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   const std::string exit_info = read("EXITINFO.BBS");
 
   // The record cannot be rewritten under a file-size limit below 240 bytes.
-  const ProcessResult limited =
-      varnex({"-o"}, size_limited(100));
+  const ProcessResult limited = varnex({"-o"}, size_limited(100));
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(limited.err, "Error opening max\\LASTUSER.BBS\n  File too large\n");
   EXPECT_EQ(limited.out.find("Successfully"), std::string::npos);
@@ -336,9 +338,10 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   write("door/EXITINFO.BBS", "old exit info");
   write("door/DORINFO1.DEF", "old door file");
   // The program runs as an ordinary user, for whom these are read-only.
-  fs::permissions(dir_ / "door", fs::perms::owner_write | fs::perms::group_write |
-                                     fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      dir_ / "door",
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
   EXPECT_EQ(to_exit_info.status, 1);
   EXPECT_EQ(to_exit_info.err,
@@ -351,9 +354,10 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
 
   ASSERT_EQ(varnex({"-q", "-i"}).status, 0);
   const std::string last_user = read("max/LASTUSER.BBS");
-  fs::permissions(dir_ / "max", fs::perms::owner_write | fs::perms::group_write |
-                                    fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      dir_ / "max",
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   fs::permissions(dir_ / "EXITINFO.BBS", fs::perms::others_read,
                   fs::perm_options::add);
   const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
@@ -375,7 +379,8 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
     SCOPED_TRACE(direction);
     const ProcessResult result = varnex({direction, "-ddoor"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
+    EXPECT_EQ(result.err,
+              "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
     EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   }
   fs::remove(dir_ / "max/LASTUSER.BBS");
@@ -443,8 +448,8 @@ TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
 
 // A blank between an option's letter and its value, as Linux habit has it.
 TEST_F(EndToEnd, ValueAfterABlankIsTheOptionsValue) {
-  const ProcessResult result =
-      varnex({"-i", "-p", "MAX.PRM", "-d", (dir_ / "door").string(), "-n", "0"});
+  const ProcessResult result = varnex(
+      {"-i", "-p", "MAX.PRM", "-d", (dir_ / "door").string(), "-n", "0"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
@@ -458,7 +463,8 @@ TEST_F(EndToEnd, AllTasksOfASystemAtOnce) {
   constexpr int kTasks = 255;
   const auto record_name = [](int task) {
     char name[16];
-    std::snprintf(name, sizeof name, task == 0 ? "LASTUSER.BBS" : "LASTUS%02X.BBS",
+    std::snprintf(name, sizeof name,
+                  task == 0 ? "LASTUSER.BBS" : "LASTUS%02X.BBS",
                   static_cast<unsigned>(task));
     return std::string(name);
   };
@@ -504,10 +510,11 @@ TEST_F(EndToEnd, AllTasksOfASystemAtOnce) {
     EXPECT_EQ(exit_info.substr(exit_info::kUserNameAt, 1 + name.size()),
               static_cast<char>(name.size()) + name);
     const std::string door_info = read(door + "DORINFO1.DEF");
-    EXPECT_NE(door_info.find("\r\nCaller\r\nNumber" + std::to_string(task) +
-                             "\r\n"),
-              std::string::npos);
-    EXPECT_TRUE(door_info.ends_with("\r\n" + std::to_string(task) + "\r\n-1\r\n"));
+    EXPECT_NE(
+        door_info.find("\r\nCaller\r\nNumber" + std::to_string(task) + "\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(
+        door_info.ends_with("\r\n" + std::to_string(task) + "\r\n-1\r\n"));
     // The door adds the task number to the minutes on line.
     exit_info[exit_info::kMinutesOnLineAt] = static_cast<char>(13 + task % 100);
     write(door + "EXITINFO.BBS", exit_info);

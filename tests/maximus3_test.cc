@@ -88,8 +88,7 @@ TEST(Maximus3, RecordToldBySizeAndRecordLengthByte) {
     // A Maximus 3 record gives its level as it stands; the 240-byte record
     // the level of its class (55 was written as PRIVIL for doors).
     const Bytes& exit_info = h.files.files.at("EXITINFO.BBS");
-    EXPECT_EQ(get_u16le(exit_info, ei::kSecurityLevelAt),
-              c.maximus3 ? 55 : 50);
+    EXPECT_EQ(get_u16le(exit_info, ei::kSecurityLevelAt), c.maximus3 ? 55 : 50);
     EXPECT_NE(h.out.text().find(
                   stamped(c.maximus3 ? "Security Level : 55 - PRIVIL\n"
                                      : "Security Level : 50 - PRIVIL\n")),
@@ -102,7 +101,7 @@ TEST(Maximus3, LevelReachesEveryDropFileAsItStands) {
   static const struct {
     std::uint16_t level;
     const char* text;
-    const char* status;   // the -i security line
+    const char* status;    // the -i security line
     const char* co_sysop;  // CHAIN.TXT lines 12 and 13
     const char* sysop;
   } cases[] = {
@@ -167,7 +166,7 @@ TEST(Maximus3, VideoThreeIsRipAndFourIsPlainText) {
     const char* door32;    // line 10
     const char* dorinfo;   // line 10
   } cases[] = {
-      {0, "NG", "0", "0"}, {1, "GR", "1", "1"},  {2, "GR", "2", "2"},
+      {0, "NG", "0", "0"},  {1, "GR", "1", "1"}, {2, "GR", "2", "2"},
       {3, "RIP", "3", "0"}, {4, "NG", "0", "0"}, {255, "NG", "0", "0"},
   };
   for (const auto& c : cases) {
@@ -198,17 +197,15 @@ TEST(Maximus3, DoorsLevelGoesBackToTheLevelAndTheClass) {
   static const struct {
     const char* what;
     std::uint16_t door_level;
-    std::uint16_t level_after;   // at 404
-    Privilege class_after;       // at 140
+    std::uint16_t level_after;  // at 404
+    Privilege class_after;      // at 140
     const char* status;
   } cases[] = {
       {"unchanged", 55, 55, privilege::kPrivil,
        "Security Level : 55 - PRIVIL\n"},
       {"raised", 70, 70, privilege::kExtra, "Security Level : 70 - EXTRA\n"},
-      {"lowered", 45, 45, privilege::kWorthy,
-       "Security Level : 45 - WORTHY\n"},
-      {"below 10", 5, 5, privilege::kTwit,
-       "Security Level : 5 - TRANSIENT\n"},
+      {"lowered", 45, 45, privilege::kWorthy, "Security Level : 45 - WORTHY\n"},
+      {"below 10", 5, 5, privilege::kTwit, "Security Level : 5 - TRANSIENT\n"},
       {"into the sysop classes", 90, 55, privilege::kPrivil,
        "Security Level : 90 - ASSTSYSOP\n"},
       {"far up", 65535, 55, privilege::kPrivil,
@@ -254,8 +251,7 @@ TEST(Maximus3, DoorSysChangesTheLevelAndTheFileCounts) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   h.files.files["C:\\DOOR\\DOOR.SYS"] = testing::bytes_of(text);
-  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", "-fDOOR.SYS"}), 0)
-      << h.err.text();
+  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", "-fDOOR.SYS"}), 0) << h.err.text();
   LastUserRecord expected = sample_maximus3_caller();
   set_m3_level(expected, 65);
   put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kFavored);

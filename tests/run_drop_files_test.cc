@@ -88,10 +88,11 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
       committed.push_back(step.substr(7, step.find(".~") - 7));
     }
   }
-  EXPECT_EQ(committed, (std::vector<std::string>{
-                         "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
-                         "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
-                         "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
+  EXPECT_EQ(committed,
+            (std::vector<std::string>{
+                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
+                "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
+                "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
   auto& files = h.files.files;
   EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR.SYS"]),
             testing::expected_sample_door_sys(harness_run()));

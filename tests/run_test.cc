@@ -15,9 +15,9 @@
 namespace varnex {
 namespace {
 
+using testing::add_system;
 using testing::Bytes;
 using testing::RunHarness;
-using testing::add_system;
 using testing::stamped;
 
 const std::string kUsage =
@@ -49,32 +49,38 @@ TEST(Run, CommandLineFailures) {
       {{"/?"}, kUsage, 1},
       {{"-h"}, kUsage, 1},
       {{"-n", "300", "-i"},
-       "Error: Task/Node Number must be less than 255\n", 1},
+       "Error: Task/Node Number must be less than 255\n",
+       1},
       {{"-x"}, "Command Line Error!\n" + kUsage, 1},
       {{"-i", "-"}, "Command Line Error!\n" + kUsage, 1},
       {{"-i", "-o"},
-       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+       "Error: You cannot specify both -i and -o in the same run!\n",
+       1},
       {{"-n300", "-i", "-o"},
-       "Error: Task/Node Number must be less than 255\n", 1},
+       "Error: Task/Node Number must be less than 255\n",
+       1},
       {{"-i", "-o", "-n300"},
-       "Error: You cannot specify both -i and -o in the same run!\n", 1},
+       "Error: You cannot specify both -i and -o in the same run!\n",
+       1},
       {{"-n255", "-q"}, "Error: Task/Node Number must be less than 255\n", 1},
       {{"-q"},
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
        1},
       {{"-pNONE.PRM", "-i"},
-       "Error: Unable to open NONE.PRM\n  No such file or directory\n", 255},
+       "Error: Unable to open NONE.PRM\n  No such file or directory\n",
+       255},
       {{"-q", "-pC:\\NO\\MAX.PRM", "-o"},
        "Error: Unable to open C:\\NO\\MAX.PRM\n  No such file or directory\n",
        255},
       {{"-p" + std::string(256, 'p'), "-i"},
-       "Error: Path too long: " + std::string(256, 'p') + "\n", 1},
+       "Error: Path too long: " + std::string(256, 'p') + "\n",
+       1},
       {{"-d" + std::string(255, 'd'), "-o"},
-       "Error: Path too long: " + std::string(255, 'd') + "\\\n", 1},
+       "Error: Path too long: " + std::string(255, 'd') + "\\\n",
+       1},
       {{"-d" + std::string(244, 'd'), "-i"},
-       "Error: Path too long: " + std::string(244, 'd') +
-           "\\EXITINFO.BBS\n",
+       "Error: Path too long: " + std::string(244, 'd') + "\\EXITINFO.BBS\n",
        1},
   };
   for (const auto& c : cases) {
@@ -90,8 +96,8 @@ TEST(Run, CommandLineFailures) {
     EXPECT_EQ(h.files.files, before);
     // The banner comes first on every run, before any option is looked at,
     // unless one of the arguments is -q.
-    const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") !=
-                       c.args.end();
+    const bool quiet =
+        std::find(c.args.begin(), c.args.end(), "-q") != c.args.end();
     ASSERT_EQ(h.console.writes.size(), quiet ? 0u : 2u);
   }
 }
@@ -234,7 +240,7 @@ TEST(Run, QuietOptionAnywhereLeavesOutTheBanner) {
       {{"-i"}, true},
       {{"-q", "-i"}, false},
       {{"/Q", "-i"}, false},
-      {{"-x", "-q"}, false},          // refused, still no banner
+      {{"-x", "-q"}, false},  // refused, still no banner
       {{"-n300", "-i", "/q"}, false},
       {{"-d", "/q", "-i"}, false},    // /q is no value: it is the option
       {{"-d", "/quiz", "-i"}, true},  // a directory named /quiz
@@ -273,29 +279,44 @@ TEST(Run, ToExitInfoFailures) {
     const char* last_line;  // the last status line on stdout
     bool exit_info_written;
   } cases[] = {
-      {"no last-user file", {"-n7", "-i"}, [](RunHarness&) {},
-       "Error opening C:\\MAX\\LASTUS07.BBS\n  No such file or directory\n", 1,
-       nullptr, false},
-      {"EXITINFO.BBS is a directory", {"-i"},
-       [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
-       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n  Is a directory\n",
+      {"no last-user file",
+       {"-n7", "-i"},
+       [](RunHarness&) {},
+       "Error opening C:\\MAX\\LASTUS07.BBS\n  No such file or directory\n",
        1,
-       "Uploads        : 2048\n", false},
-      {"door directory read-only", {"-dC:\\DOOR", "-i"},
+       nullptr,
+       false},
+      {"EXITINFO.BBS is a directory",
+       {"-i"},
+       [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
+       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n  Is a "
+       "directory\n",
+       1,
+       "Uploads        : 2048\n",
+       false},
+      {"door directory read-only",
+       {"-dC:\\DOOR", "-i"},
        [](RunHarness& h) { h.files.read_only_directories.insert("C:\\DOOR"); },
        "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n"
        "  Permission denied\n",
        1,
-       "Uploads        : 2048\n", false},
-      {"door directory missing", {"-dC:\\NOWHERE", "-i"}, [](RunHarness&) {},
+       "Uploads        : 2048\n",
+       false},
+      {"door directory missing",
+       {"-dC:\\NOWHERE", "-i"},
+       [](RunHarness&) {},
        "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n"
        "  No such file or directory\n",
        1,
-       "Uploads        : 2048\n", false},
-      {"DORINFO1.DEF is a directory", {"-i"},
+       "Uploads        : 2048\n",
+       false},
+      {"DORINFO1.DEF is a directory",
+       {"-i"},
        [](RunHarness& h) { h.files.directories.insert("DORINFO1.DEF"); },
-       "Error: Unable to create DORINFO1.DEF!\n  Is a directory\n", 255,
-       "Successfully create EXITINFO.BBS\n", true},
+       "Error: Unable to create DORINFO1.DEF!\n  Is a directory\n",
+       255,
+       "Successfully create EXITINFO.BBS\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,7 +15,8 @@ void put_le16(std::vector<std::uint8_t>& bytes, std::size_t offset,
   bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void put_text(LastUserRecord& record, std::size_t offset, std::string_view text) {
+void put_text(LastUserRecord& record, std::size_t offset,
+              std::string_view text) {
   std::copy(text.begin(), text.end(),
             record.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }

@@ -73,12 +73,10 @@ char sex_of(std::uint8_t byte) {
 int port_of(std::uint16_t speed, const PrmConfig& config,
             const RunOptions& options) {
   if (speed == 0) return 0;
-  return options.port_override != -1 ? options.port_override
-                                     : config.port + 1;
+  return options.port_override != -1 ? options.port_override : config.port + 1;
 }
 
-void split_into(std::string_view name, std::string* first,
-                std::string* last) {
+void split_into(std::string_view name, std::string* first, std::string* last) {
   const NameParts parts = split_name(name);
   *first = blank_control_bytes(parts.first);
   *last = blank_control_bytes(parts.rest.value_or(std::string_view()));

@@ -17,8 +17,8 @@
 
 #include "command_line.h"
 #include "maximus/last_user_record.h"
-#include "maximus/prm_config.h"
 #include "maximus/privilege.h"
+#include "maximus/prm_config.h"
 #include "platform/clock.h"
 
 namespace varnex {
@@ -45,8 +45,8 @@ struct Caller {
   std::string name;        // first name, a blank, last name
   std::string first_name;  // before the first blank
   std::string last_name;   // after it; empty for a one-word name
-  std::string alias;  // the record's alias; the real name when it is empty
-  std::string location;  // cut to 25 characters
+  std::string alias;       // the record's alias; the real name when it is empty
+  std::string location;    // cut to 25 characters
   std::string home_phone;
   std::string data_phone;
   std::string password;  // empty when the record holds a digest
@@ -78,7 +78,7 @@ struct Caller {
   std::uint32_t kilobytes_uploaded = 0;
   std::uint32_t kilobytes_downloaded = 0;
   std::int32_t kilobytes_today = 0;  // signed as Maximus keeps it
-  bool has_file_counts = false;  // the record keeps files up and down
+  bool has_file_counts = false;      // the record keeps files up and down
   std::uint32_t files_uploaded = 0;
   std::uint32_t files_downloaded = 0;
   std::uint32_t messages_posted = 0;

@@ -26,12 +26,12 @@ struct DoorChanges {
 // CHAIN.TXT): a value is there only where the door's differs from what -i
 // wrote. Each is the field's new value, from the record as it was read.
 struct DoorFileChanges {
-  std::optional<std::uint16_t> level;         // through the class table
-  std::optional<std::int16_t> minutes_left;   // the field at 110
+  std::optional<std::uint16_t> level;        // through the class table
+  std::optional<std::int16_t> minutes_left;  // the field at 110
   std::optional<std::int32_t> kilobytes_today;
   std::optional<std::uint32_t> kilobytes_uploaded;
   std::optional<std::uint32_t> kilobytes_downloaded;
-  std::optional<std::uint32_t> files_uploaded;    // records that have them
+  std::optional<std::uint32_t> files_uploaded;  // records that have them
   std::optional<std::uint32_t> files_downloaded;
 };
 

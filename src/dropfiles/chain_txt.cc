@@ -13,8 +13,8 @@ constexpr std::size_t kLinesRead = 29;
 // Seconds after midnight when the caller logged on: now less the minutes
 // on line, never before midnight.
 std::int64_t log_on_seconds(const Caller& caller) {
-  const std::int64_t now = caller.now.hour * 3600 + caller.now.minute * 60 +
-                           caller.now.second;
+  const std::int64_t now =
+      caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
   return at_least_zero(now - std::int64_t{caller.minutes_on_line} * 60);
 }
 

@@ -14,8 +14,7 @@ constexpr std::int64_t kMostSeconds = kMostMinutes * 60 + 59;
 }  // namespace
 
 DoorFileReader::DoorFileReader(std::string_view door_text, std::string written,
-                               std::string_view name,
-                               std::size_t needed_lines)
+                               std::string_view name, std::size_t needed_lines)
     : written_text_(std::move(written)),
       door_(split_lines(door_text)),
       written_(split_lines(written_text_)),
@@ -65,8 +64,7 @@ void DoorFileReader::seconds_left(std::size_t line, const Caller& before,
   }
 }
 
-void DoorFileReader::set_minutes_left(const Caller& before,
-                                      std::int64_t change,
+void DoorFileReader::set_minutes_left(const Caller& before, std::int64_t change,
                                       DoorFileChanges* changes) {
   if (change == 0) return;
   const std::int64_t left =

@@ -85,10 +85,10 @@ inline constexpr std::uint8_t kAttributeClearScreen = 0x02;  // 0x0080 at 138
 inline constexpr std::uint8_t kAttributeMorePrompt = 0x04;   // 0x0010 at 138
 inline constexpr std::uint8_t kAttributeAnsi = 0x08;         // video bit 0x01
 // Second attribute bits (offset 392).
-inline constexpr std::uint8_t kSecondHotKeys = 0x01;      // 0x01 at 135
-inline constexpr std::uint8_t kSecondAvatar = 0x02;       // video bit 0x02
-inline constexpr std::uint8_t kSecondFullScreen = 0x04;   // 0x04 at 135
-inline constexpr std::uint8_t kSecondHidden = 0x08;       // 0x10 at 135
+inline constexpr std::uint8_t kSecondHotKeys = 0x01;     // 0x01 at 135
+inline constexpr std::uint8_t kSecondAvatar = 0x02;      // video bit 0x02
+inline constexpr std::uint8_t kSecondFullScreen = 0x04;  // 0x04 at 135
+inline constexpr std::uint8_t kSecondHidden = 0x08;      // 0x10 at 135
 }  // namespace exit_info
 
 struct ExitInfoRecord {

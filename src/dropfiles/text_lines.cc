@@ -49,8 +49,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-std::optional<std::int64_t> door_number(std::string_view line,
-                                        std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> door_number(std::string_view line, std::int64_t low,
+                                        std::int64_t high) {
   const bool negative = line.starts_with('-');
   if (negative) line.remove_prefix(1);
   if (line.empty() || line.size() > 10) return std::nullopt;

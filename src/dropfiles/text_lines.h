@@ -76,8 +76,8 @@ std::vector<std::string_view> split_lines(std::string_view text);
 
 // A number as a door file holds it: an optional "-" and 1 to 10 digits,
 // nothing else; none for anything else or a value outside [low, high].
-std::optional<std::int64_t> door_number(std::string_view line,
-                                        std::int64_t low, std::int64_t high);
+std::optional<std::int64_t> door_number(std::string_view line, std::int64_t low,
+                                        std::int64_t high);
 
 }  // namespace varnex
 

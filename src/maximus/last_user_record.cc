@@ -22,8 +22,7 @@ bool holds_maximus3_record(ByteSpan file) {
 
 LastUserRecord last_user_from(ByteSpan file) {
   LastUserRecord record;
-  std::copy_n(file.begin(), std::min(file.size(), kSize),
-              record.bytes.begin());
+  std::copy_n(file.begin(), std::min(file.size(), kSize), record.bytes.begin());
   if (holds_maximus3_record(file)) {
     record.is_maximus3 = true;
     std::copy_n(file.begin() + kSize, maximus3::kExtensionSize,
@@ -45,8 +44,7 @@ void copy_record_into(const LastUserRecord& record, MutableByteSpan file) {
 }
 
 std::uint32_t m3_files_uploaded(const LastUserRecord& record) {
-  return get_u32le(record.extension,
-                   in_extension(maximus3::kFilesUploadedAt));
+  return get_u32le(record.extension, in_extension(maximus3::kFilesUploadedAt));
 }
 
 std::uint32_t m3_files_downloaded(const LastUserRecord& record) {
@@ -67,8 +65,7 @@ std::uint16_t m3_level(const LastUserRecord& record) {
 }
 
 void set_m3_files_uploaded(LastUserRecord& record, std::uint32_t count) {
-  put_u32le(record.extension, in_extension(maximus3::kFilesUploadedAt),
-            count);
+  put_u32le(record.extension, in_extension(maximus3::kFilesUploadedAt), count);
 }
 
 void set_m3_files_downloaded(LastUserRecord& record, std::uint32_t count) {

@@ -47,8 +47,8 @@ std::string_view privilege_name(Privilege privilege) {
 std::string_view level_name(std::uint16_t level) {
   // Each band of ten opens at the level of the class it is named after.
   static constexpr std::string_view kBands[] = {
-      "HIDDEN\n", "DISGRACE\n", "LIMITED\n",   "NORMAL\n",
-      "WORTHY\n", "PRIVIL\n",   "FAVORED\n",   "EXTRA\n",
+      "HIDDEN\n", "DISGRACE\n",  "LIMITED\n", "NORMAL\n",
+      "WORTHY\n", "PRIVIL\n",    "FAVORED\n", "EXTRA\n",
       "CLERK\n",  "ASSTSYSOP\n", "SYSOP\n"};
   const std::size_t band = level / 10u;
   return band < std::size(kBands) ? kBands[band] : "Unknown\n";
@@ -56,9 +56,9 @@ std::string_view level_name(std::uint16_t level) {
 
 Privilege class_for_level(std::uint16_t level) {
   static constexpr Privilege kBands[] = {
-      privilege::kTwit,   privilege::kDisgrace, privilege::kLimited,
-      privilege::kNormal, privilege::kWorthy,   privilege::kPrivil,
-      privilege::kFavored, privilege::kExtra,   privilege::kClerk};
+      privilege::kTwit,    privilege::kDisgrace, privilege::kLimited,
+      privilege::kNormal,  privilege::kWorthy,   privilege::kPrivil,
+      privilege::kFavored, privilege::kExtra,    privilege::kClerk};
   const std::size_t band = level / 10u;
   return band < std::size(kBands) ? kBands[band] : privilege::kClerk;
 }
@@ -72,9 +72,9 @@ std::string_view maximus3_class_name(std::uint16_t level) {
   static constexpr struct {
     std::uint16_t level;
     std::string_view name;
-  } kClasses[] = {{65535, "HIDDEN"}, {100, "SYSOP"},   {90, "ASSTSYSOP"},
-                  {80, "CLERK"},     {70, "EXTRA"},    {60, "FAVORED"},
-                  {50, "PRIVIL"},    {40, "WORTHY"},   {30, "NORMAL"},
+  } kClasses[] = {{65535, "HIDDEN"}, {100, "SYSOP"}, {90, "ASSTSYSOP"},
+                  {80, "CLERK"},     {70, "EXTRA"},  {60, "FAVORED"},
+                  {50, "PRIVIL"},    {40, "WORTHY"}, {30, "NORMAL"},
                   {20, "LIMITED"},   {10, "DEMOTED"}};
   for (const auto& entry : kClasses) {
     if (level >= entry.level) return entry.name;

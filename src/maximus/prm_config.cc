@@ -29,9 +29,9 @@ Status parse_prm(ByteSpan head, ByteSpan strings, std::string_view name,
   config->port = get_s16le(head, prm::kPortAt);
   // A string area that starts past the end of the file reads nothing, so
   // this one test also refuses that.
-  for (const std::uint16_t offset : {config->sysop_name_at,
-                                     config->system_name_at,
-                                     config->system_path_at}) {
+  for (const std::uint16_t offset :
+       {config->sysop_name_at, config->system_name_at,
+        config->system_path_at}) {
     if (offset >= config->strings_read) {
       return failed(Failure::kConfigNotValid, std::string(name));
     }

@@ -1,6 +1,5 @@
 #include "platform/file_io.h"
 
-
 #include <array>
 #include <memory>
 

@@ -404,9 +404,8 @@ class PosixFileSystem : public FileSystem {
     }
     // A file of our own with its owner's write bit is ours to write; any
     // other the system is asked about.
-    const bool plainly_ours =
-        error == 0 && info.st_uid == effective_user() &&
-        (info.st_mode & S_IWUSR) != 0;
+    const bool plainly_ours = error == 0 && info.st_uid == effective_user() &&
+                              (info.st_mode & S_IWUSR) != 0;
     if (error == 0 && !plainly_ours &&
         ::faccessat(fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
       return refuse(fault_from_errno(errno));

@@ -13,10 +13,10 @@
 #include "dropfiles/door_info.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/exit_info.h"
-#include "platform/file_io.h"
 #include "maximus/last_user_record.h"
-#include "maximus/prm_config.h"
 #include "maximus/privilege.h"
+#include "maximus/prm_config.h"
+#include "platform/file_io.h"
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
@@ -99,9 +99,9 @@ constexpr DoorFile kDoorFiles[] = {
 };
 
 // Writes a file whole or not at all; `failure` names what its failure is.
-Status write_file(FileSystem& files, const std::string& path,
-                  ByteSpan contents, NewFileAccess access,
-                  Durability durability, Failure failure) {
+Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
+                  NewFileAccess access, Durability durability,
+                  Failure failure) {
   FileFault fault;
   if (!write_file_atomically(files, path, contents, access, durability,
                              &fault)) {
@@ -136,8 +136,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   LastUserRecord record;
   Status status = load_last_user(env.files, paths.last_user, &record);
   if (!status.ok()) return status;
-  const Caller caller = make_caller(record, config, options,
-                                    now_if_shown(options, env.clock));
+  const Caller caller =
+      make_caller(record, config, options, now_if_shown(options, env.clock));
   report_caller(caller, reporter);
   for (const DropFile& file : kDropFiles) {
     if (!writes(options, file)) continue;
@@ -160,12 +160,14 @@ void report_changes(const DoorChanges& changes, bool maximus3,
   } else {
     // The level is shown signed, as a door may have written it, and named
     // by its band compared unsigned.
-    reporter.status({"Security Level : ",
-                     decimal(static_cast<std::int16_t>(changes.level)), " - ",
-                     level_name(changes.level)});
+    reporter.status(
+        {"Security Level : ", decimal(static_cast<std::int16_t>(changes.level)),
+         " - ", level_name(changes.level)});
   }
-  reporter.status({"Time Online    : ", decimal(changes.minutes_on_line), "\n"});
-  reporter.status({"Downloads Today: ", decimal(changes.kilobytes_today), "\n"});
+  reporter.status(
+      {"Time Online    : ", decimal(changes.minutes_on_line), "\n"});
+  reporter.status(
+      {"Downloads Today: ", decimal(changes.kilobytes_today), "\n"});
   reporter.status(
       {"Uploads        : ", decimal(changes.kilobytes_uploaded), "\n"});
   reporter.status(
@@ -189,10 +191,10 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     Status status = load_door_file(env.files, path, &bytes);
     if (!status.ok()) return status;
     DoorFileChanges file_changes;
-    status = file.read(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                         bytes.size()),
-        *before, path, &file_changes);
+    status =
+        file.read(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size()),
+                  *before, path, &file_changes);
     if (!status.ok()) return status;
     changes->push_back(file_changes);
   }
@@ -212,8 +214,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   if (!status.ok()) return status;
   LastUserRecord record = last_user_from(contents);
   std::vector<DoorFileChanges> file_changes;
-  status =
-      read_door_files(options, paths, config, record, env, &file_changes);
+  status = read_door_files(options, paths, config, record, env, &file_changes);
   if (!status.ok()) return status;
   report_changes(changes, record.is_maximus3, reporter);
   apply_door_changes(changes, record);
@@ -227,13 +228,12 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
                       NewFileAccess::kLikeExisting, Durability::kFlushed,
                       Failure::kFileNotOpened);
   if (!status.ok()) return status;
-  reporter.status({"Successfully updated LASTUS", last_user_infix(options),
-                   ".BBS\n\n"});
+  reporter.status(
+      {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
   return ok_status();
 }
 
-Status run_steps(std::span<const std::string_view> args,
-                 RunEnvironment& env) {
+Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;

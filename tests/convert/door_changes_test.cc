@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "maximus/privilege.h"
 #include "dropfiles/exit_info.h"
+#include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/run_harness.h"
 
@@ -17,8 +17,8 @@ namespace {
 namespace lu = last_user;
 namespace ei = exit_info;
 using testing::Bytes;
-using testing::RunHarness;
 using testing::bytes_of;
+using testing::RunHarness;
 using testing::stamped;
 
 TEST(LevelToPrivilege, EveryClassAgainstTheDoorsLevels) {
@@ -77,17 +77,17 @@ TEST(CarryCounter, NearestValueWithTheDoorsLow16Bits) {
       {40000, 40000, kUnsigned, 40000},  // untouched
       {40000, 40100, kUnsigned, 40100},
       {40000, 39900, kUnsigned, 39900},
-      {100, 60000, kUnsigned, 60000},     // -5,536 is below 0
-      {65000, 464, kUnsigned, 66000},     // raised across 65,536
+      {100, 60000, kUnsigned, 60000},  // -5,536 is below 0
+      {65000, 464, kUnsigned, 66000},  // raised across 65,536
       {65535, 0, kUnsigned, 65536},
-      {65536, 0, kUnsigned, 65536},       // untouched
-      {65536, 65535, kUnsigned, 65535},   // lowered by 1 across 65,536
-      {70000, 4464, kUnsigned, 70000},    // untouched
+      {65536, 0, kUnsigned, 65536},      // untouched
+      {65536, 65535, kUnsigned, 65535},  // lowered by 1 across 65,536
+      {70000, 4464, kUnsigned, 70000},   // untouched
       {70000, 4564, kUnsigned, 70100},
       {70000, 4364, kUnsigned, 69900},
       {70000, 65000, kUnsigned, 65000},
       {131072 + 65500, 65500 + 100 - 65536, kUnsigned, 131072 + 65600},
-      {32768, 0, kUnsigned, 65536},       // 0 and 65,536 as near: the larger
+      {32768, 0, kUnsigned, 65536},  // 0 and 65,536 as near: the larger
       {4294967295, 65535, kUnsigned, 4294967295},
       {4294967295, 65435, kUnsigned, 4294967195},
       {4294967295, 99, kUnsigned, 4294901859},  // 2^32 + 99 is past the top
@@ -170,14 +170,13 @@ TEST(ToLastUser, ReportsAndRewritesTheRecord) {
   add_system_after_door(h, bytes_of(sample_caller()));
   EXPECT_EQ(h.run({"-n10", "-dC:\\DOOR", "-o"}), 0);
   EXPECT_EQ(h.err.text(), "");
-  EXPECT_EQ(h.out.text(),
-            stamped("Updating File Data for Anna Lindqvist\n") +
-                stamped("Security Level : 200 - Unknown\n") +
-                stamped("Time Online    : 42\n") +
-                stamped("Downloads Today: 40000\n") +
-                stamped("Uploads        : 1500\n") +
-                stamped("DownloadsK     : 777\n") +
-                stamped("Successfully updated LASTUS0A.BBS\n\n"));
+  EXPECT_EQ(h.out.text(), stamped("Updating File Data for Anna Lindqvist\n") +
+                              stamped("Security Level : 200 - Unknown\n") +
+                              stamped("Time Online    : 42\n") +
+                              stamped("Downloads Today: 40000\n") +
+                              stamped("Uploads        : 1500\n") +
+                              stamped("DownloadsK     : 777\n") +
+                              stamped("Successfully updated LASTUS0A.BBS\n\n"));
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 42);
   put_u32le(expected.bytes, lu::kKilobytesTodayAt, 40000);
@@ -188,12 +187,12 @@ TEST(ToLastUser, ReportsAndRewritesTheRecord) {
             NewFileAccess::kLikeExisting);
   // The caller's permanent record is on the disk before it replaces the
   // old one.
-  EXPECT_EQ(std::count_if(h.files.log.begin(), h.files.log.end(),
-                          [](const std::string& step) {
-                            return step.starts_with(
-                                "flush C:\\MAX\\LASTUS0A.BBS.~");
-                          }),
-            1);
+  EXPECT_EQ(
+      std::count_if(h.files.log.begin(), h.files.log.end(),
+                    [](const std::string& step) {
+                      return step.starts_with("flush C:\\MAX\\LASTUS0A.BBS.~");
+                    }),
+      1);
 }
 
 TEST(ToLastUser, StatusLinesShowTheDoorsValues) {
@@ -268,10 +267,10 @@ TEST(ToLastUser, BytesOutsideTheFourFieldsStayInWholeAndLongFiles) {
 }
 
 TEST(ToLastUser, RoundTripWithoutChangesGivesTheRecordBack) {
-  static const Privilege kPrivileges[] = {-2, 0, 1, 2, 3, 4,  5,  6,
+  static const Privilege kPrivileges[] = {-2, 0, 1,  2,  3,  4, 5,  6,
                                           7,  8, 10, 11, -1, 9, 12, -300};
-  static const std::uint32_t kCounters[] = {0, 1, 40000, 65535, 65536, 70000,
-                                            4294967295u};
+  static const std::uint32_t kCounters[] = {0,     1,     40000,      65535,
+                                            65536, 70000, 4294967295u};
   for (const Privilege privilege : kPrivileges) {
     for (const std::uint32_t counter : kCounters) {
       SCOPED_TRACE("privilege " + std::to_string(privilege) + ", counter " +
@@ -301,7 +300,9 @@ TEST(ToLastUser, Failures) {
        "Error opening C:\\DOOR\\EXITINFO.BBS\n  No such file or directory\n",
        false},
       {"EXITINFO.BBS a byte short",
-       [](RunHarness& h) { h.files.files["C:\\DOOR\\EXITINFO.BBS"].pop_back(); },
+       [](RunHarness& h) {
+         h.files.files["C:\\DOOR\\EXITINFO.BBS"].pop_back();
+       },
        "Error: C:\\DOOR\\EXITINFO.BBS is not a complete exit-information "
        "record\n",
        false},
@@ -343,8 +344,7 @@ TEST(ToLastUser, Failures) {
     EXPECT_EQ(h.run({"-dC:\\DOOR", "-o"}), 1);
     EXPECT_EQ(h.err.text(), c.err);
     EXPECT_EQ(h.out.text().find("Successfully"), std::string::npos);
-    EXPECT_EQ(h.out.text().find("DownloadsK") != std::string::npos,
-              c.reported);
+    EXPECT_EQ(h.out.text().find("DownloadsK") != std::string::npos, c.reported);
     EXPECT_EQ(h.files.files, before);
   }
 }

@@ -7,9 +7,9 @@
 
 #include "maximus/privilege.h"
 #include "sample_system.h"
-#include "support/sample_expectations.h"
-#include "support/memory_file_system.h"
 #include "steps/load.h"
+#include "support/memory_file_system.h"
+#include "support/sample_expectations.h"
 
 namespace varnex {
 namespace {
@@ -85,9 +85,8 @@ TEST(SplitName, LongNameIsCutTo79First) {
 TEST(DoorInfoText, SampleCallerLineByLine) {
   LastUserRecord record = sample_caller();
   RunOptions options;
-  const std::string text =
-      door_info_text(make_caller(record, config_of(sample_fields()), options,
-                                 LocalTime{}));
+  const std::string text = door_info_text(
+      make_caller(record, config_of(sample_fields()), options, LocalTime{}));
   EXPECT_EQ(text, testing::expected_sample_door_info());
 }
 
@@ -144,8 +143,7 @@ TEST(DoorInfoText, EdgeCasesByLine) {
     put_s16le(record.bytes, lu::kMinutesLeftAt, c.minutes_left);
     RunOptions options;
     options.port_override = c.port_override;
-    const auto lines =
-        lines_of(door_info_text(
+    const auto lines = lines_of(door_info_text(
         make_caller(record, config_of(fields), options, LocalTime{})));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[c.line - 1], c.expected);
@@ -162,11 +160,11 @@ TEST(DoorInfoText, ControlCharactersCannotForgeLines) {
   put_s16le(record.bytes, lu::kPrivilegeAt, 2);  // level 30
   put_text(record, lu::kUserNameAt, lu::kUserNameWidth, "Mal\rlory X\tY");
   // A location that tries to end its line and give itself level 100.
-  put_text(record, lu::kLocationAt, lu::kLocationWidth, "Town\r\n0\r\n100\r\n9");
+  put_text(record, lu::kLocationAt, lu::kLocationWidth,
+           "Town\r\n0\r\n100\r\n9");
   RunOptions options;
-  const auto lines =
-      lines_of(door_info_text(
-        make_caller(record, config_of(fields), options, LocalTime{})));
+  const auto lines = lines_of(door_info_text(
+      make_caller(record, config_of(fields), options, LocalTime{})));
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "Evil  BBS");
   EXPECT_EQ(lines[1], "Sys op");  // split at the blank, then the LF blanked

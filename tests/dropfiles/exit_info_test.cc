@@ -6,9 +6,9 @@
 
 #include "maximus/privilege.h"
 #include "sample_system.h"
+#include "steps/load.h"
 #include "support/memory_file_system.h"
 #include "support/sample_expectations.h"
-#include "steps/load.h"
 
 namespace varnex {
 namespace {
@@ -74,7 +74,8 @@ TEST(MakeExitInfo, TextsAreCutToTheirFields) {
       const ExitInfoRecord made = make_exit_info(record);
       const std::size_t kept = std::min(length, f.ei_max);
       EXPECT_EQ(made.bytes[f.ei_at], kept);
-      EXPECT_EQ(get_counted(made.bytes, f.ei_at, f.ei_max), text.substr(0, kept));
+      EXPECT_EQ(get_counted(made.bytes, f.ei_at, f.ei_max),
+                text.substr(0, kept));
       for (std::size_t i = kept; i < f.ei_max; ++i) {
         ASSERT_EQ(made.bytes[f.ei_at + 1 + i], 0) << i;
       }
@@ -107,10 +108,14 @@ TEST(MakeExitInfo, SecurityLevelPerPrivilege) {
     Privilege privilege;
     std::uint16_t level;
   } cases[] = {
-      {privilege::kTwit, 0},   {privilege::kDisgrace, 10},
-      {privilege::kNormal, 30}, {privilege::kAsstSysop, 90},
-      {privilege::kSysop, 100}, {privilege::kHidden, 0},
-      {-1, 0},                 {9, 0},
+      {privilege::kTwit, 0},
+      {privilege::kDisgrace, 10},
+      {privilege::kNormal, 30},
+      {privilege::kAsstSysop, 90},
+      {privilege::kSysop, 100},
+      {privilege::kHidden, 0},
+      {-1, 0},
+      {9, 0},
       {12, 0},
   };
   for (const auto& c : cases) {

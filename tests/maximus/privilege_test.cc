@@ -48,12 +48,12 @@ TEST(Privilege, LevelNameBands) {
     std::uint16_t level;
     const char* name;
   } cases[] = {
-      {0, "HIDDEN\n"},      {9, "HIDDEN\n"},      {10, "DISGRACE\n"},
-      {19, "DISGRACE\n"},   {20, "LIMITED\n"},    {30, "NORMAL\n"},
-      {40, "WORTHY\n"},     {50, "PRIVIL\n"},     {60, "FAVORED\n"},
-      {70, "EXTRA\n"},      {80, "CLERK\n"},      {89, "CLERK\n"},
-      {90, "ASSTSYSOP\n"},  {99, "ASSTSYSOP\n"},  {100, "SYSOP\n"},
-      {109, "SYSOP\n"},     {110, "Unknown\n"},   {200, "Unknown\n"},
+      {0, "HIDDEN\n"},      {9, "HIDDEN\n"},     {10, "DISGRACE\n"},
+      {19, "DISGRACE\n"},   {20, "LIMITED\n"},   {30, "NORMAL\n"},
+      {40, "WORTHY\n"},     {50, "PRIVIL\n"},    {60, "FAVORED\n"},
+      {70, "EXTRA\n"},      {80, "CLERK\n"},     {89, "CLERK\n"},
+      {90, "ASSTSYSOP\n"},  {99, "ASSTSYSOP\n"}, {100, "SYSOP\n"},
+      {109, "SYSOP\n"},     {110, "Unknown\n"},  {200, "Unknown\n"},
       {65535, "Unknown\n"},  // a negative level compares as unsigned
   };
   for (const auto& c : cases) {

@@ -27,7 +27,9 @@ class RecordingConsole : public Console {
     std::uint8_t attribute;
     std::string text;
   };
-  void set_attribute(std::uint8_t attribute) override { attribute_ = attribute; }
+  void set_attribute(std::uint8_t attribute) override {
+    attribute_ = attribute;
+  }
   void write(std::string_view text) override {
     writes.push_back({attribute_, std::string(text)});
   }
