@@ -83,8 +83,9 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
     *fault = files.fault();
     return false;
   }
+  temporary.flushed = durability == Durability::kFlushed;
   bool ok = files.write(temporary.handle, contents.data(), contents.size()) &&
-            (durability == Durability::kWhole || files.flush(temporary.handle));
+            (!temporary.flushed || files.flush(temporary.handle));
   if (!ok) *fault = files.fault();
   // The file is closed whatever happened; a failed close can mean lost data.
   if (!files.close(temporary.handle) && ok) {

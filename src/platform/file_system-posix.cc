@@ -280,15 +280,37 @@ class PosixFileSystem : public FileSystem {
   bool commit(TemporaryFile& temporary) override {
     {
       temporary_files::SignalsHeld held;
-      if (::renameat(temporary.directory, temporary.name.c_str(),
-                     temporary.directory, temporary.destination.c_str()) != 0) {
+      if (!temporary.flushed && exchange(temporary)) {
+        // The old file now has the temporary name: it goes.
+        ::unlinkat(temporary.directory, temporary.name.c_str(), 0);
+        temporary_files::forget(temporary.directory, temporary.name.c_str());
+      } else if (::renameat(temporary.directory, temporary.name.c_str(),
+                            temporary.directory,
+                            temporary.destination.c_str()) != 0) {
         return failed();
+      } else {
+        temporary_files::forget(temporary.directory, temporary.name.c_str());
       }
-      temporary_files::forget(temporary.directory, temporary.name.c_str());
     }
     ::close(temporary.directory);
     temporary.directory = -1;
     return true;
+  }
+
+  // Swaps a temporary file that was not flushed with the file it replaces,
+  // in one step, where both are there and the system can. Renamed over
+  // the old file instead, it would make some file systems (ext4) write the
+  // new file out at once, as they do to protect a replacement that was not
+  // flushed; a drop file needs to be whole, not on the disk.
+  static bool exchange(const TemporaryFile& temporary) {
+#if defined(RENAME_EXCHANGE)
+    return ::renameat2(temporary.directory, temporary.name.c_str(),
+                       temporary.directory, temporary.destination.c_str(),
+                       RENAME_EXCHANGE) == 0;
+#else
+    (void)temporary;
+    return false;
+#endif
   }
 
   // A file that could not be removed stays listed, with its directory

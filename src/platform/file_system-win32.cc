@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/temporary_files-win32.h"
 #include "platform/write_all-win32.h"
 
 namespace varnex {
@@ -139,6 +140,11 @@ class Win32FileSystem : public FileSystem {
         }
         return failed();
       }
+      if (!temporary_files::add(name.c_str())) {
+        CloseHandle(file);
+        DeleteFileA(name.c_str());
+        return fail_with(fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
+      }
       temporary->handle = our_handle(file);
       temporary->directory = -1;
       temporary->name = name;
@@ -151,14 +157,18 @@ class Win32FileSystem : public FileSystem {
   bool commit(TemporaryFile& temporary) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
-    return MoveFileExA(temporary.name.c_str(), temporary.destination.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-               0 ||
-           failed();
+    if (!MoveFileExA(temporary.name.c_str(), temporary.destination.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return failed();
+    }
+    temporary_files::forget(temporary.name.c_str());
+    return true;
   }
 
   bool discard(TemporaryFile& temporary) override {
-    return DeleteFileA(temporary.name.c_str()) != 0 || failed();
+    if (!DeleteFileA(temporary.name.c_str())) return failed();
+    temporary_files::forget(temporary.name.c_str());
+    return true;
   }
 
  private:

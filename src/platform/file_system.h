@@ -79,6 +79,9 @@ struct TemporaryFile {
   std::string name;
   // The name it replaces in `directory`, or that file's path.
   std::string destination;
+  // Whether its bytes were flushed to the disk. A file that was not needs
+  // only to be whole: its commit need not make the file system write it.
+  bool flushed = false;
 };
 
 // The host's own file system.
