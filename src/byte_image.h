@@ -85,17 +85,6 @@ inline std::string_view get_zstring(ByteSpan image, std::size_t offset,
   return std::string_view(start, length);
 }
 
-// Writes `text` into a zero-terminated field of `width` bytes, cut to fit
-// with its terminator, the rest of the field zero.
-inline void put_zstring(MutableByteSpan image, std::size_t offset,
-                        std::size_t width, std::string_view text) {
-  const std::size_t length = std::min(text.size(), width - 1);
-  std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(offset), width,
-              std::uint8_t{0});
-  std::copy_n(text.begin(), length,
-              image.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 // A counted string: one length byte, then up to `max_chars` characters.
 // The setter cuts the text to `max_chars` and zeroes the unused characters,
 // so a record never holds stale bytes behind a shorter text.

@@ -77,7 +77,6 @@ inline constexpr std::size_t kAliasAt = 929;
 // alias would come out empty in the door and spill into that field.
 inline constexpr std::size_t kAliasMaxChars = 35;
 inline constexpr std::size_t kDoorKitFieldAt = 965;
-inline constexpr std::size_t kDoorKitFieldSize = 2;
 inline constexpr std::size_t kScreenWidthAt = 1098;
 
 // Attribute bits (offset 360) and the last-user bits they come from.
