@@ -10,6 +10,7 @@
 #include "maximus/last_user_record.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
+#include "support/caller_fixture.h"
 #include "support/run_harness.h"
 
 namespace varnex {
@@ -40,20 +41,9 @@ void add_maximus3_system(RunHarness& h, const Bytes& record) {
       make_prm_image(sample_maximus3_prm_fields("C:\\MAX"));
 }
 
+// The lines of a text drop file in memory.
 std::vector<std::string> lines_of(const Bytes& file) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < file.size(); ++i) {
-    if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
-      lines.push_back(line);
-      line.clear();
-      ++i;
-    } else {
-      line.push_back(static_cast<char>(file[i]));
-    }
-  }
-  if (!line.empty()) lines.push_back("<unterminated>" + line);
-  return lines;
+  return testing::lines_of(std::string(file.begin(), file.end()));
 }
 
 Bytes maximus3_file(std::uint16_t level) {

@@ -8,6 +8,7 @@
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/load.h"
+#include "support/caller_fixture.h"
 #include "support/memory_file_system.h"
 #include "support/sample_expectations.h"
 
@@ -15,30 +16,9 @@ namespace varnex {
 namespace {
 
 namespace lu = last_user;
-using testing::MemoryFileSystem;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back("<unterminated>" + text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-PrmConfig config_of(const PrmFields& fields) {
-  MemoryFileSystem files;
-  files.files["MAX.PRM"] = make_prm_image(fields);
-  PrmConfig config;
-  EXPECT_TRUE(load_config(files, "MAX.PRM", &config).ok());
-  return config;
-}
+using testing::config_of;
+using testing::lines_of;
 
 PrmFields sample_fields() { return sample_prm_fields("C:\\MAX"); }
 
