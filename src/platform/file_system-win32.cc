@@ -72,36 +72,46 @@ FileFault fault_from_error(DWORD error) {
   }
 }
 
-// The user the process runs as, from its token, asked once: the bytes of a
-// TOKEN_USER, or none when the token could not be read (then no link is
-// taken for the user's).
-const std::vector<std::uint8_t>& process_token_user() {
-  static const std::vector<std::uint8_t> user = [] {
-    std::vector<std::uint8_t> buffer;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-      return buffer;
-    }
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    if (size == 0 ||
-        !GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-      buffer.clear();
-    }
-    CloseHandle(token);
+// What the process token says of `kind` (TokenUser, TokenOwner): the
+// bytes of its TOKEN_USER or TOKEN_OWNER, or none when it could not be read.
+std::vector<std::uint8_t> token_information(TOKEN_INFORMATION_CLASS kind) {
+  std::vector<std::uint8_t> buffer;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
     return buffer;
-  }();
-  return user;
+  }
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  buffer.resize(size);
+  if (size == 0 ||
+      !GetTokenInformation(token, kind, buffer.data(), size, &size)) {
+    buffer.clear();
+  }
+  CloseHandle(token);
+  return buffer;
 }
 
-// Whether the file open as `file`, with READ_CONTROL, belongs to the user
-// the process runs as.
-bool owned_by_process_user(HANDLE file) {
-  const std::vector<std::uint8_t>& token_user = process_token_user();
-  if (token_user.empty()) return false;
-  const PSID user =
-      reinterpret_cast<const TOKEN_USER*>(token_user.data())->User.Sid;
+// Whether `owner` is the running user: the user of the process token, or
+// the owner that token gives to what the process creates. The two differ
+// for an elevated administrator, whose files and links belong to the
+// Administrators group; otherwise the second is the user.
+bool is_running_user(PSID owner) {
+  static const std::vector<std::uint8_t> user = token_information(TokenUser);
+  static const std::vector<std::uint8_t> creator =
+      token_information(TokenOwner);
+  if (!user.empty() &&
+      EqualSid(owner,
+               reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) {
+    return true;
+  }
+  return !creator.empty() &&
+         EqualSid(owner,
+                  reinterpret_cast<const TOKEN_OWNER*>(creator.data())->Owner);
+}
+
+// Whether the file open as `file`, with READ_CONTROL, belongs to the
+// running user.
+bool owned_by_running_user(HANDLE file) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr,
                       nullptr, nullptr, nullptr,
@@ -112,7 +122,7 @@ bool owned_by_process_user(HANDLE file) {
   BOOL defaulted = FALSE;
   const bool ours =
       GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) &&
-      owner != nullptr && EqualSid(owner, user);
+      owner != nullptr && is_running_user(owner);
   LocalFree(descriptor);
   return ours;
 }
@@ -153,7 +163,7 @@ bool to_file_api_text(const std::u16string& wide, std::string* text) {
 // What is at a path, its links not followed.
 struct Entry {
   bool symbolic_link = false;
-  bool owned = false;  // by the user the process runs as
+  bool owned = false;  // by the running user
   reparse_point::SymbolicLink link;
 };
 
@@ -337,7 +347,7 @@ class Win32FileSystem : public FileSystem {
         switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
           case reparse_point::Kind::kSymbolicLink:
             entry->symbolic_link = true;
-            entry->owned = owner_readable && owned_by_process_user(file);
+            entry->owned = owner_readable && owned_by_running_user(file);
             break;
           case reparse_point::Kind::kOther:
             refused = {FileError::kLinkNotTrusted, 0};
