@@ -111,8 +111,7 @@ class Win32Files : public testing::ScratchTest {
   }
 
   // Writes `text` as `name`; why it failed, or kNone.
-  FileFault write_with_fault(const std::string& name,
-                             const std::string& text) {
+  FileFault write_with_fault(const std::string& name, const std::string& text) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     FileFault fault;
@@ -198,10 +197,10 @@ class Win32Files : public testing::ScratchTest {
         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (directory == INVALID_HANDLE_VALUE) return false;
     DWORD got = 0;
-    const bool made = DeviceIoControl(directory, FSCTL_SET_REPARSE_POINT,
-                                      data.data(),
-                                      static_cast<DWORD>(data.size()), nullptr,
-                                      0, &got, nullptr) != 0;
+    const bool made =
+        DeviceIoControl(directory, FSCTL_SET_REPARSE_POINT, data.data(),
+                        static_cast<DWORD>(data.size()), nullptr, 0, &got,
+                        nullptr) != 0;
     CloseHandle(directory);
     return made;
   }
@@ -246,10 +245,9 @@ class Win32Files : public testing::ScratchTest {
         list(path, shown + "/", found);
       } else {
         std::ifstream in(path, std::ios::binary);
-        found->push_back(shown +
-                         ((attributes & FILE_ATTRIBUTE_READONLY) != 0 ? "!="
-                                                                      : "=") +
-                         std::string(std::istreambuf_iterator<char>(in), {}));
+        found->push_back(
+            shown + ((attributes & FILE_ATTRIBUTE_READONLY) != 0 ? "!=" : "=") +
+            std::string(std::istreambuf_iterator<char>(in), {}));
       }
     } while (FindNextFileA(search, &data));
     FindClose(search);
@@ -266,10 +264,9 @@ class Win32Files : public testing::ScratchTest {
     if (file == INVALID_HANDLE_VALUE) return "=>?";
     std::vector<std::uint8_t> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
     DWORD got = 0;
-    const bool read = DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr,
-                                      0, data.data(),
-                                      static_cast<DWORD>(data.size()), &got,
-                                      nullptr) != 0;
+    const bool read =
+        DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                        static_cast<DWORD>(data.size()), &got, nullptr) != 0;
     CloseHandle(file);
     rp::SymbolicLink link;
     if (!read) return "=>?";
@@ -435,8 +432,7 @@ TEST_F(Win32Files, TemporaryFileIsMadeBesideTheLinkTarget) {
                                       NewFileAccess::kDefault, &temporary));
   EXPECT_TRUE(files_.close(temporary.handle));
   EXPECT_EQ(temporary.destination, host("target/EXIT"));
-  EXPECT_TRUE(
-      temporary.name.starts_with(host("target/EXIT") + kTemporaryMark))
+  EXPECT_TRUE(temporary.name.starts_with(host("target/EXIT") + kTemporaryMark))
       << temporary.name;
   const std::string made =
       temporary.name.substr(temporary.name.find_last_of('\\') + 1);
@@ -481,8 +477,7 @@ TEST_F(Win32Files, ALinkToAJunctionIsNotFollowedPastIt) {
   ASSERT_TRUE(lay_out({"d/", "J=>d", "EXITINFO.BBS->J"}));
   EXPECT_EQ(write_with_fault("EXITINFO.BBS", "new").error,
             FileError::kLinkNotTrusted);
-  EXPECT_EQ(tree(),
-            (std::vector<std::string>{"EXITINFO.BBS->J", "J=>", "d/"}));
+  EXPECT_EQ(tree(), (std::vector<std::string>{"EXITINFO.BBS->J", "J=>", "d/"}));
 }
 
 // Gives the file `path`, links not followed, to the local system account.
@@ -509,9 +504,9 @@ bool give_to_local_system(const std::string& path) {
       path.c_str(), WRITE_OWNER, 0, nullptr, OPEN_EXISTING,
       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const bool given = SetSecurityInfo(file, SE_FILE_OBJECT,
-                                     OWNER_SECURITY_INFORMATION, sid, nullptr,
-                                     nullptr, nullptr) == ERROR_SUCCESS;
+  const bool given =
+      SetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, sid,
+                      nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   CloseHandle(file);
   return given;
 }
