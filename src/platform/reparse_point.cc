@@ -88,14 +88,16 @@ Kind parse(const std::uint8_t* data, std::size_t size, SymbolicLink* link) {
   return Kind::kSymbolicLink;
 }
 
-std::string target_path(const std::string& link_path,
-                        const std::string& target, bool relative) {
+std::string target_path(const std::string& link_path, const std::string& target,
+                        bool relative) {
   if (!relative) return target;
   if (!target.empty() && is_separator(target[0])) {
     return root_of(link_path) + target;
   }
   const std::size_t slash = link_path.find_last_of("\\/");
-  if (slash != std::string::npos) return link_path.substr(0, slash + 1) + target;
+  if (slash != std::string::npos) {
+    return link_path.substr(0, slash + 1) + target;
+  }
   // "C:LINK": the link is in the drive's current directory.
   if (link_path.size() >= 2 && link_path[1] == ':') {
     return link_path.substr(0, 2) + target;

@@ -62,8 +62,8 @@ Kind parse(const std::uint8_t* data, std::size_t size, SymbolicLink* link);
 // The path a symbolic link at `link_path` leads to: an absolute target as
 // it is; a relative one from the link's own directory, or from the root of
 // its drive or share when it starts with "\".
-std::string target_path(const std::string& link_path,
-                        const std::string& target, bool relative);
+std::string target_path(const std::string& link_path, const std::string& target,
+                        bool relative);
 
 }  // namespace varnex::reparse_point
 

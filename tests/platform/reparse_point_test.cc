@@ -43,8 +43,7 @@ std::vector<std::uint8_t> link_data(const Names& names, std::uint32_t flags,
             static_cast<std::uint16_t>(substitute_at));
   put_u16le(data, rp::kSubstituteLengthOffset,
             static_cast<std::uint16_t>(substitute_size));
-  put_u16le(data, rp::kPrintOffsetOffset,
-            static_cast<std::uint16_t>(print_at));
+  put_u16le(data, rp::kPrintOffsetOffset, static_cast<std::uint16_t>(print_at));
   put_u16le(data, rp::kPrintLengthOffset,
             static_cast<std::uint16_t>(print_size));
   put_u32le(data, rp::kFlagsOffset, flags);
@@ -67,8 +66,7 @@ std::string narrow(const std::u16string& wide) {
   return text;
 }
 
-rp::Kind parse(const std::vector<std::uint8_t>& data,
-               rp::SymbolicLink* link) {
+rp::Kind parse(const std::vector<std::uint8_t>& data, rp::SymbolicLink* link) {
   return rp::parse(data.data(), data.size(), link);
 }
 
