@@ -1,17 +1,28 @@
 // Windows side of the file layer: paths go to the Win32 API as they are.
 //
+// An output that is a symbolic link is written at the link's target, and
+// the link stays, when the running user owns the link: one that another
+// account planted in a shared directory (EXITINFO.BBS -> a file of the
+// BBS's) is refused as "link not trusted". Other reparse points (a
+// junction, a mount point) are never followed.
+//
 // A Handle is the 32-bit value of a Win32 file HANDLE. Windows gives kernel
 // handles only 32 significant bits, so that 32- and 64-bit processes can
 // share them; HandleToLong and LongToHandle are its own conversions.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/reparse_point.h"
 #include "platform/temporary_files-win32.h"
 #include "platform/write_all-win32.h"
 
@@ -20,6 +31,9 @@ namespace {
 
 // The most one ReadFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+// The most symbolic links followed from one output, as on POSIX.
+constexpr int kMaxLinkHops = 40;
 
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
 
@@ -57,6 +71,101 @@ FileFault fault_from_error(DWORD error) {
       return {FileError::kSystem, static_cast<int>(error)};
   }
 }
+
+// What the process token says of `kind` (TokenUser, TokenOwner): the
+// bytes of its TOKEN_USER or TOKEN_OWNER, or none when it could not be read.
+std::vector<std::uint8_t> token_information(TOKEN_INFORMATION_CLASS kind) {
+  std::vector<std::uint8_t> buffer;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    return buffer;
+  }
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  buffer.resize(size);
+  if (size == 0 ||
+      !GetTokenInformation(token, kind, buffer.data(), size, &size)) {
+    buffer.clear();
+  }
+  CloseHandle(token);
+  return buffer;
+}
+
+// Whether `owner` is the running user: the user of the process token, or
+// the owner that token gives to what the process creates. The two differ
+// for an elevated administrator, whose files and links belong to the
+// Administrators group; otherwise the second is the user.
+bool is_running_user(PSID owner) {
+  static const std::vector<std::uint8_t> user = token_information(TokenUser);
+  static const std::vector<std::uint8_t> creator =
+      token_information(TokenOwner);
+  if (!user.empty() &&
+      EqualSid(owner,
+               reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) {
+    return true;
+  }
+  return !creator.empty() &&
+         EqualSid(owner,
+                  reinterpret_cast<const TOKEN_OWNER*>(creator.data())->Owner);
+}
+
+// Whether the file open as `file`, with READ_CONTROL, belongs to the
+// running user.
+bool owned_by_running_user(HANDLE file) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr,
+                      nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  const bool ours =
+      GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) &&
+      owner != nullptr && is_running_user(owner);
+  LocalFree(descriptor);
+  return ours;
+}
+
+// The reparse data of the reparse point open as `file`.
+bool read_reparse_data(HANDLE file, std::vector<std::uint8_t>* data) {
+  data->resize(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD got = 0;
+  if (!DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data->data(),
+                       static_cast<DWORD>(data->size()), &got, nullptr)) {
+    return false;
+  }
+  data->resize(got);
+  return true;
+}
+
+// `wide` in the code page that the ...A file functions use. False when a
+// character has no place in it: a near match could name another file.
+bool to_file_api_text(const std::u16string& wide, std::string* text) {
+  const std::wstring characters(wide.begin(), wide.end());
+  const UINT page = AreFileApisANSI() ? GetACP() : GetOEMCP();
+  // UTF-8 takes no default character, and fails on a lone surrogate.
+  const bool utf8 = page == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL defaulted = FALSE;
+  BOOL* const any_default = utf8 ? nullptr : &defaulted;
+  const int length = static_cast<int>(characters.size());
+  const int size = WideCharToMultiByte(page, flags, characters.data(), length,
+                                       nullptr, 0, nullptr, any_default);
+  if (size <= 0 || defaulted) return false;
+  text->resize(static_cast<std::size_t>(size));
+  return WideCharToMultiByte(page, flags, characters.data(), length,
+                             text->data(), size, nullptr,
+                             any_default) == size &&
+         !defaulted;
+}
+
+// What is at a path, its links not followed.
+struct Entry {
+  bool symbolic_link = false;
+  bool owned = false;  // by the running user
+  reparse_point::SymbolicLink link;
+};
 
 class Win32FileSystem : public FileSystem {
  public:
@@ -124,12 +233,15 @@ class Win32FileSystem : public FileSystem {
   // Windows has no permission bits to choose: a new file takes the access
   // list its directory passes on, whatever `access` asks, and is made with
   // plain attributes. Only nothing or a plain file that is not read-only is
-  // replaced (see may_replace).
+  // replaced, at the end of the links that are followed (see
+  // find_destination). The temporary file goes beside that file, so that
+  // the move in commit stays on one volume.
   bool create_temporary(const std::string& path, NewFileAccess /*access*/,
                         TemporaryFile* temporary) override {
-    if (!may_replace(path)) return false;
+    std::string destination;
+    if (!find_destination(path, &destination)) return false;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporary_name(path, attempt);
+      const std::string name = temporary_name(destination, attempt);
       const HANDLE file =
           CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -148,7 +260,7 @@ class Win32FileSystem : public FileSystem {
       temporary->handle = our_handle(file);
       temporary->directory = -1;
       temporary->name = name;
-      temporary->destination = path;
+      temporary->destination = destination;
       return true;
     }
     return failed();
@@ -172,16 +284,50 @@ class Win32FileSystem : public FileSystem {
   }
 
  private:
-  // Whether `path` names nothing or a plain file that may be replaced. A
-  // reparse point (a symbolic link, a junction) is never replaced nor
-  // followed: who made it is not checked here, so a link planted in a
-  // shared directory cannot lead a write elsewhere.
-  bool may_replace(const std::string& path) {
-    const HANDLE file = CreateFileA(
-        path.c_str(), FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // Finds the file that an output named `path` is written as: `path`
+  // itself, or the end of the chain of symbolic links that starts there,
+  // each owned by the running user, at most kMaxLinkHops of them. Fails
+  // unless that names nothing yet (a dangling link's target is created) or
+  // a plain file that may be replaced.
+  bool find_destination(const std::string& path, std::string* destination) {
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+      Entry entry;
+      if (!look_at(at, &entry)) return false;
+      if (!entry.symbolic_link) break;
+      if (hops == kMaxLinkHops) {
+        return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
+      }
+      if (!entry.owned) return fail_with({FileError::kLinkNotTrusted, 0});
+      std::string target;
+      if (!to_file_api_text(entry.link.target, &target)) {
+        return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
+      }
+      at = reparse_point::target_path(at, target, entry.link.relative);
+    }
+    *destination = at;
+    return true;
+  }
+
+  // What is at `path`, links not followed. Succeeds for nothing there, a
+  // plain file that may be replaced, and a symbolic link to judge; a
+  // junction or any other reparse point is refused.
+  bool look_at(const std::string& path, Entry* entry) {
+    constexpr DWORD kShareAll =
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    constexpr DWORD kNotFollowed =
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+    // READ_CONTROL lets the owner be read. What denies it is opened without
+    // it, and is then no link of the user's.
+    bool owner_readable = true;
+    HANDLE file =
+        CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+      owner_readable = false;
+      file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                         OPEN_EXISTING, kNotFollowed, nullptr);
+    }
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND) return true;  // a new file
@@ -189,12 +335,28 @@ class Win32FileSystem : public FileSystem {
     }
     FileFault refused;
     BY_HANDLE_FILE_INFORMATION info;
+    std::vector<std::uint8_t> data;
     if (GetFileType(file) != FILE_TYPE_DISK) {
       refused = {FileError::kNotRegularFile, 0};
     } else if (!GetFileInformationByHandle(file, &info)) {
       refused = fault_from_error(GetLastError());
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      refused = {FileError::kLinkNotTrusted, 0};
+      if (!read_reparse_data(file, &data)) {
+        refused = fault_from_error(GetLastError());
+      } else {
+        switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
+          case reparse_point::Kind::kSymbolicLink:
+            entry->symbolic_link = true;
+            entry->owned = owner_readable && owned_by_running_user(file);
+            break;
+          case reparse_point::Kind::kOther:
+            refused = {FileError::kLinkNotTrusted, 0};
+            break;
+          case reparse_point::Kind::kMalformed:
+            refused = fault_from_error(ERROR_INVALID_REPARSE_DATA);
+            break;
+        }
+      }
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       refused = {FileError::kIsDirectory, 0};
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
