@@ -39,23 +39,21 @@ Status load_last_user(FileSystem& files, const std::string& path,
   return ok_status();
 }
 
-Status load_last_user_file(FileSystem& files, const std::string& path,
-                           std::vector<std::uint8_t>* contents) {
+Status load_whole_file(FileSystem& files, const std::string& path,
+                       std::vector<std::uint8_t>* contents) {
   FileFault fault;
   if (!read_whole_file(files, path, contents, &fault)) {
     return failed(Failure::kFileNotOpened, path, fault);
-  }
-  if (contents->size() < last_user::kSize) {
-    return failed(Failure::kLastUserIncomplete, path);
   }
   return ok_status();
 }
 
-Status load_door_file(FileSystem& files, const std::string& path,
-                      std::vector<std::uint8_t>* contents) {
-  FileFault fault;
-  if (!read_whole_file(files, path, contents, &fault)) {
-    return failed(Failure::kFileNotOpened, path, fault);
+Status load_last_user_file(FileSystem& files, const std::string& path,
+                           std::vector<std::uint8_t>* contents) {
+  Status status = load_whole_file(files, path, contents);
+  if (!status.ok()) return status;
+  if (contents->size() < last_user::kSize) {
+    return failed(Failure::kLastUserIncomplete, path);
   }
   return ok_status();
 }

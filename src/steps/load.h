@@ -39,10 +39,10 @@ Status load_last_user_file(FileSystem& files, const std::string& path,
 Status load_exit_info(FileSystem& files, const std::string& path,
                       ExitInfoRecord* record);
 
-// A text drop file a door rewrote, read whole (at most 64 KiB).
+// A whole file (at most 64 KiB), such as a text drop file a door rewrote.
 // kFileNotOpened when it cannot be read.
-Status load_door_file(FileSystem& files, const std::string& path,
-                      std::vector<std::uint8_t>* contents);
+Status load_whole_file(FileSystem& files, const std::string& path,
+                       std::vector<std::uint8_t>* contents);
 
 }  // namespace varnex
 

@@ -188,7 +188,7 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     if (!before) before = make_caller(record, config, options, LocalTime{});
     const std::string& path = paths.of(file.named);
     std::vector<std::uint8_t> bytes;
-    Status status = load_door_file(env.files, path, &bytes);
+    Status status = load_whole_file(env.files, path, &bytes);
     if (!status.ok()) return status;
     DoorFileChanges file_changes;
     status =
