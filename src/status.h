@@ -18,6 +18,8 @@ enum class Failure {
   kCommandLineError,     // an unknown option letter, then the usage
   kBothDirections,       // -i and -o in one run
   kTaskNumberTooHigh,    // -n above 254
+  kBadTaskNumber,        // -n not a number of digits alone
+  kBadPortNumber,        // -s neither -1 nor a number from 0 to 255
   kNoDirection,          // neither -i nor -o
   kPathTooLong,          // a path of more than 255 characters
   kConfigNotOpened,      // MAX.PRM cannot be opened

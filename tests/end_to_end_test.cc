@@ -148,6 +148,15 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
        "Error: You cannot specify both -i and -o in the same run!\n",
        1},
       {{"-n255", "-i"}, "Error: Task/Node Number must be less than 255\n", 1},
+      {{"-n99999999999", "-o"},
+       "Error: Task/Node Number must be less than 255\n",
+       1},
+      // A task or port that is no plain number is no guess at one.
+      {{"-n3abc", "-o"}, "Error: Bad task number 3abc\n", 1},
+      {{"-n", "-o"}, "Error: Bad task number \n", 1},
+      {{"-n-1", "-i"}, "Error: Bad task number -1\n", 1},
+      {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
+      {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
       {{"-q"},
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
