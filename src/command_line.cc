@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "byte_image.h"
+
 namespace varnex {
 namespace {
 
@@ -35,26 +37,15 @@ bool takes_value(char letter) {
 constexpr std::string_view kNamedFileNames[kNamedDropFiles] = {
     "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS"};
 
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto upper = [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 // -f: one name or a comma-separated list, in any case.
 Status apply_drop_file_names(std::string_view list, RunOptions* options) {
   for (;;) {
     const std::size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
-    bool known = same_letters(name, "EXITINFO.BBS") ||
-                 same_letters(name, "DORINFO1.DEF");
+    bool known = same_ignoring_case(name, "EXITINFO.BBS") ||
+                 same_ignoring_case(name, "DORINFO1.DEF");
     for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
-      if (same_letters(name, kNamedFileNames[i])) {
+      if (same_ignoring_case(name, kNamedFileNames[i])) {
         options->named_files[i] = true;
         known = true;
       }
@@ -114,6 +105,8 @@ bool may_be_value(std::string_view arg) {
       case 'o':
       case 'Q':
       case 'q':
+      case 'K':
+      case 'k':
       case '?':
       case 'H':
       case 'h':
@@ -160,6 +153,10 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
     case 'Q':
     case 'q':
       options->quiet = true;
+      return ok_status();
+    case 'K':
+    case 'k':
+      options->keep_drop_files = true;
       return ok_status();
     case 'S':
     case 's':

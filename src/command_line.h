@@ -40,6 +40,8 @@ struct RunOptions {
   std::string config_path = "MAX.PRM";
   std::string directory;  // empty, or ending in "\"
   bool quiet = false;
+  // -k: -o leaves the drop files where they are instead of removing them.
+  bool keep_drop_files = false;
   ConvertDirection direction = ConvertDirection::kNone;
   // The files -f named, by NamedDropFile.
   std::array<bool, kNamedDropFiles> named_files{};

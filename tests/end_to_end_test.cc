@@ -301,7 +301,7 @@ TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
             "+ STAMP Time Online    : 20\n"
             "+ STAMP Downloads Today: 350\n"
             "+ STAMP Uploads        : 2304\n"
-            "+ STAMP DownloadsK     : 4464\n"
+            "+ STAMP DownloadsK     : 70000\n"
             "+ STAMP Successfully updated LASTUSER.BBS\n\n");
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, last_user::kMinutesOnLineAt, 20);
@@ -310,6 +310,7 @@ TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
   EXPECT_EQ(read("max/LASTUSER.BBS"),
             std::string(expected.bytes.begin(), expected.bytes.end()));
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
@@ -435,7 +436,8 @@ TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
   put16(exit_info::kKilobytesUploadedAt, 464);
   put16(exit_info::kKilobytesTodayAt, 12);
   write("door/EXITINFO.BBS", exit_info);
-  const ProcessResult to_last_user = varnex({"-q", "-o", "-ddoor"});
+  // -k keeps the drop files for the run below.
+  const ProcessResult to_last_user = varnex({"-q", "-o", "-k", "-ddoor"});
   ASSERT_EQ(to_last_user.status, 0) << to_last_user.err;
   LastUserRecord expected = caller;
   put_u32le(expected.bytes, last_user::kKilobytesUploadedAt, 66000);

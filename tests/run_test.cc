@@ -36,6 +36,7 @@ const std::string kUsage =
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT or CALLINFO.BBS.\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
+    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
 
 TEST(Run, CommandLineFailures) {

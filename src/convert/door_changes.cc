@@ -1,5 +1,8 @@
 #include "convert/door_changes.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "maximus/privilege.h"
 
 namespace varnex {
@@ -26,6 +29,27 @@ std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
   return best;
 }
 
+std::int64_t carry_text_counter(std::int64_t before, std::int64_t from_door,
+                                std::int64_t top) {
+  if (from_door > 0xFFFF) return from_door;
+  return carry_counter(before, static_cast<std::uint16_t>(from_door), top);
+}
+
+std::int32_t carry_kilobytes_today(std::int32_t before,
+                                   std::int16_t from_door) {
+  const auto written = static_cast<std::int16_t>(before);
+  const auto change = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(from_door - written));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      std::int64_t{before} + change, std::numeric_limits<std::int32_t>::min(),
+      std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int16_t credit_minutes(std::int16_t minutes_left, std::int64_t credit) {
+  return static_cast<std::int16_t>(
+      std::clamp<std::int64_t>(minutes_left + credit, -32768, 32767));
+}
+
 namespace {
 
 // A door's level. On Maximus 2 it becomes a class; on Maximus 3 it is the
@@ -48,16 +72,18 @@ void apply_level(std::uint16_t level, LastUserRecord& record) {
 
 void apply_door_changes(const DoorChanges& changes, LastUserRecord& record) {
   auto& out = record.bytes;
-  // Maximus keeps kilobytes downloaded today as a signed number.
   put_s32le(out, lu::kKilobytesTodayAt,
-            static_cast<std::int32_t>(
-                carry_counter(get_s32le(out, lu::kKilobytesTodayAt),
-                              changes.kilobytes_today, 0x7FFFFFFF)));
+            carry_kilobytes_today(get_s32le(out, lu::kKilobytesTodayAt),
+                                  changes.kilobytes_today));
   put_s16le(out, lu::kMinutesOnLineAt, changes.minutes_on_line);
   put_u32le(out, lu::kKilobytesUploadedAt,
             static_cast<std::uint32_t>(
                 carry_counter(get_u32le(out, lu::kKilobytesUploadedAt),
                               changes.kilobytes_uploaded, 0xFFFFFFFF)));
+  put_u32le(out, lu::kKilobytesDownloadedAt,
+            static_cast<std::uint32_t>(
+                carry_counter(get_u32le(out, lu::kKilobytesDownloadedAt),
+                              changes.kilobytes_downloaded, 0xFFFFFFFF)));
   apply_level(changes.level, record);
 }
 
@@ -65,8 +91,10 @@ void apply_door_file_changes(const DoorFileChanges& changes,
                              LastUserRecord& record) {
   auto& out = record.bytes;
   if (changes.level) apply_level(*changes.level, record);
-  if (changes.minutes_left) {
-    put_s16le(out, lu::kMinutesLeftAt, *changes.minutes_left);
+  if (changes.time_credit) {
+    put_s16le(out, lu::kMinutesLeftAt,
+              credit_minutes(get_s16le(out, lu::kMinutesLeftAt),
+                             *changes.time_credit));
   }
   if (changes.kilobytes_today) {
     put_s32le(out, lu::kKilobytesTodayAt, *changes.kilobytes_today);

@@ -14,20 +14,23 @@ namespace varnex {
 // The values of EXITINFO.BBS as the door left them. Its counters are 16
 // bits wide: the door saw only the low half of the record's.
 struct DoorChanges {
-  std::string user_name;  // control bytes blanked, for the status line
+  // The caller's name as its length byte gives it, bytes as they stand.
+  std::string user_name;
   std::uint16_t level = 0;
   std::int16_t minutes_on_line = 0;
-  std::uint16_t kilobytes_today = 0;
+  std::int16_t kilobytes_today = 0;  // signed, as Maximus keeps it
   std::uint16_t kilobytes_uploaded = 0;
-  std::uint16_t kilobytes_downloaded = 0;  // shown, never written back
+  std::uint16_t kilobytes_downloaded = 0;
 };
 
 // What a door changed in a text drop file it rewrites (DOOR.SYS,
 // CHAIN.TXT): a value is there only where the door's differs from what -i
-// wrote. Each is the field's new value, from the record as it was read.
+// wrote. Each counter is the field's new value, from the record as it was
+// read.
 struct DoorFileChanges {
-  std::optional<std::uint16_t> level;        // through the class table
-  std::optional<std::int16_t> minutes_left;  // the field at 110
+  std::optional<std::uint16_t> level;  // through the class table
+  // Minutes the door gave (or, negative, took), for the field at 110.
+  std::optional<std::int16_t> time_credit;
   std::optional<std::int32_t> kilobytes_today;
   std::optional<std::uint32_t> kilobytes_uploaded;
   std::optional<std::uint32_t> kilobytes_downloaded;
@@ -45,13 +48,32 @@ struct DoorFileChanges {
 std::int64_t carry_counter(std::int64_t before, std::uint16_t from_door,
                            std::int64_t top);
 
-// Writes the door's security level (as a class), minutes on line,
-// kilobytes downloaded today and kilobytes uploaded into `record`; every
+// A counter a door wrote in a text file, from 0 to `top`. A door built with
+// 16-bit numbers writes back the low 16 bits of what it read, so a value
+// below 65,536 goes through carry_counter; a larger one no such door can
+// have written, and is taken as it stands.
+std::int64_t carry_text_counter(std::int64_t before, std::int64_t from_door,
+                                std::int64_t top);
+
+// Kilobytes downloaded today after a door changed EXITINFO.BBS's signed
+// 16-bit copy of `before`: the door's change is the 16-bit difference from
+// what -i wrote (-32,768 to 32,767), added to `before` within the signed
+// 32-bit range. A door that gives back more than the caller took today
+// leaves a negative count, as Maximus does.
+std::int32_t carry_kilobytes_today(std::int32_t before, std::int16_t from_door);
+
+// The minutes left after a door's time credit, within the signed 16-bit
+// field.
+std::int16_t credit_minutes(std::int16_t minutes_left, std::int64_t credit);
+
+// Writes the door's security level (as a class), minutes on line and
+// kilobytes downloaded today, uploaded and downloaded into `record`; every
 // other byte stays.
 void apply_door_changes(const DoorChanges& changes, LastUserRecord& record);
 
 // Writes what a door changed in a text drop file into `record`, after
-// EXITINFO.BBS's changes: a later file's value replaces an earlier one.
+// EXITINFO.BBS's changes: a later file's value replaces an earlier one's,
+// and a time credit is added to the minutes left as they stand.
 void apply_door_file_changes(const DoorFileChanges& changes,
                              LastUserRecord& record);
 

@@ -313,6 +313,22 @@ class PosixFileSystem : public FileSystem {
 #endif
   }
 
+  // Judged as a destination is, so that a link nobody trusts never makes
+  // the run remove another file of the account's.
+  bool remove(const std::string& path) override {
+    Destination destination;
+    if (!find_destination(host_path(path), &destination)) return false;
+    bool removed = true;
+    if (destination.exists &&
+        ::unlinkat(destination.directory_fd, destination.name.c_str(), 0) !=
+            0 &&
+        errno != ENOENT) {
+      removed = failed();
+    }
+    ::close(destination.directory_fd);
+    return removed;
+  }
+
   // A file that could not be removed stays listed, with its directory
   // open, for the signal handler.
   bool discard(TemporaryFile& temporary) override {

@@ -283,6 +283,16 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
+  bool remove(const std::string& path) override {
+    std::string destination;
+    if (!find_destination(path, &destination)) return false;
+    if (DeleteFileA(destination.c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    SetLastError(error);
+    return failed();
+  }
+
  private:
   // Finds the file that an output named `path` is written as: `path`
   // itself, or the end of the chain of symbolic links that starts there,

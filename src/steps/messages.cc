@@ -21,6 +21,7 @@ constexpr std::string_view kUsageText =
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT or CALLINFO.BBS.\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
+    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";
 
@@ -61,9 +62,30 @@ constexpr FailureMessage kMessages[] = {
      "\nFor additional help, use Varnex /?\n", true, false, false, 1},
     {Failure::kBadConnectionHandle, "Error: Bad connection handle ", "\n", true,
      false, false, 1},
-    {Failure::kDoorFileIncomplete, "Error: ", " is not a complete door file\n",
-     true, false, false, 1},
+    {Failure::kDoorFileIncomplete, "Warning: ",
+     " was not read back\n  not a complete door file\n", true, false, false, 1},
+    {Failure::kDoorFileOutOfPlace, "Warning: ",
+     " was not read back\n  lines out of place\n", true, false, false, 1},
+    {Failure::kNotTheCaller, "Error: ", " belongs to %s, not to %s\n", true,
+     false, false, 1},
+    {Failure::kNotRemoved, "Error: Unable to remove ", "\n", true, false, true,
+     1},
+    {Failure::kWarned, "", "", false, false, false, 1},
 };
+
+// `after` with each "%s" replaced by the next of `names`.
+void append_naming(std::string& text, std::string_view after,
+                   const std::vector<std::string>& names) {
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < after.size(); ++at) {
+    if (after.substr(at, 2) == "%s" && next < names.size()) {
+      text.append(names[next++]);
+      ++at;
+    } else {
+      text.push_back(after[at]);
+    }
+  }
+}
 
 const FailureMessage* find_message(Failure failure) {
   for (const FailureMessage& message : kMessages) {
@@ -89,7 +111,7 @@ void report_failure(const Status& status, OutputStream& err) {
   std::string text(message->before);
   if (message->names_path) {
     text.append(status.path);
-    text.append(message->after);
+    append_naming(text, message->after, status.names);
   }
   if (message->with_usage) text.append(kUsageText);
   if (message->from_system) {
