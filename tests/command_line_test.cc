@@ -232,6 +232,32 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
   }
 }
 
+// -k takes no value, and is no value of an option before it.
+TEST(ParseCommandLine, KeepDropFiles) {
+  static const struct {
+    std::vector<std::string_view> args;
+    bool keep;
+    const char* directory;
+  } cases[] = {
+      {{"-o"}, false, ""},
+      {{"-o", "-k"}, true, ""},
+      {{"/K", "-o"}, true, ""},
+      {{"-kx", "-o"}, true, ""},
+      {{"-d", "/k", "-o"}, true, ""},
+      {{"-d", "-k", "-o"}, true, ""},
+      {{"-d", "/kept", "-o"}, false, "/kept\\"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunOptions options;
+    ASSERT_TRUE(parse(c.args, &options).ok());
+    EXPECT_EQ(options.keep_drop_files, c.keep);
+    EXPECT_EQ(options.directory, c.directory);
+  }
+}
+
 TEST(ParseCommandLine, DropFilesAndConnectionHandle) {
   constexpr std::int64_t kNone = -1;
   static const struct {
