@@ -15,9 +15,11 @@ char folded(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Reads `dir` to its end for find_case_variant, and closes it.
-bool scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
+// Reads `dir` to its end for find_case_variant_at, and closes it: 0 when
+// a variant was found, ENOENT when there is none, or readdir's error.
+int scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
   bool any = false;
+  errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate(entry->d_name);
     // string_view compares bytes as unsigned values, as memcmp does.
@@ -26,8 +28,10 @@ bool scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
       any = true;
     }
   }
+  const int error = errno;
   ::closedir(dir);
-  return any;
+  if (error != 0) return error;
+  return any ? 0 : ENOENT;
 }
 
 }  // namespace
@@ -40,17 +44,18 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool find_case_variant_at(int directory_fd, std::string_view name,
-                          std::string* found) {
+int find_case_variant_at(int directory_fd, std::string_view name,
+                         std::string* found) {
   // A directory held open for its other uses may not be readable through
   // that descriptor; this one is for the scan alone.
   const int fd = sys::openat(directory_fd, ".",
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC, mode_t{0});
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
+    const int error = errno;
     sys::close(fd);
-    return false;
+    return error;
   }
   return scan_for_variant(dir, name, found);
 }

@@ -24,9 +24,11 @@ bool same_name(std::string_view a, std::string_view b);
 
 // The entry of the directory open as `directory_fd` that differs from
 // `name` in case only, the first in byte order when there are several.
-// False when there is none or the directory cannot be read.
-bool find_case_variant_at(int directory_fd, std::string_view name,
-                          std::string* found);
+// Returns 0 when there is one, ENOENT when there is none, and the host's
+// error when the directory could not be read: a name that may have a
+// variant nobody could look for is not taken for a new one.
+int find_case_variant_at(int directory_fd, std::string_view name,
+                         std::string* found);
 
 }  // namespace varnex::dos_names
 

@@ -205,10 +205,15 @@ class Walk {
     return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
   }
 
+  // Looks for a case-variant of `name` in the current directory. False
+  // with errno set when there is none (ENOENT) or the directory could not
+  // be read.
   bool find_variant(std::string* name) {
     std::string variant;
-    if (!dos_names::find_case_variant_at(current_.get(), *name, &variant)) {
-      errno = ENOENT;
+    const int error =
+        dos_names::find_case_variant_at(current_.get(), *name, &variant);
+    if (error != 0) {
+      errno = error;
       return false;
     }
     *name = std::move(variant);
@@ -253,8 +258,12 @@ class Walk {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
     std::string name = step.name;
     int error = look_up(name);
-    if (error == ENOENT && !step.exact && find_variant(&name)) {
-      error = look_up(name);
+    if (error == ENOENT && !step.exact) {
+      if (find_variant(&name)) {
+        error = look_up(name);
+      } else if (errno != ENOENT) {
+        return fail(errno);
+      }
     }
     if (error != 0 && error != ENOENT) return fail(error);
     if (error == 0 && S_ISLNK(info_.st_mode)) return follow(name, true);
