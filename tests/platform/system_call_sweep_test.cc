@@ -407,5 +407,39 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
   }
 }
 
+// A file system that keeps no modes (FAT through FUSE) refuses fchmod; the
+// replacement goes on without the bits. Any other failure stops it.
+TEST_F(SystemCallSweep, AFileSystemWithoutModesDoesNotStopTheWrite) {
+  static const struct {
+    int error;
+    int status;
+  } cases[] = {
+      {ENOSYS, 0},
+      {ENOTSUP, 0},
+      {EOPNOTSUPP, 0},
+      {EIO, 1},  // EXITINFO.BBS, the first file given its bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lay_out_system(false);
+    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
+    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
+    count_every_call();
+    injection = {};
+    injection.name = "fchmod";
+    for (int i = 1; i <= 8; ++i) injection.failed.insert(i);
+    injection.error = c.error;
+    const Result result =
+        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
+    system_calls() = host_system_calls();
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(read("door/EXITINFO.BBS") == "old EXITINFO.BBS", c.status != 0);
+    EXPECT_EQ(entries("door"),
+              (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  }
+}
+
 }  // namespace
 }  // namespace varnex
