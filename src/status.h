@@ -39,6 +39,11 @@ enum class Failure {
   kNotTheCaller,        // -o: EXITINFO.BBS names another caller
   kNotRemoved,          // -o: a drop file could not be removed
   kWarned,              // -o: what went wrong was told as it happened
+  // A new file is in place, but the old one it was swapped with (the
+  // previous caller's) could not be removed: EXITINFO.BBS or the record.
+  kOldFileNotRemoved,
+  // The same for DORINFO1.DEF or a drop file of -f.
+  kOldDoorFileNotRemoved,
 };
 
 struct Status {

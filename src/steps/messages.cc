@@ -71,6 +71,11 @@ constexpr FailureMessage kMessages[] = {
     {Failure::kNotRemoved, "Error: Unable to remove ", "\n", true, false, true,
      1},
     {Failure::kWarned, "", "", false, false, false, 1},
+    // The status of a failed write of the file whose old copy is left.
+    {Failure::kOldFileNotRemoved, "Error: Unable to remove ", "\n", true, false,
+     true, 1},
+    {Failure::kOldDoorFileNotRemoved, "Error: Unable to remove ", "\n", true,
+     false, true, 255},
 };
 
 // `after` with each "%s" replaced by the next of `names`.
