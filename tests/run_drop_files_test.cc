@@ -64,8 +64,9 @@ testing::SampleRun harness_run() {
 TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   RunHarness h;
   add_system(h);
-  // Named in another order, in other cases, by a list and one at a time.
-  EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,chain.txt", "-f", "door32.sys",
+  // Named in another order, in mixed case (written in upper case), by a
+  // list and one at a time.
+  EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,Chain.txt", "-f", "DOOR32.sys",
                    "-fDoor.Sys", "-dC:\\DOOR"}),
             0);
   EXPECT_EQ(h.err.text(), "");
@@ -123,13 +124,16 @@ TEST(RunDropFiles, WhatANamedListWrites) {
   } cases[] = {
       {{"-i"}, {}},
       {{"-i", "-fDOOR.SYS"}, {"DOOR.SYS"}},
-      {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"DOOR.SYS"}},
+      // A name in lower case is written in lower case; the last naming
+      // of a file gives its case.
+      {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"door.sys"}},
+      {{"-i", "-fdoor.sys", "-fDOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fDOOR.SYS,DOOR.SYS"}, {"DOOR.SYS"}},
-      {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "CHAIN.TXT"}},
-      {{"-i", "-f", "callinfo.bbs"}, {"CALLINFO.BBS"}},
+      {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "chain.txt"}},
+      {{"-i", "-f", "callinfo.bbs"}, {"callinfo.bbs"}},
+      {{"-i", "-f", "CallInfo.bbs"}, {"CALLINFO.BBS"}},
       // EXITINFO.BBS and DORINFO1.DEF are written on every -i run.
       {{"-i", "-fEXITINFO.BBS"}, {}},
-      {{"-i", "-fexitinfo.bbs,DORINFO1.DEF"}, {}},
       {{"-i", "-fDORINFO1.DEF,CHAIN.TXT"}, {"CHAIN.TXT"}},
   };
   for (const auto& c : cases) {

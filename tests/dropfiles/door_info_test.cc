@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/make_caller.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/load.h"

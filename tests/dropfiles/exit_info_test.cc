@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "convert/make_caller.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/load.h"
@@ -32,7 +33,7 @@ Caller caller_of(const LastUserRecord& record) {
 }
 
 ExitInfoRecord make_exit_info(const LastUserRecord& record) {
-  return exit_info_record(caller_of(record), record);
+  return exit_info_record(caller_of(record));
 }
 
 TEST(MakeExitInfo, EveryByteOfTheSampleCaller) {

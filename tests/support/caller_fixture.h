@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "convert/caller.h"
+#include "convert/make_caller.h"
 #include "maximus/last_user_record.h"
 #include "maximus/privilege.h"
 #include "maximus/prm_config.h"
