@@ -10,6 +10,7 @@
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/run.h"
+#include "support/caller_fixture.h"
 #include "support/run_harness.h"
 #include "support/sample_expectations.h"
 
@@ -114,6 +115,91 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   EXPECT_EQ(h.files.open_handles(), 0u);
   // MAX.PRM, three records and six drop files.
   EXPECT_EQ(files.size(), 4u + 6u);
+}
+
+// Every format in one run: the write order, one success line each, the
+// password files the caller's alone, DORINFOx.DEF the same as DORINFO1.DEF.
+TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
+  static const struct {
+    const char* name;
+    std::size_t size;  // bytes, or 0 for a text file checked by lines
+    std::size_t lines;
+    bool secret;
+  } kWritten[] = {
+      {"EXITINFO.BBS", 1493, 0, true}, {"DOOR.SYS", 0, 52, true},
+      {"DOOR32.SYS", 0, 11, false},    {"CHAIN.TXT", 0, 30, false},
+      {"CALLINFO.BBS", 0, 36, true},   {"SFDOORS.DAT", 0, 32, true},
+      {"TRIBBS.SYS", 0, 20, true},     {"DOORFILE.SR", 0, 8, false},
+      {"PCBOARD.SYS", 144, 0, true},   {"USERS.SYS", 258, 0, true},
+      {"DORINFO7.DEF", 0, 13, false},  {"DORINFOZ.DEF", 0, 13, false},
+      {"DORINFO1.DEF", 0, 13, false},
+  };
+  RunHarness h;
+  add_system(h);
+  EXPECT_EQ(h.run({"-i", "-fDORINFOZ.DEF,DORINFO7.DEF,PCBOARD.SYS",
+                   "-fDOORFILE.SR,TRIBBS.SYS,SFDOORS.DAT", kAllFour}),
+            0);
+  EXPECT_EQ(h.err.text(), "");
+  std::string expected;
+  std::vector<std::string> committed;
+  for (const auto& file : kWritten) {
+    expected += stamped("Successfully create " + std::string(file.name) +
+                        (&file == std::end(kWritten) - 1 ? "\n\n" : "\n"));
+  }
+  EXPECT_TRUE(h.out.text().ends_with(expected)) << h.out.text();
+  for (const std::string& step : h.files.log) {
+    if (step.starts_with("commit ")) {
+      committed.push_back(step.substr(7, step.find(".~") - 7));
+    }
+  }
+  ASSERT_EQ(committed.size(), std::size(kWritten));
+  for (std::size_t i = 0; i < committed.size(); ++i) {
+    const auto& file = kWritten[i];
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(committed[i], file.name);
+    const std::string bytes = text_of(h.files.files[file.name]);
+    if (file.size != 0) {
+      EXPECT_EQ(bytes.size(), file.size);
+    } else {
+      EXPECT_EQ(testing::lines_of(bytes).size(), file.lines);
+      EXPECT_TRUE(bytes.ends_with("\r\n"));
+    }
+    EXPECT_EQ(h.files.access[file.name], file.secret ? NewFileAccess::kOwnerOnly
+                                                     : NewFileAccess::kDefault);
+  }
+  EXPECT_EQ(h.files.files["DORINFO7.DEF"], h.files.files["DORINFO1.DEF"]);
+  EXPECT_EQ(h.files.files["DORINFOZ.DEF"], h.files.files["DORINFO1.DEF"]);
+  EXPECT_EQ(h.files.files.size(), 4u + std::size(kWritten));
+  EXPECT_EQ(h.files.open_handles(), 0u);
+}
+
+// Names given in lower case are the names written, and -o finds the files
+// under them.
+TEST(RunDropFiles, LowerCaseNamesAreWrittenAndReadAsGiven) {
+  RunHarness h;
+  add_system(h);
+  const std::vector<std::string> named = {
+      "-fexitinfo.bbs,dorinfo1.def,door.sys,pcboard.sys,dorinfo3.def"};
+  std::vector<std::string> in = {"-q", "-i", "-dC:\\DOOR"};
+  in.insert(in.end(), named.begin(), named.end());
+  ASSERT_EQ(h.run(in), 0);
+  for (const char* name :
+       {"C:\\DOOR\\exitinfo.bbs", "C:\\DOOR\\door.sys", "C:\\DOOR\\pcboard.sys",
+        "C:\\DOOR\\users.sys", "C:\\DOOR\\dorinfo3.def",
+        "C:\\DOOR\\dorinfo1.def"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(h.files.files.count(name), 1u);
+  }
+  EXPECT_EQ(h.files.files.size(), 4u + 6u);
+  // The door raised the level on door.sys.
+  auto& door_sys = h.files.files["C:\\DOOR\\door.sys"];
+  door_sys = testing::bytes_of(with_line(text_of(door_sys), 15, "70"));
+  std::vector<std::string> out = {"-q", "-o", "-dC:\\DOOR"};
+  out.insert(out.end(), named.begin(), named.end());
+  EXPECT_EQ(h.run(out), 0);
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(get_s16le(h.files.files[kLastUser], lu::kPrivilegeAt),
+            privilege::kExtra);
 }
 
 TEST(RunDropFiles, WhatANamedListWrites) {

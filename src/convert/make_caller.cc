@@ -24,12 +24,15 @@ Video video_of(std::uint8_t mode, bool maximus3) {
   }
 }
 
-// The birth date of a Maximus 3 record; none when any part is 0.
+// The birth date of a Maximus 3 record; none when it is no date: a year
+// of 0, a month not 1-12 or a day not 1-31.
 std::optional<CalendarDate> birth_date_of(const LastUserRecord& record) {
   const int year = get_u16le(record.bytes, maximus3::kBirthYearAt);
   const int month = m3_birth_month(record);
   const int day = m3_birth_day(record);
-  if (year == 0 || month == 0 || day == 0) return std::nullopt;
+  if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31) {
+    return std::nullopt;
+  }
   return CalendarDate{1900 + year, month, day};
 }
 
@@ -89,8 +92,13 @@ void add_exit_info_settings(const LastUserRecord& record,
   }
   out->credit = get_u16le(in, lu::kCreditAt);
   const std::uint8_t video = get_u8(in, lu::kVideoModeAt);
-  out->ansi = (video & 0x01) != 0;
-  out->avatar = (video & 0x02) != 0;
+  if (record.is_maximus3) {
+    out->ansi = video == 1;
+    out->avatar = video == 2;
+  } else {
+    out->ansi = (video & 0x01) != 0;
+    out->avatar = (video & 0x02) != 0;
+  }
   const std::uint8_t options = get_u8(in, lu::kOptionBitsAt);
   const std::uint16_t second_options = get_u16le(in, lu::kSecondOptionBitsAt);
   out->clear_screen = (second_options & 0x0080) != 0;

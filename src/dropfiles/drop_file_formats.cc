@@ -8,7 +8,12 @@
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/door_info.h"
 #include "dropfiles/door_sys.h"
+#include "dropfiles/doorfile_sr.h"
 #include "dropfiles/exit_info.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/sfdoors_dat.h"
+#include "dropfiles/tribbs_sys.h"
+#include "dropfiles/users_sys.h"
 
 namespace varnex {
 namespace {
@@ -20,6 +25,13 @@ constexpr DropFileFormat kFormats[] = {
     {"DOOR32.SYS", door32_sys_text, nullptr, Written::kNamed, false, false},
     {"CHAIN.TXT", chain_txt_text, read_chain_txt, Written::kNamed, false, true},
     {"CALLINFO.BBS", callinfo_bbs_text, nullptr, Written::kNamed, true, true},
+    {"SFDOORS.DAT", sfdoors_dat_text, nullptr, Written::kNamed, true, true},
+    {"TRIBBS.SYS", tribbs_sys_text, nullptr, Written::kNamed, true, false},
+    {"DOORFILE.SR", doorfile_sr_text, nullptr, Written::kNamed, false, false},
+    {"PCBOARD.SYS", pcboard_sys_file, nullptr, Written::kNamed, true, true},
+    {"USERS.SYS", users_sys_file, nullptr, Written::kWithNamed, true, false},
+    // The node's own name, for doors told their node; the same lines.
+    {"DORINFO?.DEF", door_info_text, nullptr, Written::kNamed, false, false},
     {"DORINFO1.DEF", door_info_text, nullptr, Written::kAlways, false, false},
 };
 
