@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/make_caller.h"
 #include "convert/door_changes.h"
+#include "convert/make_caller.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
