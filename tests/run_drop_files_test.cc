@@ -328,7 +328,8 @@ TEST(RunDropFiles, UnchangedDoorFilesLeaveTheRecord) {
        }},
   };
   static const char* const kNamed[] = {
-      "-fDOOR.SYS", "-fDOOR32.SYS", "-fCHAIN.TXT", "-fCALLINFO.BBS", kAllFour};
+      "-fDOOR.SYS",    "-fDOOR32.SYS",  "-fCHAIN.TXT", "-fCALLINFO.BBS",
+      "-fSFDOORS.DAT", "-fPCBOARD.SYS", kAllFour};
   for (const auto& caller : callers) {
     for (const char* named : kNamed) {
       SCOPED_TRACE(std::string(caller.what) + " " + named);
@@ -470,6 +471,140 @@ TEST(RunDropFiles, ChainTxtChangeReachesItsFieldAlone) {
   };
   check_one_line_changes("CHAIN.TXT", "-fCHAIN.TXT", std::begin(cases),
                          std::end(cases));
+}
+
+TEST(RunDropFiles, SfdoorsDatChangeReachesItsFieldAlone) {
+  static const OneLineCase cases[] = {
+      {"level as written", 11, "60", nullptr},
+      {"level 50 is PRIVIL", 11, "50", becomes_class<privilege::kPrivil>},
+      {"level 5 is TWIT", 11, "5", becomes_class<privilege::kTwit>},
+      {"level 95 keeps the class", 11, "95", nullptr},
+      // The door kit's count-down of the time left is not read back.
+      {"minutes left", 7, "1", nullptr},
+      {"minutes allowed", 14, "1", nullptr},
+      // Maximus 2 keeps no files up and down.
+      {"files uploaded", 12, "9", nullptr},
+      {"files downloaded", 13, "9", nullptr},
+      {"K today as written", 28, "350", nullptr},
+      {"K today 500", 28, "500", kilobytes_today<500>},
+      {"K uploaded 3000", 29, "3000", kilobytes_uploaded<3000>},
+      {"K downloaded 80000", 30, "80000", kilobytes_downloaded<80000>},
+      // Lines nobody reads back may hold anything.
+      {"node", 24, "x", nullptr},
+      {"home phone", 31, "", nullptr},
+  };
+  check_one_line_changes("SFDOORS.DAT", "-fSFDOORS.DAT", std::begin(cases),
+                         std::end(cases));
+}
+
+// USERS.SYS as a door left it: byte 39 says whether it changed the record;
+// then the level at 145 is the door's, for the caller whose name is at 40.
+TEST(RunDropFiles, UsersSysLevelWhenTheDoorMarkedItsRecord) {
+  constexpr std::size_t kUpdatedAt = 39;
+  constexpr std::size_t kNameAt = 40;
+  constexpr std::size_t kLevelAt = 145;
+  static const struct {
+    const char* what;
+    std::uint8_t updated;
+    std::int16_t level;
+    const char* name;  // nullptr: as written
+    void (*expect)(LastUserRecord& record);
+  } cases[] = {
+      {"marked, level 50", 1, 50, nullptr, becomes_class<privilege::kPrivil>},
+      {"marked, level as written", 1, 60, nullptr, nullptr},
+      {"marked, level 5", 1, 5, nullptr, becomes_class<privilege::kTwit>},
+      {"marked, level 100: the class stays", 1, 100, nullptr, nullptr},
+      {"not marked, level 50", 0, 50, nullptr, nullptr},
+      {"marked 2, level 50", 2, 50, nullptr, nullptr},
+      {"marked, the name in capitals", 1, 50, "ANNA MARIA LINDQVIST",
+       becomes_class<privilege::kPrivil>},
+      {"marked, another caller's name", 1, 50, "Someone Else", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-fPCBOARD.SYS"}), 0);
+    Bytes& users = h.files.files["USERS.SYS"];
+    ASSERT_EQ(users.size(), 258u);
+    users[kUpdatedAt] = c.updated;
+    put_s16le(users, kLevelAt, c.level);
+    if (c.name != nullptr) {
+      std::fill_n(users.begin() + kNameAt, 26, std::uint8_t{0});
+      std::copy_n(c.name, std::string_view(c.name).size(),
+                  users.begin() + kNameAt);
+    }
+    EXPECT_EQ(h.run({"-q", "-o", "-fPCBOARD.SYS"}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    LastUserRecord expected = sample_caller();
+    if (c.expect != nullptr) c.expect(expected);
+    EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(expected));
+  }
+}
+
+TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreRefused) {
+  static const struct {
+    const char* file;
+    const char* named;
+    const char* what;
+    Bytes (*door_file)(const Bytes& written);
+  } cases[] = {
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "31 lines",
+       [](const Bytes& w) {
+         return testing::bytes_of(first_lines(text_of(w), 31));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "level with a plus sign",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 11, "+60"));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "K today of letters",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 28, "abc"));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "K downloaded past its field",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "257 bytes",
+       [](const Bytes& w) { return Bytes(w.begin(), w.end() - 1); }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "empty",
+       [](const Bytes&) { return Bytes(); }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "version 1500",
+       [](const Bytes& w) {
+         Bytes door = w;
+         put_u16le(door, 0, 1500);
+         return door;
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "record size 400",
+       [](const Bytes& w) {
+         Bytes door = w;
+         put_u16le(door, 6, 400);
+         return door;
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "marked, negative level",
+       [](const Bytes& w) {
+         Bytes door = w;
+         door[39] = 1;
+         put_s16le(door, 145, -1);
+         return door;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", c.named}), 0);
+    auto& files = h.files.files;
+    const std::string path = std::string("C:\\DOOR\\") + c.file;
+    files[path] = c.door_file(files[path]);
+    // EXITINFO.BBS's change would show if the record were written.
+    put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
+    const auto before = files;
+    EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", c.named}), 1);
+    EXPECT_EQ(h.err.text(),
+              "Error: " + path + " is not a complete door file\n");
+    EXPECT_EQ(files, before);
+  }
 }
 
 TEST(RunDropFiles, ShortFormAndOtherLineEnds) {

@@ -1,8 +1,15 @@
 #include "dropfiles/sfdoors_dat.h"
 
+#include "dropfiles/door_file_reader.h"
 #include "dropfiles/text_lines.h"
 
 namespace varnex {
+namespace {
+
+// Door kits refuse fewer lines; so does the read back.
+constexpr std::size_t kLines = 32;
+
+}  // namespace
 
 std::string sfdoors_dat_text(const Caller& caller) {
   const std::int64_t minutes_left = kit_minutes_left(caller);
@@ -40,6 +47,20 @@ std::string sfdoors_dat_text(const Caller& caller) {
   lines.add(caller.home_phone);
   lines.add(caller.location);
   return lines.take();
+}
+
+Status read_sfdoors_dat(std::string_view text, const Caller& before,
+                        std::string_view name, DoorFileChanges* changes) {
+  DoorFileReader reader(text, sfdoors_dat_text(before), name, kLines);
+  reader.level(11, changes);
+  if (before.has_file_counts) {
+    reader.count(12, &changes->files_uploaded);
+    reader.count(13, &changes->files_downloaded);
+  }
+  reader.count(28, &changes->kilobytes_today);
+  reader.count(29, &changes->kilobytes_uploaded);
+  reader.count(30, &changes->kilobytes_downloaded);
+  return reader.status();
 }
 
 }  // namespace varnex

@@ -32,6 +32,17 @@ std::uint32_t bytes_of_kilobytes(std::int64_t kilobytes) {
   return static_cast<std::uint32_t>(capped(kilobytes * 1024, kMostSigned32));
 }
 
+bool same_letters(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint16_t pcboard_day_number(std::uint16_t dos_date) {
@@ -83,6 +94,31 @@ std::string users_sys_file(const Caller& caller) {
   put_u32le(out, us::kSecondRecordNumberAt, caller.user_number);
   put_u32le(out, us::kMessagesLeftAt, caller.messages_posted);
   return std::string(out.begin(), out.end());
+}
+
+Status read_users_sys(std::string_view bytes, const Caller& before,
+                      std::string_view name, DoorFileChanges* changes) {
+  const ByteSpan in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                    bytes.size());
+  if (in.size() < us::kSize || get_u16le(in, us::kVersionAt) != us::kVersion ||
+      get_u16le(in, us::kRecordSizeAt) != us::kRecordSize) {
+    return failed(Failure::kDoorFileIncomplete, std::string(name));
+  }
+  if (get_u8(in, us::kUpdatedAt) != us::kUpdated) return ok_status();
+  const std::string written = users_sys_file(before);
+  const ByteSpan was(reinterpret_cast<const std::uint8_t*>(written.data()),
+                     written.size());
+  // Door kits write names back in capitals.
+  if (!same_letters(get_zstring(in, us::kNameAt, us::kNameWidth),
+                    get_zstring(was, us::kNameAt, us::kNameWidth))) {
+    return ok_status();
+  }
+  const std::int16_t level = get_s16le(in, us::kLevelAt);
+  if (level < 0) return failed(Failure::kDoorFileIncomplete, std::string(name));
+  if (level != get_s16le(was, us::kLevelAt)) {
+    changes->level = static_cast<std::uint16_t>(level);
+  }
+  return ok_status();
 }
 
 }  // namespace varnex

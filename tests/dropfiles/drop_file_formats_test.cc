@@ -103,11 +103,11 @@ TEST(DropFileFormats, WhatEachFormatHolds) {
       {"DOOR32.SYS", false, false, false},
       {"CHAIN.TXT", false, true, true},
       {"CALLINFO.BBS", true, true, false},
-      {"SFDOORS.DAT", true, true, false},
+      {"SFDOORS.DAT", true, true, true},
       {"TRIBBS.SYS", true, false, false},
       {"DOORFILE.SR", false, false, false},
       {"PCBOARD.SYS", true, true, false},
-      {"USERS.SYS", true, false, false},
+      {"USERS.SYS", true, false, true},
       {"DORINFO?.DEF", false, false, false},
       {"DORINFO1.DEF", false, false, false},
   };
