@@ -106,11 +106,23 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
             testing::expected_sample_callinfo_bbs(harness_run()));
   EXPECT_EQ(text_of(files["C:\\DOOR\\DORINFO1.DEF"]),
             testing::expected_sample_door_info());
-  // The files that hold the password are the caller's alone.
-  for (const char* secret : {"C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
-                             "C:\\DOOR\\CALLINFO.BBS"}) {
-    SCOPED_TRACE(secret);
-    EXPECT_EQ(h.files.access[secret], NewFileAccess::kOwnerOnly);
+  // The files that hold the password, and those a door writes back for
+  // -o, are for nobody but the caller's account and group; the others are
+  // never writable by others.
+  static const struct {
+    const char* file;
+    NewFileAccess access;
+  } accesses[] = {
+      {"C:\\DOOR\\EXITINFO.BBS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR.SYS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR32.SYS", NewFileAccess::kDefault},
+      {"C:\\DOOR\\CHAIN.TXT", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\CALLINFO.BBS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DORINFO1.DEF", NewFileAccess::kDefault},
+  };
+  for (const auto& a : accesses) {
+    SCOPED_TRACE(a.file);
+    EXPECT_EQ(h.files.access[a.file], a.access);
   }
   EXPECT_EQ(h.files.open_handles(), 0u);
   // MAX.PRM, three records and six drop files.
@@ -118,16 +130,17 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
 }
 
 // Every format in one run: the write order, one success line each, the
-// password files the caller's alone, DORINFOx.DEF the same as DORINFO1.DEF.
+// files with the password or read back by -o the caller's alone,
+// DORINFOx.DEF the same as DORINFO1.DEF.
 TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
   static const struct {
     const char* name;
     std::size_t size;  // bytes, or 0 for a text file checked by lines
     std::size_t lines;
-    bool secret;
+    bool owner_only;
   } kWritten[] = {
       {"EXITINFO.BBS", 1493, 0, true}, {"DOOR.SYS", 0, 52, true},
-      {"DOOR32.SYS", 0, 11, false},    {"CHAIN.TXT", 0, 30, false},
+      {"DOOR32.SYS", 0, 11, false},    {"CHAIN.TXT", 0, 30, true},
       {"CALLINFO.BBS", 0, 36, true},   {"SFDOORS.DAT", 0, 32, true},
       {"TRIBBS.SYS", 0, 20, true},     {"DOORFILE.SR", 0, 8, false},
       {"PCBOARD.SYS", 144, 0, true},   {"USERS.SYS", 258, 0, true},
@@ -164,8 +177,9 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
       EXPECT_EQ(testing::lines_of(bytes).size(), file.lines);
       EXPECT_TRUE(bytes.ends_with("\r\n"));
     }
-    EXPECT_EQ(h.files.access[file.name], file.secret ? NewFileAccess::kOwnerOnly
-                                                     : NewFileAccess::kDefault);
+    EXPECT_EQ(h.files.access[file.name], file.owner_only
+                                             ? NewFileAccess::kOwnerOnly
+                                             : NewFileAccess::kDefault);
   }
   EXPECT_EQ(h.files.files["DORINFO7.DEF"], h.files.files["DORINFO1.DEF"]);
   EXPECT_EQ(h.files.files["DORINFOZ.DEF"], h.files.files["DORINFO1.DEF"]);

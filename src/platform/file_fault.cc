@@ -24,6 +24,8 @@ std::string reason_text(const FileFault& fault) {
       return "larger than 65536 bytes";
     case FileError::kLinkNotTrusted:
       return "link not trusted";
+    case FileError::kOtherHardLinks:
+      return "has other hard links";
     case FileError::kNone:
     case FileError::kSystem:
       break;

@@ -20,6 +20,7 @@ enum class FileError {
   kNotRegularFile,      // "not a regular file": a FIFO, a device, a socket
   kLargerThanLimit,     // "larger than 65536 bytes"
   kLinkNotTrusted,      // "link not trusted"
+  kOtherHardLinks,      // "has other hard links": an output with two names
   kSystem,              // "system error N", N the host's own code
 };
 

@@ -30,13 +30,25 @@ LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
   return LocalTime{};
 }
 
+// The failure of a write that put the new file in place but left the old
+// one: it exits as a failed write of that file would.
+Failure not_removed(Failure failure) {
+  return failure == Failure::kDoorInfoNotCreated
+             ? Failure::kOldDoorFileNotRemoved
+             : Failure::kOldFileNotRemoved;
+}
+
 // Writes a file whole or not at all; `failure` names what its failure is.
 Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
                   NewFileAccess access, Durability durability,
                   Failure failure) {
   FileFault fault;
-  if (!write_file_atomically(files, path, contents, access, durability,
-                             &fault)) {
+  std::string left_behind;
+  if (!write_file_atomically(files, path, contents, access, durability, &fault,
+                             &left_behind)) {
+    if (!left_behind.empty()) {
+      return failed(not_removed(failure), left_behind, fault);
+    }
     return failed(failure, path, fault);
   }
   return ok_status();
@@ -75,12 +87,15 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
     const DropFileFormat& format = *file.format;
     const std::string contents = format.write(caller);
     const bool exit_info = format.name == kExitInfoName;
-    status = write_file(env.files, file.path, bytes_of(contents),
-                        format.holds_password ? NewFileAccess::kOwnerOnly
-                                              : NewFileAccess::kDefault,
-                        Durability::kWhole,
-                        exit_info ? Failure::kExitInfoNotCreated
-                                  : Failure::kDoorInfoNotCreated);
+    // A file with the password, or one -o reads back (which another
+    // account must not be able to change), is the caller's alone.
+    const bool owner_only = format.holds_password || format.read != nullptr;
+    status = write_file(
+        env.files, file.path, bytes_of(contents),
+        owner_only ? NewFileAccess::kOwnerOnly : NewFileAccess::kDefault,
+        Durability::kWhole,
+        exit_info ? Failure::kExitInfoNotCreated
+                  : Failure::kDoorInfoNotCreated);
     if (!status.ok()) return status;
     // A blank line closes the run's report after the last file.
     const bool last = &file == &paths.drop_files.back();
