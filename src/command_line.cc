@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "byte_image.h"
-
 namespace varnex {
 namespace {
 
@@ -34,24 +32,12 @@ bool takes_value(char letter) {
   }
 }
 
-constexpr std::string_view kNamedFileNames[kNamedDropFiles] = {
-    "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS"};
-
-// -f: one name or a comma-separated list, in any case.
-Status apply_drop_file_names(std::string_view list, RunOptions* options) {
+// -f: one name or a comma-separated list, kept as given.
+void add_drop_file_names(std::string_view list, RunOptions* options) {
   for (;;) {
     const std::size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    bool known = same_ignoring_case(name, "EXITINFO.BBS") ||
-                 same_ignoring_case(name, "DORINFO1.DEF");
-    for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
-      if (same_ignoring_case(name, kNamedFileNames[i])) {
-        options->named_files[i] = true;
-        known = true;
-      }
-    }
-    if (!known) return failed(Failure::kUnknownDropFile, std::string(name));
-    if (comma == std::string_view::npos) return ok_status();
+    options->drop_files.emplace_back(list.substr(0, comma));
+    if (comma == std::string_view::npos) return;
     list.remove_prefix(comma + 1);
   }
 }
@@ -163,7 +149,8 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
       return apply_port(value, options);
     case 'F':
     case 'f':
-      return apply_drop_file_names(value, options);
+      add_drop_file_names(value, options);
+      return ok_status();
     case 'C':
     case 'c':
       return apply_connection_handle(value, options);
@@ -173,10 +160,6 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
 }
 
 }  // namespace
-
-std::string_view named_drop_file_name(NamedDropFile file) {
-  return kNamedFileNames[static_cast<std::size_t>(file)];
-}
 
 std::optional<std::uint64_t> decimal_digits(std::string_view text) {
   if (text.empty()) return std::nullopt;

@@ -8,7 +8,6 @@
 #ifndef VARNEX_COMMAND_LINE_H_
 #define VARNEX_COMMAND_LINE_H_
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,14 +20,6 @@
 namespace varnex {
 
 enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
-
-// The drop files that -f names, besides EXITINFO.BBS and DORINFO1.DEF, in
-// the order an -i run writes them.
-enum class NamedDropFile { kDoorSys, kDoor32Sys, kChainTxt, kCallInfoBbs };
-inline constexpr std::size_t kNamedDropFiles = 4;
-
-// Each named file's name as the program spells it.
-std::string_view named_drop_file_name(NamedDropFile file);
 
 // The longest path, directory or configuration path the program takes.
 inline constexpr std::size_t kMaxPathLength = 255;
@@ -43,14 +34,11 @@ struct RunOptions {
   // -k: -o leaves the drop files where they are instead of removing them.
   bool keep_drop_files = false;
   ConvertDirection direction = ConvertDirection::kNone;
-  // The files -f named, by NamedDropFile.
-  std::array<bool, kNamedDropFiles> named_files{};
+  // The names -f gave, one a name, as spelled: the run resolves them
+  // against the drop-file formats.
+  std::vector<std::string> drop_files;
   // -c: the handle DOOR32.SYS passes to the door; none for the console.
   std::optional<std::uint32_t> connection_handle;
-
-  bool names(NamedDropFile file) const {
-    return named_files[static_cast<std::size_t>(file)];
-  }
 };
 
 // A number of decimal digits and nothing else (no sign, no blank), as -n,

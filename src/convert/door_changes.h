@@ -4,39 +4,11 @@
 #define VARNEX_CONVERT_DOOR_CHANGES_H_
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
+#include "convert/changes.h"
 #include "maximus/last_user_record.h"
 
 namespace varnex {
-
-// The values of EXITINFO.BBS as the door left them. Its counters are 16
-// bits wide: the door saw only the low half of the record's.
-struct DoorChanges {
-  // The caller's name as its length byte gives it, bytes as they stand.
-  std::string user_name;
-  std::uint16_t level = 0;
-  std::int16_t minutes_on_line = 0;
-  std::int16_t kilobytes_today = 0;  // signed, as Maximus keeps it
-  std::uint16_t kilobytes_uploaded = 0;
-  std::uint16_t kilobytes_downloaded = 0;
-};
-
-// What a door changed in a text drop file it rewrites (DOOR.SYS,
-// CHAIN.TXT): a value is there only where the door's differs from what -i
-// wrote. Each counter is the field's new value, from the record as it was
-// read.
-struct DoorFileChanges {
-  std::optional<std::uint16_t> level;  // through the class table
-  // Minutes the door gave (or, negative, took), for the field at 110.
-  std::optional<std::int16_t> time_credit;
-  std::optional<std::int32_t> kilobytes_today;
-  std::optional<std::uint32_t> kilobytes_uploaded;
-  std::optional<std::uint32_t> kilobytes_downloaded;
-  std::optional<std::uint32_t> files_uploaded;  // records that have them
-  std::optional<std::uint32_t> files_downloaded;
-};
 
 // A counter of the last-user record after a door saw only its low 16 bits.
 // `before` is the record's value, `from_door` the door's, `top` the largest
@@ -71,7 +43,7 @@ std::int16_t credit_minutes(std::int16_t minutes_left, std::int64_t credit);
 // other byte stays.
 void apply_door_changes(const DoorChanges& changes, LastUserRecord& record);
 
-// Writes what a door changed in a text drop file into `record`, after
+// Writes what a door changed in a drop file into `record`, after
 // EXITINFO.BBS's changes: a later file's value replaces an earlier one's,
 // and a time credit is added to the minutes left as they stand.
 void apply_door_file_changes(const DoorFileChanges& changes,

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "byte_image.h"
+#include "convert/door_changes.h"
 #include "dropfiles/text_lines.h"
 
 namespace varnex {

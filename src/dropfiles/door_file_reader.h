@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "convert/caller.h"
-#include "convert/door_changes.h"
+#include "convert/changes.h"
 #include "status.h"
 
 namespace varnex {
