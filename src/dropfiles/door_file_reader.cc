@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "byte_image.h"
-#include "convert/door_changes.h"
+#include "convert/counter_carry.h"
 #include "dropfiles/text_lines.h"
 
 namespace varnex {
