@@ -197,8 +197,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult result = varnex({"-i", "-ddoor"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  Is a directory\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  Is a directory\nAborting....\n");
   EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),
@@ -220,8 +220,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult missing = varnex({"-i", "-dnowhere"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\nAborting....\n"
-            "  No such file or directory\n");
+            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\n"
+            "  No such file or directory\nAborting....\n");
 }
 
 TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
@@ -230,8 +230,8 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   const ProcessResult exit_info = varnex({"-i", "-ddoor"}, size_limited(1000));
   EXPECT_EQ(exit_info.status, 1);
   EXPECT_EQ(exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  File too large\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  File too large\nAborting....\n");
   EXPECT_EQ(exit_info.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -345,8 +345,8 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
   EXPECT_EQ(to_exit_info.status, 1);
   EXPECT_EQ(to_exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  Permission denied\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  Permission denied\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),

@@ -16,8 +16,9 @@ namespace {
 using testing::Bytes;
 using testing::RunHarness;
 
-// The reason the in-memory files give for an injected failure.
-constexpr char kInjected[] = "  system error 5\n";
+// The reason the in-memory files give for an injected failure: EIO, as a
+// failing disk gives.
+constexpr char kInjected[] = "  Input/output error\n";
 
 struct Expected {
   std::string err;
@@ -47,11 +48,9 @@ Expected expected_for_exit_info_run(const std::string& operation) {
             "Storing File Data"};
   }
   if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {
-        std::string(
-            "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n") +
-            kInjected,
-        1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
+    return {std::string("ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\n") +
+                kInjected + "Aborting....\n",
+            1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
   }
   return {std::string("Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n") +
               kInjected,

@@ -289,24 +289,24 @@ TEST(Run, ToExitInfoFailures) {
       {"EXITINFO.BBS is a directory",
        {"-i"},
        [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
-       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n  Is a "
-       "directory\n",
+       "ERROR: Unable to create EXITINFO.BBS!\n  Is a directory\n"
+       "Aborting....\n",
        1,
        "Uploads        : 2048\n",
        false},
       {"door directory read-only",
        {"-dC:\\DOOR", "-i"},
        [](RunHarness& h) { h.files.read_only_directories.insert("C:\\DOOR"); },
-       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n"
-       "  Permission denied\n",
+       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\n"
+       "  Permission denied\nAborting....\n",
        1,
        "Uploads        : 2048\n",
        false},
       {"door directory missing",
        {"-dC:\\NOWHERE", "-i"},
        [](RunHarness&) {},
-       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n"
-       "  No such file or directory\n",
+       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\n"
+       "  No such file or directory\nAborting....\n",
        1,
        "Uploads        : 2048\n",
        false},

@@ -67,6 +67,21 @@ FileFault fault_from_error(DWORD error) {
       return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
     case ERROR_CANT_RESOLVE_FILENAME:
       return {FileError::kTooManyLinks, static_cast<int>(error)};
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+      return {FileError::kInputOutput, static_cast<int>(error)};
+    case ERROR_DISK_QUOTA_EXCEEDED:
+      return {FileError::kQuotaExceeded, static_cast<int>(error)};
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return {FileError::kNotPermitted, static_cast<int>(error)};
+    case ERROR_DIRECTORY:
+      return {FileError::kNotDirectory, static_cast<int>(error)};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {FileError::kNameTooLong, static_cast<int>(error)};
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return {FileError::kTooManyOpenFiles, static_cast<int>(error)};
     default:
       return {FileError::kSystem, static_cast<int>(error)};
   }

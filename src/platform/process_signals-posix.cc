@@ -11,6 +11,32 @@ namespace varnex {
 namespace temporary_files {
 namespace {
 
+// Every signal whose default action ends the process, SIGPIPE, SIGXFSZ
+// and SIGKILL aside. Faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP,
+// SIGSYS) and SIGABRT are among them: a run that crashes removes its
+// temporary file too, then dumps core by the same signal as it would have.
+// The real-time signals are added at run time (SIGRTMIN is no constant).
+constexpr int kEnding[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,
+    SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM,
+    SIGTERM,   SIGXCPU, SIGSYS,  SIGPROF, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
 struct Entry {
   volatile sig_atomic_t used;
   int directory_fd;
@@ -23,7 +49,12 @@ Entry entries[kMaxOpen];
 
 void handled_signals(sigset_t* set) {
   ::sigemptyset(set);
-  for (const int number : kHandled) ::sigaddset(set, number);
+  for (const int number : kEnding) ::sigaddset(set, number);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    ::sigaddset(set, number);
+  }
+#endif
 }
 
 SignalsHeld::SignalsHeld() {
@@ -92,12 +123,14 @@ void prepare_process_signals() {
   // One handler at a time: a second signal waits until the first has
   // removed the files and ended the process.
   temporary_files::handled_signals(&handler.sa_mask);
-  for (const int number : temporary_files::kHandled) {
+  for (int number = 1; number < NSIG; ++number) {
+    if (::sigismember(&handler.sa_mask, number) != 1) continue;
     // Installed at once, the old action read back: a signal the process
-    // was started ignoring (under nohup) is ignored again.
+    // was started ignoring (under nohup) is ignored again, and one that a
+    // runtime already catches (a sanitizer's SIGSEGV) keeps its handler.
     struct sigaction before;
     if (::sigaction(number, &handler, &before) == 0 &&
-        before.sa_handler == SIG_IGN) {
+        ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)) {
       ::sigaction(number, &before, nullptr);
     }
   }

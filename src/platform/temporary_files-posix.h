@@ -19,7 +19,7 @@ inline constexpr int kMaxOpen = 4;
 // The longest name an entry holds, with its terminating zero.
 inline constexpr std::size_t kMaxName = 256;
 
-// Keeps SIGINT, SIGTERM and SIGHUP pending for its lifetime.
+// Keeps the handled signals (below) pending for its lifetime.
 class SignalsHeld {
  public:
   SignalsHeld();
@@ -40,9 +40,9 @@ void forget(int directory_fd, const char* name);
 // lock, only unlinkat.
 void remove_all();
 
-// The signals whose handler removes the temporary files.
-inline constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP};
-// The same, as a set.
+// The signals whose handler removes the temporary files: every signal
+// whose default action ends the process, but SIGPIPE and SIGXFSZ (ignored,
+// so that a failed write is reported) and SIGKILL (which cannot be caught).
 void handled_signals(sigset_t* set);
 
 }  // namespace varnex::temporary_files

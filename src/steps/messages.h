@@ -19,6 +19,9 @@ struct FailureMessage {
   bool with_usage;          // the usage text follows the words
   bool from_system;         // a reason line follows: "  " reason "\n"
   int exit_status;
+  // The lines after the reason (or after the words when there is none):
+  // the reason explains the line that names the file, so it comes first.
+  std::string_view closing = {};
 };
 
 // Every failure's message, one row each.

@@ -150,6 +150,11 @@ ProcessResult run_process(const std::vector<std::string>& argv,
       const struct rlimit rl = {limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &rl);
     }
+    if (options.open_files_limit >= 0) {
+      const rlim_t limit = static_cast<rlim_t>(options.open_files_limit);
+      const struct rlimit rl = {limit, limit};
+      ::setrlimit(RLIMIT_NOFILE, &rl);
+    }
     std::vector<char*> args;
     for (const std::string& arg : argv)
       args.push_back(const_cast<char*>(arg.c_str()));
