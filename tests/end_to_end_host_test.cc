@@ -492,6 +492,11 @@ TEST_F(EndToEndHost, ReasonsFollowTheLineTheyExplain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's build loads its runtime as a shared library, which
+    // needs a descriptor before the program starts.
+    if (c.open_files_limit >= 0) continue;
+#endif
     ProcessOptions options;
     options.open_files_limit = c.open_files_limit;
     const ProcessResult result = varnex(c.args, options);
