@@ -48,6 +48,9 @@ std::string temporary_name(const std::string& path, unsigned attempt) {
   return path + suffix;
 }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 FileFault fault_from_error(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -72,7 +75,7 @@ FileFault fault_from_error(DWORD error) {
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
       return {FileError::kInputOutput, static_cast<int>(error)};
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return {FileError::kQuotaExceeded, static_cast<int>(error)};
     case ERROR_PRIVILEGE_NOT_HELD:
       return {FileError::kNotPermitted, static_cast<int>(error)};
