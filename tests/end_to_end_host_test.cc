@@ -20,6 +20,7 @@
 #include "support/process.h"
 #include "support/program_test.h"
 #include "support/sample_expectations.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -530,7 +531,9 @@ TEST_F(EndToEndHost, BackgroundRunOnAStoppingTerminalSkipsTheBanner) {
   EXPECT_FALSE(result.stopped);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.tty.find("Varnex v2.00"), std::string::npos) << result.tty;
+  EXPECT_EQ(result.tty.find("Varnex v" VARNEX_BANNER_VERSION),
+            std::string::npos)
+      << result.tty;
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
 }

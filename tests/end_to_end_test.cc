@@ -15,6 +15,7 @@
 #include "support/process.h"
 #include "support/program_test.h"
 #include "support/sample_expectations.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -98,9 +99,9 @@ TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
   EXPECT_TRUE(result.out.starts_with("+ ")) << result.out;
   EXPECT_EQ(result.err, "");
   // Bright yellow title, bright cyan notice, colours restored after each.
-  const std::string title =
-      "\x1b[93m\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
-      "Utility.\n\r\x1b[0m\x1b[96m";
+  const std::string title = "\x1b[93m\n\rVarnex v" VARNEX_BANNER_VERSION
+                            " Maximus-CBCS LastUser to ExitInfo Conversion "
+                            "Utility.\n\r\x1b[0m\x1b[96m";
   // The terminal turns each line feed into CR LF on its way out.
   std::string shown;
   for (std::size_t i = 0; i < result.tty.size(); ++i) {
@@ -115,7 +116,8 @@ TEST_F(EndToEnd, BannerReachesTheTerminalAndNeverStandardOutput) {
   EXPECT_EQ(usage.status, 1);
   EXPECT_EQ(usage.out, "");
   EXPECT_TRUE(usage.err.starts_with("Usage: Varnex")) << usage.err;
-  EXPECT_NE(usage.tty.find("Varnex v2.00"), std::string::npos);
+  EXPECT_NE(usage.tty.find("Varnex v" VARNEX_BANNER_VERSION),
+            std::string::npos);
   EXPECT_EQ(usage.tty.find("Usage"), std::string::npos);
   EXPECT_EQ(usage.tty.find("+ "), std::string::npos);
 
@@ -135,7 +137,8 @@ TEST_F(EndToEnd, WithoutATerminalTheBannerIsSkipped) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_TRUE(result.err.starts_with("Command Line Error!\nUsage: Varnex"));
-  EXPECT_EQ(result.err.find("Varnex v2.00"), std::string::npos);
+  EXPECT_EQ(result.err.find("Varnex v" VARNEX_BANNER_VERSION),
+            std::string::npos);
 }
 
 TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {

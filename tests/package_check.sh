@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Debian package of varnex: its control fields and files, and
+# Checks the Debian package of varnex: its control fields and files (the
+# program, the manual page with the package's version in its header, the
+# licence in Debian's copyright file), and
 # runs of the program unpacked from it (dpkg -x into a scratch root) on a
 # sample system, whose drop files must match those of the build's program.
 #
 # Usage: tests/package_check.sh PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX
 #   PACKAGE.deb    the package to check, or
 #   BUILD-DIR      a configured and built tree: the package is first made
-#                  from it by cpack, in the scratch directory
+#                  from it by cpack, in the scratch directory, and
+#                  cmake --install of the tree must install the same files
 #   VARNEX-SAMPLE  the sample-system generator of that build
 #   VARNEX         the build's own program, for the expected files
 set -euo pipefail
@@ -54,9 +57,22 @@ description=$(field Description)
 
 # The files, and nothing else: no test program or library slips in.
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
-expected_files=$'./usr/bin/varnex\n./usr/share/man/man1/varnex.1'
+expected_files=$'./usr/bin/varnex\n./usr/share/doc/varnex/copyright\n./usr/share/man/man1/varnex.1'
 [ "$files" = "$expected_files" ] ||
   fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected_files"
+
+if [ -d "$source" ]; then
+  # A packager's install: the same files under GNUInstallDirs' places.
+  cmake --install "$source" --prefix "$scratch/prefix" >"$scratch/install.log" \
+    2>&1 || {
+    cat "$scratch/install.log" >&2
+    fail "cmake --install failed"
+  }
+  installed_files=$(cd "$scratch/prefix" && find . -type f | sort)
+  expected_installed=${expected_files//.\/usr\//./}
+  [ "$installed_files" = "$expected_installed" ] ||
+    fail "cmake --install installed:"$'\n'"$installed_files"$'\n'"instead of:"$'\n'"$expected_installed"
+fi
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -69,6 +85,20 @@ if command -v readelf >/dev/null &&
   [[ "$(field Depends)" == *libc6* ]] ||
     fail "a dynamic program, but Depends is '$(field Depends)'"
 fi
+
+# The manual page's header carries the package's version.
+header=$(head -n 1 "$root/usr/share/man/man1/varnex.1")
+[ "$header" = ".TH VARNEX 1 \"\" \"Varnex $(field Version)\" \"User Commands\"" ] ||
+  fail "the manual page's header is '$header', not of version $(field Version)"
+
+# The licence, in Debian's machine-readable copyright format.
+copyright=$root/usr/share/doc/varnex/copyright
+grep -qx 'Copyright: 2026 The Varnex developers' "$copyright" &&
+  grep -qx 'License: Expat' "$copyright" &&
+  grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' \
+    "$copyright" &&
+  grep -qx ' SOFTWARE.' "$copyright" ||
+  fail "the copyright file does not hold the MIT licence:"$'\n'"$(cat "$copyright")"
 
 # The manual page formats without a warning.
 if command -v groff >/dev/null; then

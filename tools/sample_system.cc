@@ -84,6 +84,14 @@ LastUserRecord sample_caller() {
   return record;
 }
 
+void set_sample_caller_name(LastUserRecord& record, std::string_view name) {
+  namespace lu = last_user;
+  const auto field =
+      record.bytes.begin() + static_cast<std::ptrdiff_t>(lu::kUserNameAt);
+  std::fill(field, field + static_cast<std::ptrdiff_t>(lu::kUserNameWidth), 0);
+  put_text(record, lu::kUserNameAt, name.substr(0, kSampleCallerNameMaxChars));
+}
+
 PrmFields sample_maximus3_prm_fields(const std::string& system_path) {
   PrmFields fields = sample_prm_fields(system_path);
   fields.string_area_at = kMaximus3PrmHeaderSize;

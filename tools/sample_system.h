@@ -3,8 +3,10 @@
 #ifndef VARNEX_TOOLS_SAMPLE_SYSTEM_H_
 #define VARNEX_TOOLS_SAMPLE_SYSTEM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maximus/last_user_record.h"
@@ -31,6 +33,13 @@ PrmFields sample_prm_fields(const std::string& system_path);
 
 // A caller whose values show every field the program reads.
 LastUserRecord sample_caller();
+
+// The longest caller's name: the record's 36-byte field keeps its zero.
+inline constexpr std::size_t kSampleCallerNameMaxChars = 35;
+
+// Gives the caller of `record` another name, of at most
+// kSampleCallerNameMaxChars characters; the rest of the field is zero.
+void set_sample_caller_name(LastUserRecord& record, std::string_view name);
 
 // The head Maximus 3 compiles into MAX.PRM: 829 bytes, the string area
 // right after it.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "version.h"
+
 namespace varnex {
 namespace {
 
@@ -12,11 +14,11 @@ constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr",
                                               "May", "Jun", "Jul", "Aug",
                                               "Sep", "Oct", "Nov", "Dec"};
 
-// Version 2.00, major "2" and minor "00". A literal: nothing is formatted
-// for a console that may not be there.
+// The version as "2.00", the major number and the minor as two digits. A
+// literal: nothing is formatted for a console that may not be there.
 constexpr std::string_view kBannerTitle =
-    "\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
-    "Utility.\n\r";
+    "\n\rVarnex v" VARNEX_BANNER_VERSION
+    " Maximus-CBCS LastUser to ExitInfo Conversion Utility.\n\r";
 
 // Appends a field as two digits, so that the stamp keeps its width.
 void append_two_digits(std::string& text, int value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fakes.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -60,8 +61,8 @@ TEST(PrintBanner, YellowTitleThenCyanNoticeWithLineFeedBeforeReturn) {
   ASSERT_EQ(console.writes.size(), 2u);
   EXPECT_EQ(console.writes[0].attribute, 14);
   EXPECT_EQ(console.writes[0].text,
-            "\n\rVarnex v2.00 Maximus-CBCS LastUser to ExitInfo Conversion "
-            "Utility.\n\r");
+            "\n\rVarnex v" VARNEX_BANNER_VERSION
+            " Maximus-CBCS LastUser to ExitInfo Conversion Utility.\n\r");
   EXPECT_EQ(console.writes[1].attribute, 11);
   const std::string& notice = console.writes[1].text;
   ASSERT_GE(notice.size(), 4u);

@@ -1,0 +1,189 @@
+// The README's shell script for a door session, taken from the README as
+// printed and run under sh with the built program on PATH: a sysop who
+// copies it changes the one line that says where the BBS is, nothing else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sample_system.h"
+#include "support/process.h"
+#include "support/scratch_test.h"
+
+namespace varnex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fenced block after the README's marker line for `name`, or "" when
+// there is none.
+std::string readme_example(const std::string& name) {
+  const std::string readme = read_file(VARNEX_README);
+  const std::string marker = "<!-- example: " + name + " -->\n";
+  const std::size_t at = readme.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t open = readme.find('\n', at + marker.size());
+  const std::size_t close = readme.find("\n```\n", open);
+  if (open == std::string::npos || close == std::string::npos) return "";
+  return readme.substr(open + 1, close - open);
+}
+
+// The log with the time of each of the script's own lines masked.
+std::string without_times(const std::string& log) {
+  static const std::regex time(
+      "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} node",
+      std::regex::multiline);
+  return std::regex_replace(log, time, "TIME node");
+}
+
+class ReadmeShellScript : public ScratchTest {
+ protected:
+  // A BBS under the scratch directory as the script expects it: MAX.PRM
+  // and the record of task `task` in max/, the door in doors/trivia/, the
+  // program in bin/. No drop directory: the script makes it.
+  void lay_out_bbs(int task) {
+    fs::create_directories(dir_ / "max");
+    fs::create_directories(dir_ / "doors/trivia");
+    fs::create_directories(dir_ / "bin");
+    write("max/MAX.PRM",
+          make_prm_image(sample_prm_fields((dir_ / "max").string() + "/")));
+    char record[16];
+    std::snprintf(record, sizeof record, "LASTUS%02X.BBS", task);
+    record_path_ = dir_ / "max" / record;
+    write("max/" + std::string(record), file_bytes(sample_caller()));
+    fs::copy_file(VARNEX_BINARY, dir_ / "bin/varnex");
+    fs::copy_file(VARNEX_EXAMPLE_DOOR, dir_ / "doors/trivia/trivia");
+    const std::string script = readme_example("trivia.sh");
+    const std::string site = "\nbbs=/srv/bbs\n";
+    ASSERT_NE(script.find(site), std::string::npos)
+        << "the script no longer sets bbs=/srv/bbs:\n"
+        << script;
+    std::string here = script;
+    here.replace(here.find(site), site.size(), "\nbbs=" + dir_.string() + "\n");
+    write("trivia.sh", here);
+  }
+
+  ProcessResult run_script(const std::vector<std::string>& args,
+                           const std::string& door_removes = "") {
+    std::vector<std::string> argv = {
+        "/usr/bin/env", "PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin"};
+    if (!door_removes.empty()) {
+      argv.push_back("VARNEX_TEST_DOOR_REMOVES=" + door_removes);
+    }
+    argv.push_back("sh");
+    argv.push_back("trivia.sh");
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.directory = dir_.string();
+    return run_process(argv, options);
+  }
+
+  fs::path record_path_;
+};
+
+// The DORINFO1.DEF of the sample caller: what the door must be given.
+constexpr char kSampleDoorInfo[] =
+    "The Lighthouse BBS\r\nErik\r\nJohan Sandberg\r\nCOM2\r\n"
+    "38400 BAUD,N,8,1\r\n 0\r\nAnna\r\nMaria Lindqvist\r\n"
+    "Sundsvall, Vasternorrland\r\n1\r\n60\r\n47\r\n-1\r\n";
+
+TEST_F(ReadmeShellScript, RunsAsPrinted) {
+  const std::string script = readme_example("trivia.sh");
+  ASSERT_FALSE(script.empty()) << "no trivia.sh example in " VARNEX_README;
+  EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u) << script;
+
+  const struct {
+    const char* what;
+    bool without_config;
+    const char* door_removes;  // below the scratch directory
+    std::vector<std::string> args;
+    int status;
+    bool door_ran;
+    const char* log;  // "@" is the scratch directory
+  } cases[] = {
+      {"a door session",
+       false,
+       "",
+       {"3"},
+       0,
+       true,
+       "TIME node 3: varnex -i\nTIME node 3: varnex -o\nTIME node 3: done\n"},
+      {"no MAX.PRM: the door is not started",
+       true,
+       "",
+       {"3"},
+       255,
+       false,
+       "TIME node 3: varnex -i\n"
+       "Error: Unable to open @/max/MAX.PRM\n  No such file or directory\n"
+       "TIME node 3: varnex -i failed with status 255, the door was not "
+       "started\n"},
+      {"the door removed EXITINFO.BBS",
+       false,
+       "doors/trivia/node3/EXITINFO.BBS",
+       {"3"},
+       1,
+       true,
+       "TIME node 3: varnex -i\nTIME node 3: varnex -o\n"
+       "Error opening @/doors/trivia/node3\\EXITINFO.BBS\n"
+       "  No such file or directory\n"
+       "TIME node 3: varnex -o failed with status 1\n"},
+      {"no node", false, "", {}, 2, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      fs::remove_all(entry.path());
+    }
+    lay_out_bbs(3);
+    if (c.without_config) fs::remove(dir_ / "max/MAX.PRM");
+    const std::string record = read_file(record_path_);
+    const std::string removes =
+        *c.door_removes ? (dir_ / c.door_removes).string() : "";
+
+    const ProcessResult result = run_script(c.args, removes);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const fs::path log = dir_ / "doors/trivia/node3.log";
+    if (c.log == nullptr) {
+      EXPECT_EQ(result.err, "usage: trivia.sh NODE\n");
+      EXPECT_FALSE(fs::exists(log));
+      EXPECT_FALSE(fs::exists(dir_ / "doors/trivia/node"));
+    } else {
+      EXPECT_EQ(result.err, "");
+      const std::string expected =
+          std::regex_replace(c.log, std::regex("@"), dir_.string());
+      EXPECT_EQ(without_times(read_file(log)), expected);
+      EXPECT_TRUE(fs::is_directory(dir_ / "doors/trivia/node3"));
+    }
+    EXPECT_EQ(result.out, "");
+    const fs::path seen = dir_ / "doors/trivia/SEEN.DEF";
+    EXPECT_EQ(fs::exists(seen), c.door_ran);
+    if (c.door_ran) {
+      EXPECT_EQ(read_file(seen), kSampleDoorInfo);
+    }
+    // The door changed nothing: the caller's record is as it was.
+    EXPECT_EQ(read_file(record_path_), record);
+  }
+}
+
+TEST_F(ReadmeShellScript, AppendsEachSessionToTheNodesLog) {
+  lay_out_bbs(1);
+  ASSERT_EQ(run_script({"1"}).status, 0);
+  ASSERT_EQ(run_script({"1"}).status, 0);
+  EXPECT_EQ(without_times(read_file(dir_ / "doors/trivia/node1.log")),
+            "TIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME node 1: "
+            "done\nTIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME "
+            "node 1: done\n");
+}
+
+}  // namespace
+}  // namespace varnex::testing
