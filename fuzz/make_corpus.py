@@ -3,30 +3,61 @@
 
 The seeds are small files laid out byte by byte from the record formats:
 MAX.PRM's head with its string area, the last-user record and the
-exit-information record. Every offset and size is the program's own,
-read from the named constants of its format headers.
+exit-information record. Every offset and size below is written from the
+formats' descriptions, not read from the program's headers, so that a seed
+shows the program what Maximus and the doors write even where one of its
+constants is wrong.
 """
 import os
-import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SRC = os.path.join(HERE, "..", "src")
 
+# MAX.PRM's head: its size and the offsets of the fields read.
+PRM = {
+    "kHeaderSize": 793,
+    "kStringAreaAt": 2,    # u16: file offset of the string area
+    "kPortAt": 5,          # s16: 0 is COM1
+    "kSysopNameAt": 547,   # u16 offsets within the string area
+    "kSystemNameAt": 549,
+    "kSystemPathAt": 553,
+}
 
-def constants(header, namespace):
-    """The `inline constexpr std::size_t kName = N;` values of a namespace."""
-    with open(os.path.join(SRC, header)) as f:
-        text = f.read()
-    block = re.search(r"namespace %s \{(.*?)\}  // namespace %s"
-                      % (namespace, namespace), text, re.S).group(1)
-    return {name: int(value) for name, value in re.findall(
-        r"constexpr std::size_t (k\w+) = (\d+);", block)}
+# The 240-byte last-user record of Maximus 2.
+LU = {
+    "kSize": 240,
+    "kUserNameAt": 0,               # text, 36 bytes
+    "kLocationAt": 36,              # text, 36 bytes
+    "kAliasAt": 72,                 # text, 21 bytes
+    "kMinutesLeftAt": 110,          # s16
+    "kPasswordAt": 112,             # text, 16 bytes
+    "kCallsAt": 128,                # u16
+    "kVideoModeAt": 133,            # u8
+    "kOptionBitsAt": 135,           # u8
+    "kSecondOptionBitsAt": 138,     # u16
+    "kPrivilegeAt": 140,            # s16
+    "kMinutesOnLineAt": 162,        # s16
+    "kSpeedAt": 164,                # u16
+    "kScreenWidthAt": 174,          # u8
+    "kScreenLengthAt": 175,         # u8
+    "kLastCallDateAt": 192,         # u16, DOS date
+    "kLastCallTimeAt": 194,         # u16, DOS time
+    "kKilobytesUploadedAt": 202,    # u32
+    "kKilobytesDownloadedAt": 206,  # u32
+    "kKilobytesTodayAt": 210,       # s32
+}
 
-
-PRM = constants("maximus/prm_config.h", "prm")
-LU = constants("maximus/last_user_record.h", "last_user")
-EI = constants("dropfiles/exit_info.h", "exit_info")
+# EXITINFO.BBS, 1493 bytes.
+EI = {
+    "kSize": 1493,
+    "kUserNameAt": 241,             # counted, 35 characters
+    "kSecurityLevelAt": 373,        # u16
+    "kCallsAt": 375,                # u16
+    "kKilobytesUploadedAt": 381,    # u16
+    "kKilobytesDownloadedAt": 383,  # u16
+    "kKilobytesTodayAt": 385,       # s16
+    "kMinutesOnLineAt": 387,        # s16
+}
 
 
 def prm(system_path=b"", sysop=b"Erik Sandberg", system=b"Lighthouse",

@@ -1,6 +1,6 @@
-// The README's shell script for a door session, taken from the README as
-// printed and run under sh with the built program on PATH: a sysop who
-// copies it changes the one line that says where the BBS is, nothing else.
+// The shell examples of a door session, taken from the README and the
+// manual page as printed and run under sh with the built program on PATH:
+// a sysop who copies one changes where the BBS is, nothing else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,20 @@ std::string readme_example(const std::string& name) {
   return readme.substr(open + 1, close - open);
 }
 
+// The manual page's example under EXAMPLES as man shows it, each escaped
+// minus and backslash of the page as the character itself.
+std::string manual_example() {
+  const std::string page = read_file(VARNEX_MANUAL_PAGE);
+  const std::size_t section = page.find("\n.SH EXAMPLES\n");
+  if (section == std::string::npos) return "";
+  const std::size_t open = page.find("\n.EX\n", section);
+  const std::size_t close = page.find("\n.EE\n", open);
+  if (open == std::string::npos || close == std::string::npos) return "";
+  std::string text = page.substr(open + 5, close - open - 4);
+  text = std::regex_replace(text, std::regex("\\\\-"), "-");
+  return std::regex_replace(text, std::regex("\\\\e"), "\\");
+}
+
 // The log with the time of each of the script's own lines masked.
 std::string without_times(const std::string& log) {
   static const std::regex time(
@@ -45,11 +59,11 @@ std::string without_times(const std::string& log) {
   return std::regex_replace(log, time, "TIME node");
 }
 
-class ReadmeShellScript : public ScratchTest {
+class ShellExample : public ScratchTest {
  protected:
-  // A BBS under the scratch directory as the script expects it: MAX.PRM
+  // A BBS under the scratch directory as the examples expect it: MAX.PRM
   // and the record of task `task` in max/, the door in doors/trivia/, the
-  // program in bin/. No drop directory: the script makes it.
+  // program in bin/. No drop directory: the README's script makes it.
   void lay_out_bbs(int task) {
     fs::create_directories(dir_ / "max");
     fs::create_directories(dir_ / "doors/trivia");
@@ -62,6 +76,11 @@ class ReadmeShellScript : public ScratchTest {
     write("max/" + std::string(record), file_bytes(sample_caller()));
     fs::copy_file(VARNEX_BINARY, dir_ / "bin/varnex");
     fs::copy_file(VARNEX_EXAMPLE_DOOR, dir_ / "doors/trivia/trivia");
+  }
+
+  // The README's script in trivia.sh, with the BBS in the scratch
+  // directory.
+  void write_readme_script() {
     const std::string script = readme_example("trivia.sh");
     const std::string site = "\nbbs=/srv/bbs\n";
     ASSERT_NE(script.find(site), std::string::npos)
@@ -72,7 +91,9 @@ class ReadmeShellScript : public ScratchTest {
     write("trivia.sh", here);
   }
 
-  ProcessResult run_script(const std::vector<std::string>& args,
+  // Runs `script` (a file in the scratch directory) under sh with `args`.
+  ProcessResult run_script(const std::string& script,
+                           const std::vector<std::string>& args,
                            const std::string& door_removes = "") {
     std::vector<std::string> argv = {
         "/usr/bin/env", "PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin"};
@@ -80,7 +101,7 @@ class ReadmeShellScript : public ScratchTest {
       argv.push_back("VARNEX_TEST_DOOR_REMOVES=" + door_removes);
     }
     argv.push_back("sh");
-    argv.push_back("trivia.sh");
+    argv.push_back(script);
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
     options.directory = dir_.string();
@@ -96,7 +117,7 @@ constexpr char kSampleDoorInfo[] =
     "38400 BAUD,N,8,1\r\n 0\r\nAnna\r\nMaria Lindqvist\r\n"
     "Sundsvall, Vasternorrland\r\n1\r\n60\r\n47\r\n-1\r\n";
 
-TEST_F(ReadmeShellScript, RunsAsPrinted) {
+TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
   const std::string script = readme_example("trivia.sh");
   ASSERT_FALSE(script.empty()) << "no trivia.sh example in " VARNEX_README;
   EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u) << script;
@@ -145,12 +166,13 @@ TEST_F(ReadmeShellScript, RunsAsPrinted) {
       fs::remove_all(entry.path());
     }
     lay_out_bbs(3);
+    write_readme_script();
     if (c.without_config) fs::remove(dir_ / "max/MAX.PRM");
     const std::string record = read_file(record_path_);
     const std::string removes =
         *c.door_removes ? (dir_ / c.door_removes).string() : "";
 
-    const ProcessResult result = run_script(c.args, removes);
+    const ProcessResult result = run_script("trivia.sh", c.args, removes);
     EXPECT_EQ(result.status, c.status) << result.err;
     const fs::path log = dir_ / "doors/trivia/node3.log";
     if (c.log == nullptr) {
@@ -175,14 +197,58 @@ TEST_F(ReadmeShellScript, RunsAsPrinted) {
   }
 }
 
-TEST_F(ReadmeShellScript, AppendsEachSessionToTheNodesLog) {
+TEST_F(ShellExample, ReadmeScriptAppendsEachSessionToTheNodesLog) {
   lay_out_bbs(1);
-  ASSERT_EQ(run_script({"1"}).status, 0);
-  ASSERT_EQ(run_script({"1"}).status, 0);
+  write_readme_script();
+  ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
+  ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
   EXPECT_EQ(without_times(read_file(dir_ / "doors/trivia/node1.log")),
             "TIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME node 1: "
             "done\nTIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME "
             "node 1: done\n");
+}
+
+TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
+  const std::string session = manual_example();
+  ASSERT_NE(session.find("/srv/bbs"), std::string::npos)
+      << "no session under /srv/bbs in the manual's EXAMPLES:\n"
+      << session;
+  const struct {
+    const char* what;
+    bool without_config;
+    int status;
+    bool door_ran;
+    const char* err;  // "@" is the scratch directory
+  } cases[] = {
+      {"a door session", false, 0, true, ""},
+      {"no MAX.PRM: the door is not started", true, 255, false,
+       "Error: Unable to open @/max/MAX.PRM\n  No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      fs::remove_all(entry.path());
+    }
+    lay_out_bbs(3);
+    // Made once by the sysop.
+    fs::create_directories(dir_ / "doors/trivia/node3");
+    write("session.sh",
+          std::regex_replace(session, std::regex("/srv/bbs"), dir_.string()));
+    if (c.without_config) fs::remove(dir_ / "max/MAX.PRM");
+    const std::string record = read_file(record_path_);
+
+    const ProcessResult result = run_script("session.sh", {});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              std::regex_replace(c.err, std::regex("@"), dir_.string()));
+    const fs::path seen = dir_ / "doors/trivia/SEEN.DEF";
+    EXPECT_EQ(fs::exists(seen), c.door_ran);
+    if (c.door_ran) {
+      EXPECT_EQ(read_file(seen), kSampleDoorInfo);
+    }
+    EXPECT_EQ(read_file(record_path_), record);
+  }
 }
 
 }  // namespace

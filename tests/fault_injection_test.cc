@@ -26,14 +26,47 @@ struct Expected {
   std::string success_line;  // the line the failing step would have shown
 };
 
+// The drop files a run may write into C:\DOOR, in no particular order.
+const char* const kDropFiles[] = {"EXITINFO.BBS", "DORINFO1.DEF",
+                                  "DOOR.SYS",     "DOOR32.SYS",
+                                  "CHAIN.TXT",    "CALLINFO.BBS"};
+
+// The command lines swept: the two files every -i writes, and -f naming
+// every other drop file too.
+const char kEveryDropFile[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
+const std::vector<std::vector<std::string>> kToExitInfoRuns = {
+    {"-dC:\\DOOR", "-i"}, {"-dC:\\DOOR", kEveryDropFile, "-i"}};
+const std::vector<std::vector<std::string>> kToLastUserRuns = {
+    {"-dC:\\DOOR", "-o"}, {"-dC:\\DOOR", kEveryDropFile, "-o"}};
+
+std::string trace_of(const std::vector<std::string>& args) {
+  std::string text = "varnex";
+  for (const std::string& arg : args) text += " " + arg;
+  return text;
+}
+
 // A system with the sample caller, MAX.PRM in the current directory and
-// the door directory C:\DOOR.
+// the door directory C:\DOOR; with old outputs, every drop file is there
+// from an earlier run.
 void add_system(RunHarness& h, bool with_old_outputs) {
   testing::add_system(h);
   if (with_old_outputs) {
+    for (const char* name : kDropFiles) {
+      h.files.files[std::string("C:\\DOOR\\") + name] =
+          testing::bytes_of("old " + std::string(name) + "\r\n");
+    }
     h.files.files["C:\\DOOR\\EXITINFO.BBS"] = Bytes(1493, 0x11);
-    h.files.files["C:\\DOOR\\DORINFO1.DEF"] = testing::bytes_of("old\r\n");
   }
+}
+
+// The drop file of C:\DOOR that an operation names, or "".
+std::string drop_file_of(const std::string& operation) {
+  for (const char* name : kDropFiles) {
+    const std::string path = std::string("C:\\DOOR\\") + name;
+    // The file itself or its temporary file (path.~N).
+    if (operation.find(path) != std::string::npos) return name;
+  }
+  return "";
 }
 
 // The step an operation of an -i run belongs to, from the path it names;
@@ -47,14 +80,15 @@ Expected expected_for_exit_info_run(const std::string& operation) {
     return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
             "Storing File Data"};
   }
-  if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {std::string("ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\n") +
-                kInjected + "Aborting....\n",
-            1, "Successfully create C:\\DOOR\\EXITINFO.BBS"};
+  const std::string path = "C:\\DOOR\\" + drop_file_of(operation);
+  if (drop_file_of(operation) == "EXITINFO.BBS") {
+    return {"ERROR: Unable to create " + path + "!\n" + kInjected +
+                "Aborting....\n",
+            1, "Successfully create " + path};
   }
-  return {std::string("Error: Unable to create C:\\DOOR\\DORINFO1.DEF!\n") +
-              kInjected,
-          255, "Successfully create C:\\DOOR\\DORINFO1.DEF"};
+  // DORINFO1.DEF and the files of -f.
+  return {"Error: Unable to create " + path + "!\n" + kInjected, 255,
+          "Successfully create " + path};
 }
 
 Expected expected_for_last_user_run(const std::string& operation) {
@@ -62,95 +96,103 @@ Expected expected_for_last_user_run(const std::string& operation) {
     return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
             "Updating File Data"};
   }
-  if (operation.find("EXITINFO.BBS") != std::string::npos) {
-    return {std::string("Error opening C:\\DOOR\\EXITINFO.BBS\n") + kInjected,
-            1, "Updating File Data"};
+  const std::string drop_file = drop_file_of(operation);
+  if (!drop_file.empty()) {
+    return {"Error opening C:\\DOOR\\" + drop_file + "\n" + kInjected, 1,
+            drop_file == "EXITINFO.BBS" ? "Updating File Data"
+                                        : "Successfully updated"};
   }
   return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
           "Successfully updated"};
 }
 
+// The destination of a "commit" in the log, or "" for another operation.
+std::string committed(const std::string& operation) {
+  if (!operation.starts_with("commit ")) return "";
+  const std::size_t temporary = operation.rfind(".~");
+  return operation.substr(7, temporary - 7);
+}
+
 TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
-  const std::vector<std::string> args = {"-dC:\\DOOR", "-i"};
-  for (const bool with_old_outputs : {true, false}) {
-    SCOPED_TRACE(with_old_outputs ? "old outputs present" : "no old outputs");
-    RunHarness clean;
-    add_system(clean, with_old_outputs);
-    ASSERT_EQ(clean.run(args), 0);
-    const Bytes new_exit_info = clean.files.files.at("C:\\DOOR\\EXITINFO.BBS");
-    // Operations after EXITINFO.BBS is committed into place belong to the
-    // door file.
-    std::size_t exit_info_committed = 0;
-    for (std::size_t i = 0; i < clean.files.log.size(); ++i) {
-      if (clean.files.log[i].starts_with("commit C:\\DOOR\\EXITINFO.BBS")) {
-        exit_info_committed = i + 1;
+  for (const std::vector<std::string>& args : kToExitInfoRuns) {
+    for (const bool with_old_outputs : {true, false}) {
+      SCOPED_TRACE(trace_of(args) + (with_old_outputs ? ", old outputs present"
+                                                      : ", no old outputs"));
+      RunHarness clean;
+      add_system(clean, with_old_outputs);
+      ASSERT_EQ(clean.run(args), 0);
+      int faults = 0;
+      for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
+        const std::string& operation = clean.files.log[k - 1];
+        SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
+        const Expected expected = expected_for_exit_info_run(operation);
+        RunHarness h;
+        add_system(h, with_old_outputs);
+        h.files.fail_at = static_cast<int>(k);
+        // A drop file committed into place before the failure stays: the
+        // run reports only the failure of the file it was writing.
+        auto expected_files = h.files.files;
+        for (std::size_t i = 0; i + 1 < k; ++i) {
+          const std::string destination = committed(clean.files.log[i]);
+          if (!destination.empty()) {
+            expected_files[destination] = clean.files.files.at(destination);
+          }
+        }
+        EXPECT_EQ(h.run(args), expected.status);
+        EXPECT_EQ(h.err.text(), expected.err);
+        EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));
+        EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos)
+            << h.out.text();
+        EXPECT_EQ(h.files.files, expected_files);
+        EXPECT_EQ(h.files.open_handles(), 0u);
+        ++faults;
       }
+      std::printf("faults injected into %s (%s): %d\n", trace_of(args).c_str(),
+                  with_old_outputs ? "old outputs present" : "no old outputs",
+                  faults);
     }
-    ASSERT_NE(exit_info_committed, 0u);
-    int faults = 0;
-    for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
-      const std::string& operation = clean.files.log[k - 1];
-      SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
-      const bool door_phase = k > exit_info_committed;
-      const Expected expected = expected_for_exit_info_run(operation);
-      RunHarness h;
-      add_system(h, with_old_outputs);
-      h.files.fail_at = static_cast<int>(k);
-      auto expected_files = h.files.files;
-      if (door_phase) {
-        // The door file failed after EXITINFO.BBS was written whole; it
-        // stays, as the run reports only the door file's failure.
-        expected_files["C:\\DOOR\\EXITINFO.BBS"] = new_exit_info;
-      }
-      EXPECT_EQ(h.run(args), expected.status);
-      EXPECT_EQ(h.err.text(), expected.err);
-      EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));
-      EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos)
-          << h.out.text();
-      EXPECT_EQ(h.files.files, expected_files);
-      EXPECT_EQ(h.files.open_handles(), 0u);
-      ++faults;
-    }
-    std::printf("faults injected into the -i run (%s): %d\n",
-                with_old_outputs ? "old outputs present" : "no old outputs",
-                faults);
   }
 }
 
 TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
-  const std::vector<std::string> args = {"-dC:\\DOOR", "-o"};
-  RunHarness prepare;
-  add_system(prepare, false);
-  ASSERT_EQ(prepare.run({"-dC:\\DOOR", "-i"}), 0);
-  // A door that changed the level and the minutes.
-  prepare.files.files["C:\\DOOR\\EXITINFO.BBS"][373] = 80;
-  prepare.files.files["C:\\DOOR\\EXITINFO.BBS"][387] = 99;
+  for (const std::vector<std::string>& args : kToLastUserRuns) {
+    SCOPED_TRACE(trace_of(args));
+    RunHarness prepare;
+    add_system(prepare, false);
+    std::vector<std::string> to_exit_info = args;
+    to_exit_info.back() = "-i";
+    ASSERT_EQ(prepare.run(to_exit_info), 0);
+    // A door that changed the level and the minutes.
+    prepare.files.files["C:\\DOOR\\EXITINFO.BBS"][373] = 80;
+    prepare.files.files["C:\\DOOR\\EXITINFO.BBS"][387] = 99;
 
-  RunHarness clean;
-  clean.files = prepare.files;
-  clean.files.log.clear();
-  clean.files.operations = 0;
-  ASSERT_EQ(clean.run(args), 0);
-  ASSERT_NE(clean.files.files, prepare.files.files);
-  int faults = 0;
-  for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
-    const std::string& operation = clean.files.log[k - 1];
-    SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
-    const Expected expected = expected_for_last_user_run(operation);
-    RunHarness h;
-    h.files = prepare.files;
-    h.files.log.clear();
-    h.files.operations = 0;
-    h.files.fail_at = static_cast<int>(k);
-    EXPECT_EQ(h.run(args), expected.status);
-    EXPECT_EQ(h.err.text(), expected.err);
-    EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));
-    EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos);
-    EXPECT_EQ(h.files.files, prepare.files.files);
-    EXPECT_EQ(h.files.open_handles(), 0u);
-    ++faults;
+    RunHarness clean;
+    clean.files = prepare.files;
+    clean.files.log.clear();
+    clean.files.operations = 0;
+    ASSERT_EQ(clean.run(args), 0);
+    ASSERT_NE(clean.files.files, prepare.files.files);
+    int faults = 0;
+    for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
+      const std::string& operation = clean.files.log[k - 1];
+      SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
+      const Expected expected = expected_for_last_user_run(operation);
+      RunHarness h;
+      h.files = prepare.files;
+      h.files.log.clear();
+      h.files.operations = 0;
+      h.files.fail_at = static_cast<int>(k);
+      EXPECT_EQ(h.run(args), expected.status);
+      EXPECT_EQ(h.err.text(), expected.err);
+      EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));
+      EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos);
+      EXPECT_EQ(h.files.files, prepare.files.files);
+      EXPECT_EQ(h.files.open_handles(), 0u);
+      ++faults;
+    }
+    std::printf("faults injected into %s: %d\n", trace_of(args).c_str(),
+                faults);
   }
-  std::printf("faults injected into the -o run: %d\n", faults);
 }
 
 }  // namespace

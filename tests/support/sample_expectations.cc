@@ -1,35 +1,74 @@
 #include "support/sample_expectations.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
 namespace varnex::testing {
 
-namespace ei = exit_info;
+namespace {
+
+// EXITINFO.BBS's fields, at the offsets its description gives: numbers
+// here, not the writer's constants, so that a wrong constant in the writer
+// shows as a difference. Counted texts: a length byte, then the characters.
+namespace at {
+constexpr std::size_t kSpeed = 0;                  // 16-bit
+constexpr std::size_t kUserName = 241;             // counted, 35 characters
+constexpr std::size_t kLocation = 277;             // counted, 25
+constexpr std::size_t kPassword = 303;             // counted, 15
+constexpr std::size_t kLastCallTime = 345;         // counted, 5: "HH:MM"
+constexpr std::size_t kLastCallDate = 351;         // counted, 8: "MM-DD-YY"
+constexpr std::size_t kAttributes = 360;           // 8-bit
+constexpr std::size_t kKeyFlags = 361;             // 4 bytes
+constexpr std::size_t kCredit = 365;               // 16-bit
+constexpr std::size_t kSecurityLevel = 373;        // 16-bit
+constexpr std::size_t kCalls = 375;                // 16-bit
+constexpr std::size_t kKilobytesUploaded = 381;    // 16-bit
+constexpr std::size_t kKilobytesDownloaded = 383;  // 16-bit
+constexpr std::size_t kKilobytesToday = 385;       // 16-bit, signed
+constexpr std::size_t kMinutesOnLine = 387;        // 16-bit, signed
+constexpr std::size_t kScreenLength = 389;         // 16-bit
+constexpr std::size_t kSecondAttributes = 392;     // 8-bit
+constexpr std::size_t kAlias = 929;                // counted
+constexpr std::size_t kScreenWidth = 1098;         // 8-bit
+}  // namespace at
+
+// A counted text: its length byte, then its characters.
+void put_counted_text(ExitInfoRecord& record, std::size_t offset,
+                      std::string_view text) {
+  record.bytes[offset] = static_cast<std::uint8_t>(text.size());
+  std::copy(text.begin(), text.end(),
+            record.bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+}
+
+}  // namespace
 
 ExitInfoRecord expected_sample_exit_info() {
   ExitInfoRecord expected;
   auto& e = expected.bytes;
-  put_u16le(e, ei::kSpeedAt, 38400);
-  put_counted(e, ei::kUserNameAt, 35, "Anna Maria Lindqvist");
-  put_counted(e, ei::kLocationAt, 25, "Sundsvall, Vasternorrland");
-  put_counted(e, ei::kPasswordAt, 15, "TOPSECRET");
-  put_counted(e, ei::kLastCallTimeAt, 5, "14:05");
-  put_counted(e, ei::kLastCallDateAt, 8, "03-15-93");
+  put_u16le(e, at::kSpeed, 38400);
+  put_counted_text(expected, at::kUserName, "Anna Maria Lindqvist");
+  put_counted_text(expected, at::kLocation, "Sundsvall, Vasternorrland");
+  put_counted_text(expected, at::kPassword, "TOPSECRET");
+  put_counted_text(expected, at::kLastCallTime, "14:05");
+  put_counted_text(expected, at::kLastCallDate, "03-15-93");
   // Second option bits 0x0090 give 0x02 and 0x04; video mode 1 gives 0x08.
-  put_u8(e, ei::kAttributesAt, 0x0E);
-  e[ei::kKeyFlagsAt + 0] = 0x01;
-  e[ei::kKeyFlagsAt + 1] = 0x20;
-  e[ei::kKeyFlagsAt + 3] = 0x80;
-  put_u16le(e, ei::kCreditAt, 500);
-  put_u16le(e, ei::kSecurityLevelAt, 60);  // FAVORED
-  put_u16le(e, ei::kCallsAt, 1234);
-  put_u16le(e, ei::kKilobytesUploadedAt, 2048);
-  put_u16le(e, ei::kKilobytesDownloadedAt, 70000 - 65536);
-  put_s16le(e, ei::kKilobytesTodayAt, 350);
-  put_s16le(e, ei::kMinutesOnLineAt, 13);
-  put_u16le(e, ei::kScreenLengthAt, 24);
+  put_u8(e, at::kAttributes, 0x0E);
+  e[at::kKeyFlags + 0] = 0x01;
+  e[at::kKeyFlags + 1] = 0x20;
+  e[at::kKeyFlags + 3] = 0x80;
+  put_u16le(e, at::kCredit, 500);
+  put_u16le(e, at::kSecurityLevel, 60);  // FAVORED
+  put_u16le(e, at::kCalls, 1234);
+  put_u16le(e, at::kKilobytesUploaded, 2048);
+  put_u16le(e, at::kKilobytesDownloaded, 70000 - 65536);
+  put_s16le(e, at::kKilobytesToday, 350);
+  put_s16le(e, at::kMinutesOnLine, 13);
+  put_u16le(e, at::kScreenLength, 24);
   // Option bits 0x15 give 0x01, 0x04 and 0x08; video mode 1 not 0x02.
-  put_u8(e, ei::kSecondAttributesAt, 0x0D);
-  put_counted(e, ei::kAliasAt, 35, "Nightjar");
-  put_u8(e, ei::kScreenWidthAt, 80);
+  put_u8(e, at::kSecondAttributes, 0x0D);
+  put_counted_text(expected, at::kAlias, "Nightjar");
+  put_u8(e, at::kScreenWidth, 80);
   return expected;
 }
 
