@@ -10,14 +10,18 @@
 #include "platform/process_signals.h"
 #include "steps/run.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv, char** envp) {
   varnex::prepare_process_signals();
   std::vector<std::string_view> args(argv, argv + argc);
+  std::vector<std::string_view> environment;
+  for (char** entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
+    environment.emplace_back(*entry);
+  }
   varnex::DescriptorStream out(1);
   varnex::DescriptorStream err(2);
   const auto console = varnex::open_host_console();
   varnex::HostClock clock;
-  varnex::RunEnvironment env{out, err, *console, clock,
-                             varnex::host_file_system()};
+  varnex::RunEnvironment env{
+      out, err, *console, clock, varnex::host_file_system(), environment};
   return varnex::run(args, env);
 }

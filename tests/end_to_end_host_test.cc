@@ -376,10 +376,48 @@ void without_core_files() {
   ::setrlimit(RLIMIT_CORE, &none);
 }
 
-// The run is stopped while a temporary file of it exists, then signalled
-// and let go: the handler must remove the file, and the process must end
-// by that signal. Which moment is caught depends on the scheduler, so the
-// run is repeated until one is caught with its temporary file present.
+// Starts an -i run, stops it while a temporary file of it exists, sends it
+// signal `number` and lets it go; `ignored`: the run is started with that
+// signal ignored, as under nohup. Which moment is caught depends on the
+// scheduler: false when the run had no temporary file when it was stopped.
+bool signal_while_writing(const fs::path& dir, int number, bool ignored,
+                          ProcessResult* result) {
+  const auto temporaries = [&dir] {
+    for (const auto& entry : fs::directory_iterator(dir / "door")) {
+      if (entry.path().filename().string().find(".~") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // An ignored signal stays ignored across fork and exec.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before;
+  if (ignored) ::sigaction(number, &ignore, &before);
+  const int pid =
+      testing::start_process({VARNEX_BINARY, "-i", "-ddoor"}, dir.string(),
+                             (dir / "out").string(), (dir / "err").string());
+  if (ignored) ::sigaction(number, &before, nullptr);
+  EXPECT_GT(pid, 0);
+  if (pid <= 0) return false;
+  // Look for the temporary file until it shows or the run has ended.
+  bool seen = false;
+  while (!seen && testing::process_running(pid)) seen = temporaries();
+  bool caught = false;
+  if (seen && testing::stop_process(pid)) {
+    caught = temporaries();
+    if (caught) testing::signal_process(pid, number);
+    testing::signal_process(pid, SIGCONT);
+  }
+  *result = testing::wait_process_result(pid, 10);
+  EXPECT_FALSE(result->timed_out);
+  return caught;
+}
+
+// The handler must remove the temporary file, and the process must end by
+// the signal; the destination is old or wholly new. The run is repeated
+// until one is caught with its temporary file present.
 TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
   constexpr int kAttempts = 200;
   without_core_files();
@@ -392,22 +430,8 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
     for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
       write("door/EXITINFO.BBS", old_exit_info);
       fs::remove(dir_ / "door/DORINFO1.DEF");
-      const int pid = testing::start_process(
-          {VARNEX_BINARY, "-i", "-ddoor"}, dir_.string(),
-          (dir_ / "out").string(), (dir_ / "err").string());
-      ASSERT_GT(pid, 0);
-      // Look for the temporary file until it shows or the run has ended.
-      bool seen = false;
-      while (!seen && testing::process_running(pid)) {
-        seen = !temporaries("door").empty();
-      }
-      if (seen && testing::stop_process(pid)) {
-        caught = !temporaries("door").empty();
-        if (caught) testing::signal_process(pid, number);
-        testing::signal_process(pid, SIGCONT);
-      }
-      const ProcessResult result = testing::wait_process_result(pid, 10);
-      EXPECT_FALSE(result.timed_out);
+      ProcessResult result;
+      caught = signal_while_writing(dir_, number, false, &result);
       if (!caught) continue;
       EXPECT_EQ(result.signal, number);
       EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
@@ -434,27 +458,8 @@ TEST_F(EndToEndHost, SignalsIgnoredAtTheStartStayIgnored) {
     bool caught = false;
     for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
       write("door/EXITINFO.BBS", "old exit info");
-      // An ignored signal stays ignored across fork and exec.
-      struct sigaction ignore = {};
-      ignore.sa_handler = SIG_IGN;
-      struct sigaction before;
-      ASSERT_EQ(::sigaction(number, &ignore, &before), 0);
-      const int pid = testing::start_process(
-          {VARNEX_BINARY, "-i", "-ddoor"}, dir_.string(),
-          (dir_ / "out").string(), (dir_ / "err").string());
-      ::sigaction(number, &before, nullptr);
-      ASSERT_GT(pid, 0);
-      bool seen = false;
-      while (!seen && testing::process_running(pid)) {
-        seen = !temporaries("door").empty();
-      }
-      if (seen && testing::stop_process(pid)) {
-        caught = !temporaries("door").empty();
-        if (caught) testing::signal_process(pid, number);
-        testing::signal_process(pid, SIGCONT);
-      }
-      const ProcessResult result = testing::wait_process_result(pid, 10);
-      EXPECT_FALSE(result.timed_out);
+      ProcessResult result;
+      caught = signal_while_writing(dir_, number, true, &result);
       if (!caught) continue;
       EXPECT_EQ(result.signal, 0);
       EXPECT_EQ(result.status, 0);

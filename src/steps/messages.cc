@@ -80,12 +80,12 @@ int exit_status(const Status& status) {
   return message == nullptr ? 0 : message->exit_status;
 }
 
-void report_failure(const Status& status, OutputStream& err) {
+void report_failure(const Status& status, OutputStream& err, TextShown shown) {
   const FailureMessage* message = find_message(status.failure);
   if (message == nullptr) return;
   std::string text(message->before);
   if (message->names_path) {
-    text.append(status.path);
+    text.append(shown_path(status.path, shown));
     text.append(message->after);
   }
   if (message->with_usage) text.append(kUsageText);

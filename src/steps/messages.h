@@ -8,6 +8,7 @@
 
 #include "platform/output_stream.h"
 #include "status.h"
+#include "steps/shown_text.h"
 
 namespace varnex {
 
@@ -33,8 +34,10 @@ std::string_view usage_text();
 // The process exit status for a run that ended with `status`.
 int exit_status(const Status& status);
 
-// Writes the message of a failed `status` to `err`; nothing for success.
-void report_failure(const Status& status, OutputStream& err);
+// Writes the message of a failed `status` to `err`, its path shown as
+// `shown` says; nothing for success.
+void report_failure(const Status& status, OutputStream& err,
+                    TextShown shown = TextShown::kEightBit);
 
 }  // namespace varnex
 

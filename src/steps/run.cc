@@ -21,6 +21,7 @@
 #include "steps/messages.h"
 #include "steps/reporter.h"
 #include "steps/run_paths.h"
+#include "steps/shown_text.h"
 
 namespace varnex {
 namespace {
@@ -115,7 +116,7 @@ ByteSpan bytes_of(std::string_view text) {
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
-  reporter.status({"Storing File Data for ", caller.name, "\n"});
+  reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
   if (caller.level_name) {
     reporter.status({"Security Level : ", decimal(caller.level), " - ",
                      *caller.level_name, "\n"});
@@ -146,7 +147,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
     status = write_file(env.files, path, bytes_of(contents), file.access,
                         Durability::kWhole, file.failure);
     if (!status.ok()) return status;
-    reporter.status({"Successfully create ", path, file.line_end});
+    reporter.status(
+        {"Successfully create ", reporter.path(path), file.line_end});
   }
   return ok_status();
 }
@@ -208,7 +210,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   Status status = load_exit_info(env.files, paths.exit_info, &exit_record);
   if (!status.ok()) return status;
   const DoorChanges changes = read_exit_info(exit_record);
-  reporter.status({"Updating File Data for ", changes.user_name, "\n"});
+  reporter.status(
+      {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
   std::vector<std::uint8_t> contents;
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
@@ -233,7 +236,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   return ok_status();
 }
 
-Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
+Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
+                 TextShown out_shown) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;
@@ -245,7 +249,7 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   RunPaths paths;
   status = build_paths(options, prm_system_path(config), &paths);
   if (!status.ok()) return status;
-  Reporter reporter(env.out, env.clock, options.quiet);
+  Reporter reporter(env.out, env.clock, options.quiet, out_shown);
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -263,8 +267,9 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);
-  const Status status = run_steps(args, env);
-  report_failure(status, env.err);
+  const Status status =
+      run_steps(args, env, text_shown(env.out, env.environment));
+  report_failure(status, env.err, text_shown(env.err, env.environment));
   return exit_status(status);
 }
 
