@@ -30,6 +30,11 @@ enum class Failure {
   kUnknownDropFile,      // -f names no drop file the program writes
   kBadConnectionHandle,  // -c is no number from 0 to 2,147,483,647
   kDoorFileIncomplete,   // -o: DOOR.SYS or CHAIN.TXT cut short or malformed
+  // A new file is in place, but the old one it was swapped with (the
+  // previous caller's) could not be removed: EXITINFO.BBS or the record.
+  kOldFileNotRemoved,
+  // The same for DORINFO1.DEF or a drop file of -f.
+  kOldDoorFileNotRemoved,
 };
 
 struct Status {

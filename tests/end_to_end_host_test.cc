@@ -257,8 +257,10 @@ TEST_F(EndToEndHost, LinksAreFollowedOnlyWhereTheyAreTrusted) {
       // (the directory's owner) in a directory its group may write.
       {"the BBS's own lower-case link", fs::perms(0775), "exitinfo.bbs", 0,
        true},
-      {"in a directory only its owner may write", fs::perms(0755),
-       "EXITINFO.BBS", kNobody, true},
+      // Another account's link in root's own directory, to root's file:
+      // that account could not have written the file itself.
+      {"another's link in a directory only its owner may write",
+       fs::perms(0755), "EXITINFO.BBS", kNobody, false},
   };
   const ExitInfoRecord written = testing::expected_sample_exit_info();
   const std::string exit_info_text(written.bytes.begin(), written.bytes.end());
@@ -294,7 +296,9 @@ TEST_F(EndToEndHost, RootKeepsTheOwnerOfTheRecordItRewrites) {
   std::string exit_info = read("EXITINFO.BBS");
   exit_info[exit_info::kMinutesOnLineAt] = 20;
   write("EXITINFO.BBS", exit_info);
+  // The system directory and the record belong to the BBS's account.
   const fs::path record = dir_ / "max/LASTUSER.BBS";
+  ASSERT_EQ(::lchown((dir_ / "max").c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(::lchown(record.c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(::chmod(record.c_str(), 0640), 0);
   const ProcessResult result = varnex({"-q", "-o"});

@@ -104,11 +104,23 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
             testing::expected_sample_callinfo_bbs(harness_run()));
   EXPECT_EQ(text_of(files["C:\\DOOR\\DORINFO1.DEF"]),
             testing::expected_sample_door_info());
-  // The files that hold the password are the caller's alone.
-  for (const char* secret : {"C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
-                             "C:\\DOOR\\CALLINFO.BBS"}) {
-    SCOPED_TRACE(secret);
-    EXPECT_EQ(h.files.access[secret], NewFileAccess::kOwnerOnly);
+  // The files that hold the password, and those a door writes back for
+  // -o, are for nobody but the caller's account and group; the others are
+  // never writable by others.
+  static const struct {
+    const char* file;
+    NewFileAccess access;
+  } accesses[] = {
+      {"C:\\DOOR\\EXITINFO.BBS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR.SYS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR32.SYS", NewFileAccess::kDefault},
+      {"C:\\DOOR\\CHAIN.TXT", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\CALLINFO.BBS", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DORINFO1.DEF", NewFileAccess::kDefault},
+  };
+  for (const auto& a : accesses) {
+    SCOPED_TRACE(a.file);
+    EXPECT_EQ(h.files.access[a.file], a.access);
   }
   EXPECT_EQ(h.files.open_handles(), 0u);
   // MAX.PRM, three records and six drop files.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system_calls-posix.h"
+
 namespace varnex::dos_names {
 namespace {
 
@@ -13,28 +15,11 @@ char folded(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// 0 when something is there under exactly `path`, otherwise lstat's errno.
-int lookup_error(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
-}
-
-// Whether a failed lookup may have missed only for the spelling's sake; any
-// other failure (no access, a name too long) would fail the same way for
-// every case-variant.
-bool worth_scanning(int error) { return error == ENOENT || error == ENOTDIR; }
-
-// `name` in `directory`; an empty directory is the current one.
-std::string join(std::string_view directory, std::string_view name) {
-  std::string joined(directory);
-  if (!joined.empty() && joined.back() != '/') joined.push_back('/');
-  joined.append(name);
-  return joined;
-}
-
-// Reads `dir` to its end for find_case_variant, and closes it.
-bool scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
+// Reads `dir` to its end for find_case_variant_at, and closes it: 0 when
+// a variant was found, ENOENT when there is none, or readdir's error.
+int scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
   bool any = false;
+  errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view candidate(entry->d_name);
     // string_view compares bytes as unsigned values, as memcmp does.
@@ -43,15 +28,10 @@ bool scan_for_variant(DIR* dir, std::string_view name, std::string* found) {
       any = true;
     }
   }
+  const int error = errno;
   ::closedir(dir);
-  return any;
-}
-
-bool find_case_variant(const std::string& directory, std::string_view name,
-                       std::string* found) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return false;
-  return scan_for_variant(dir, name, found);
+  if (error != 0) return error;
+  return any ? 0 : ENOENT;
 }
 
 }  // namespace
@@ -64,47 +44,18 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string resolve_existing(const std::string& path) {
-  if (path.empty() || !worth_scanning(lookup_error(path))) return path;
-  std::string resolved = path.front() == '/' ? "/" : "";
-  std::size_t at = 0;
-  while (at < path.size()) {
-    if (path[at] == '/') {
-      ++at;
-      continue;
-    }
-    std::size_t end = path.find('/', at);
-    if (end == std::string::npos) end = path.size();
-    const std::string_view name(path.data() + at, end - at);
-    std::string next = join(resolved, name);
-    const int error = lookup_error(next);
-    if (error != 0) {
-      std::string variant;
-      if (!worth_scanning(error) ||
-          !find_case_variant(resolved, name, &variant)) {
-        // Nothing below a missing component can exist: the rest as spelled.
-        return join(resolved, std::string_view(path).substr(at));
-      }
-      next = join(resolved, variant);
-    }
-    resolved = std::move(next);
-    at = end;
-  }
-  if (path.back() == '/' && resolved.back() != '/') resolved.push_back('/');
-  return resolved;
-}
-
-bool find_case_variant_at(int directory_fd, std::string_view name,
-                          std::string* found) {
+int find_case_variant_at(int directory_fd, std::string_view name,
+                         std::string* found) {
   // A directory held open for its other uses may not be readable through
   // that descriptor; this one is for the scan alone.
-  const int fd =
-      ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const int fd = sys::openat(directory_fd, ".",
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC, mode_t{0});
+  if (fd < 0) return errno;
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
-    ::close(fd);
-    return false;
+    const int error = errno;
+    sys::close(fd);
+    return error;
   }
   return scan_for_variant(dir, name, found);
 }

@@ -6,10 +6,11 @@
 // host paths ("/" between components); case is folded for ASCII letters
 // only, every other byte must match as it is.
 //
-// A name is resolved one component at a time against its directory: the
-// exact spelling when it exists, otherwise the first entry in byte order
-// that differs from it in case only. There is no backtracking: once a
-// component is chosen, the rest is looked for below it alone.
+// A name is resolved one component at a time against its directory (see
+// path_walk-posix.h): the exact spelling when it exists, otherwise the
+// first entry in byte order that differs from it in case only. There is no
+// backtracking: once a component is chosen, the rest is looked for below it
+// alone.
 #ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 #define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 
@@ -18,25 +19,16 @@
 
 namespace varnex::dos_names {
 
-// The most symbolic links followed from one name to the file it stands for;
-// a longer chain is taken as a loop.
-constexpr int kMaxLinkHops = 40;
-
 // True when `a` and `b` are equal once ASCII letters are folded to one case.
 bool same_name(std::string_view a, std::string_view b);
 
-// `path` itself when something exists under that exact spelling (a dangling
-// link counts). Otherwise `path` with each component that is not there as
-// spelled replaced by its case-variant; from the first component that has
-// none on, the rest stays as spelled, so opening the result fails as the
-// original would.
-std::string resolve_existing(const std::string& path);
-
 // The entry of the directory open as `directory_fd` that differs from
 // `name` in case only, the first in byte order when there are several.
-// False when there is none or the directory cannot be read.
-bool find_case_variant_at(int directory_fd, std::string_view name,
-                          std::string* found);
+// Returns 0 when there is one, ENOENT when there is none, and the host's
+// error when the directory could not be read: a name that may have a
+// variant nobody could look for is not taken for a new one.
+int find_case_variant_at(int directory_fd, std::string_view name,
+                         std::string* found);
 
 }  // namespace varnex::dos_names
 

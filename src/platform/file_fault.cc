@@ -36,6 +36,8 @@ std::string reason_text(const FileFault& fault) {
       return "File name too long";
     case FileError::kTooManyOpenFiles:
       return "Too many open files";
+    case FileError::kOtherHardLinks:
+      return "has other hard links";
     case FileError::kNone:
     case FileError::kSystem:
       break;

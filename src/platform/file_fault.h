@@ -26,6 +26,7 @@ enum class FileError {
   kNotDirectory,        // "Not a directory": a file where a directory should be
   kNameTooLong,         // "File name too long"
   kTooManyOpenFiles,    // "Too many open files"
+  kOtherHardLinks,      // "has other hard links": an output with two names
   kSystem,              // "system error N", N the host's own code
 };
 

@@ -77,7 +77,7 @@ bool read_whole_file(FileSystem& files, const std::string& path,
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
-                           FileFault* fault) {
+                           FileFault* fault, std::string* left_behind) {
   TemporaryFile temporary;
   if (!files.create_temporary(path, access, &temporary)) {
     *fault = files.fault();
@@ -94,6 +94,10 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
   }
   if (ok && files.commit(temporary)) return true;
   if (ok) *fault = files.fault();
+  if (temporary.replaced) {
+    if (left_behind != nullptr) *left_behind = temporary.shown;
+    return false;
+  }
   files.discard(temporary);
   return false;
 }

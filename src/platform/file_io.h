@@ -60,11 +60,14 @@ enum class Durability {
 // Writes `contents` as the file `path`, whole or not at all: the bytes go to
 // a new file beside it, which is closed (flushed first when `durability`
 // says so) and renamed over `path`. On any failure `path` is as it was and
-// the new file is removed.
+// the new file is removed, with one exception: when the new file is in
+// place but the old one could not be removed, the write fails with the path
+// of the old one in `left_behind` (when given).
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
-                           FileFault* fault);
+                           FileFault* fault,
+                           std::string* left_behind = nullptr);
 
 }  // namespace varnex
 

@@ -1,53 +1,43 @@
 // POSIX side of the file layer: "\" in a path is taken as "/", names are
 // found as DOS would find them whatever their case, and a file written
-// through a symbolic link replaces the link's target (see dos_names-posix.h).
+// through a symbolic link replaces the link's target (see dos_names-posix.h
+// and path_walk-posix.h, which also says which links are followed).
 //
 // Only regular files are read or replaced. A file is written by a
 // temporary file beside the one it replaces and a rename, both relative to
 // the directory that holds it, open from the first look at the name to the
-// rename: once a link has been judged and the destination checked, no name
-// is looked up again, so nobody can swap the entry in between.
+// rename: once the links have been judged and the destination checked, no
+// name is looked up again, so nobody can swap the entry in between. An
+// output with another hard link is refused: the replacement would leave
+// the other name with the old file, the previous caller's.
 //
-// A symbolic link met on the way to a destination is judged in the
-// directory that holds it. It is followed when nobody but that
-// directory's owner can write the directory (no group or other write bit),
-// or when the link belongs to the user running the program or to the
-// directory's owner. A link that another account planted in a shared
-// directory (EXITINFO.BBS -> /etc/passwd) is refused as "link not trusted".
-#include <errno.h>
+// Every system call goes through system_calls() (system_calls-posix.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <string>
-#include <vector>
 
-#include "platform/dos_names-posix.h"
+#include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/path_walk-posix.h"
+#include "platform/system_calls-posix.h"
 #include "platform/temporary_files-posix.h"
 #include "platform/write_all-posix.h"
 
 namespace varnex {
 namespace {
 
-// Directories are opened only to be used as the base of the *at calls; on
-// Linux that needs no read permission.
-#if defined(O_PATH)
-constexpr int kDirectoryOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#elif defined(O_SEARCH)
-constexpr int kDirectoryOnly = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
-#else
-constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-
-// The bits of a replaced EXITINFO.BBS that its successor keeps: it holds
-// the caller's password, so nothing for others.
+// The bits of a replaced file with the password that its successor keeps:
+// nothing for others.
 constexpr mode_t kOwnerAndGroup = 0770;
-// A new EXITINFO.BBS, before the umask: a door run under the BBS's group
-// may read it and write it back.
+// A new file with the password, before the umask: a door run under the
+// BBS's group may read it and write it back.
 constexpr mode_t kNewOwnerOnly = 0660;
-constexpr mode_t kNewFile = 0666;
+// Any other new file, before the umask: never writable by others.
+constexpr mode_t kNewFile = 0664;
+// A new record, before the umask.
+constexpr mode_t kNewRecord = 0666;
 constexpr mode_t kPermissionBits = 07777;
 // The temporary file's bits until its own are set: nobody else may look.
 constexpr mode_t kPrivate = 0600;
@@ -60,91 +50,11 @@ std::string host_path(const std::string& path) {
   return mapped;
 }
 
-// The temporary file's name: the destination's with a suffix that holds the
-// process id and a counter, so parallel runs on one directory never meet.
-std::string temporary_name(const std::string& name, unsigned attempt) {
-  static const unsigned long process = static_cast<unsigned long>(::getpid());
-  std::string temporary = name + ".~";
-  char digits[24];
-  temporary.append(
-      digits, std::to_chars(digits, digits + sizeof digits, process, 16).ptr);
-  temporary.push_back('-');
-  temporary.append(digits,
-                   std::to_chars(digits, digits + sizeof digits, attempt).ptr);
-  return temporary;
-}
-
-FileFault fault_from_errno(int error) {
-  switch (error) {
-    case ENOENT:
-      return {FileError::kNoSuchFile, error};
-    case ENOTDIR:
-      return {FileError::kNotDirectory, error};
-    case EACCES:
-      return {FileError::kPermissionDenied, error};
-    case EPERM:
-      return {FileError::kNotPermitted, error};
-    case EISDIR:
-      return {FileError::kIsDirectory, error};
-    case ENOSPC:
-      return {FileError::kNoSpace, error};
-    case EDQUOT:
-      return {FileError::kQuotaExceeded, error};
-    case EIO:
-      return {FileError::kInputOutput, error};
-    case ENAMETOOLONG:
-      return {FileError::kNameTooLong, error};
-    case EMFILE:  // the process's limit
-    case ENFILE:  // the system's
-      return {FileError::kTooManyOpenFiles, error};
-    case EFBIG:
-      return {FileError::kFileTooLarge, error};
-    case EROFS:
-      return {FileError::kReadOnlyFileSystem, error};
-    case ELOOP:
-      return {FileError::kTooManyLinks, error};
-    case ENXIO:  // a FIFO with no reader, a device that is not there
-    case ENODEV:
-      return {FileError::kNotRegularFile, error};
-    default:
-      return {FileError::kSystem, error};
-  }
-}
-
-// Why a file of this type is no file to read or replace.
-FileFault fault_for_type(mode_t mode) {
-  if (S_ISDIR(mode)) return {FileError::kIsDirectory, EISDIR};
-  return {FileError::kNotRegularFile, 0};
-}
-
-// `path` split into its directory part ("" for a bare name; "/" kept for
-// one at the top) and its last component.
-void split_path(const std::string& path, std::string* directory,
-                std::string* name) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    directory->clear();
-    *name = path;
-    return;
-  }
-  *directory = path.substr(0, slash == 0 ? 1 : slash);
-  *name = path.substr(slash + 1);
-}
-
-bool read_link_at(int directory_fd, const std::string& name,
-                  std::string* target) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    const ssize_t got =
-        ::readlinkat(directory_fd, name.c_str(), buffer.data(), buffer.size());
-    if (got < 0) return false;
-    // A target that fills the buffer may have been cut: try a larger one.
-    if (static_cast<std::size_t>(got) < buffer.size()) {
-      target->assign(buffer.data(), static_cast<std::size_t>(got));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+// `path` with its last component (after "\" or "/") replaced by `name`.
+std::string beside(const std::string& path, const std::string& name) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return name;
+  return path.substr(0, separator + 1) + name;
 }
 
 // The user and group the process acts as, asked once.
@@ -157,50 +67,58 @@ gid_t effective_group() {
   return group;
 }
 
-// Where a file is written: an entry of a directory held open.
-struct Destination {
-  int directory_fd = -1;
-  std::string name;
-  bool exists = false;
-  struct stat existing = {};  // what is there now, when something is
+// Errors of a file system that keeps no modes or owners (FAT through FUSE):
+// the rule is applied where it can be, and the write goes on.
+bool cannot_keep_modes(int error) {
+  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The bits a new file is created with, and those it is given after.
+struct NewModes {
+  mode_t create = kPrivate;
+  bool set = false;  // whether `mode` is set once the file is made
+  mode_t mode = 0;
 };
+
+NewModes modes_for(NewFileAccess access, const path_walk::Found& destination) {
+  NewModes modes;
+  const mode_t old = destination.info.st_mode;
+  modes.set = destination.exists;
+  switch (access) {
+    case NewFileAccess::kOwnerOnly:
+      modes.mode = old & kOwnerAndGroup;
+      if (!destination.exists) modes.create = kNewOwnerOnly;
+      break;
+    case NewFileAccess::kLikeExisting:
+      modes.mode = old & kPermissionBits;
+      if (!destination.exists) modes.create = kNewRecord;
+      break;
+    case NewFileAccess::kDefault:
+      modes.set = false;
+      modes.create = kNewFile;
+      break;
+  }
+  return modes;
+}
 
 class PosixFileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return fault_; }
+  FileFault fault() const override { return record_.fault(); }
 
   bool open_read(const std::string& path, Handle* handle) override {
-    const std::string exact = host_path(path);
-    int fd = open_for_reading(exact);
-    // The exact spelling is tried first; only a name that is not there is
-    // looked for in another case.
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-      const std::string resolved = dos_names::resolve_existing(exact);
-      if (resolved != exact) fd = open_for_reading(resolved);
+    path_walk::Found found;
+    FileFault fault;
+    if (!path_walk::find_for_reading(host_path(path), &found, &fault)) {
+      return record_.fail_with(fault);
     }
-    if (fd < 0) return failed();
-    // The open did not wait for a FIFO's writer; the type is known only now
-    // that the name's links have been followed.
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-      failed();
-      ::close(fd);
-      return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      ::close(fd);
-      return fail_with(fault_for_type(info.st_mode));
-    }
-    *handle = fd;
+    *handle = found.file.release();
     return true;
   }
 
   long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
                     std::size_t size) override {
-    ssize_t got;
-    do {
-      got = ::pread(handle, buffer, size, static_cast<off_t>(offset));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got =
+        sys::pread(handle, buffer, size, static_cast<off_t>(offset));
     if (got < 0) failed();
     return got;
   }
@@ -211,13 +129,13 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool flush(Handle handle) override {
-    return ::fsync(handle) == 0 || failed();
+    return sys::fsync(handle) == 0 || failed();
   }
 
   bool close(Handle handle) override {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
-    return ::close(handle) == 0 || errno == EINTR || failed();
+    return sys::close(handle) == 0 || errno == EINTR || failed();
   }
 
   // The temporary file goes beside the file that will be replaced, which is
@@ -225,245 +143,184 @@ class PosixFileSystem : public FileSystem {
   // one file system.
   bool create_temporary(const std::string& path, NewFileAccess access,
                         TemporaryFile* temporary) override {
-    Destination destination;
+    path_walk::Found destination;
     if (!find_destination(host_path(path), &destination)) return false;
-    const struct stat& old = destination.existing;
-    // The bits the new file ends with, when they are not the umask's.
-    bool set_mode = destination.exists;
-    mode_t mode = 0;
-    mode_t create_mode = kPrivate;
-    switch (access) {
-      case NewFileAccess::kOwnerOnly:
-        mode = old.st_mode & kOwnerAndGroup;
-        if (!destination.exists) create_mode = kNewOwnerOnly;
-        break;
-      case NewFileAccess::kLikeExisting:
-        mode = old.st_mode & kPermissionBits;
-        if (!destination.exists) create_mode = kNewFile;
-        break;
-      case NewFileAccess::kDefault:
-        set_mode = false;
-        create_mode = kNewFile;
-        break;
+    const NewModes modes = modes_for(access, destination);
+    UniqueFd file;
+    std::string name;
+    if (!make_listed_file(destination, modes.create, &file, &name)) {
+      return false;
     }
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporary_name(destination.name, attempt);
-      int fd;
-      {
-        // Made and listed in one step for the signal handler.
-        temporary_files::SignalsHeld held;
-        fd = ::openat(destination.directory_fd, name.c_str(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      create_mode);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-          failed();
-          ::close(destination.directory_fd);
-          return false;
-        }
-        if (!temporary_files::add(destination.directory_fd, name.c_str())) {
-          ::unlinkat(destination.directory_fd, name.c_str(), 0);
-          ::close(fd);
-          ::close(destination.directory_fd);
-          return fail_with({FileError::kSystem, EMFILE});
-        }
-      }
-      if (destination.exists) keep_owner(fd, old);
-      if (set_mode && ::fchmod(fd, mode) != 0) {
-        failed();
-        ::close(fd);
-        remove_listed(destination.directory_fd, name);
-        ::close(destination.directory_fd);
-        return false;
-      }
-      temporary->handle = fd;
-      temporary->directory = destination.directory_fd;
-      temporary->name = name;
-      temporary->destination = destination.name;
-      return true;
+    if (!give_owner_and_mode(file.get(), destination, modes)) {
+      file.reset();
+      remove_listed(destination.directory.get(), name);
+      return false;
     }
-    ::close(destination.directory_fd);
-    return fail_with({FileError::kSystem, EEXIST});
+    temporary->handle = file.release();
+    temporary->directory = destination.directory.release();
+    temporary->shown = destination.through_link
+                           ? beside(destination.target, name)
+                           : beside(path, name);
+    temporary->name = std::move(name);
+    temporary->destination = std::move(destination.name);
+    return true;
   }
 
   // The file it was made to replace, in the directory held since then.
   bool commit(TemporaryFile& temporary) override {
-    {
-      temporary_files::SignalsHeld held;
-      if (!temporary.flushed && exchange(temporary)) {
-        // The old file now has the temporary name: it goes.
-        ::unlinkat(temporary.directory, temporary.name.c_str(), 0);
-        temporary_files::forget(temporary.directory, temporary.name.c_str());
-      } else if (::renameat(temporary.directory, temporary.name.c_str(),
-                            temporary.directory,
-                            temporary.destination.c_str()) != 0) {
-        return failed();
-      } else {
-        temporary_files::forget(temporary.directory, temporary.name.c_str());
-      }
-    }
-    ::close(temporary.directory);
+    UniqueFd directory(temporary.directory);
     temporary.directory = -1;
+    const char* name = temporary.name.c_str();
+    temporary_files::SignalsHeld held;
+    if (!temporary.flushed && exchange(temporary, directory.get())) {
+      // The old file now has the temporary name: it goes, and it holds the
+      // previous caller's data, so a failed removal is tried again before
+      // it is reported.
+      const bool removed =
+          remove(directory.get(), name) || remove(directory.get(), name);
+      const int error = errno;
+      temporary_files::forget(directory.get(), name);
+      if (!removed) {
+        temporary.replaced = true;
+        return record_.fail_with(path_walk::fault_from_errno(error));
+      }
+      return true;
+    }
+    if (sys::renameat(directory.get(), name, directory.get(),
+                      temporary.destination.c_str()) != 0) {
+      failed();
+      temporary.directory = directory.release();
+      return false;
+    }
+    temporary_files::forget(directory.get(), name);
     return true;
-  }
-
-  // Swaps a temporary file that was not flushed with the file it replaces,
-  // in one step, where both are there and the system can. Renamed over
-  // the old file instead, it would make some file systems (ext4) write the
-  // new file out at once, as they do to protect a replacement that was not
-  // flushed; a drop file needs to be whole, not on the disk.
-  static bool exchange(const TemporaryFile& temporary) {
-#if defined(RENAME_EXCHANGE)
-    return ::renameat2(temporary.directory, temporary.name.c_str(),
-                       temporary.directory, temporary.destination.c_str(),
-                       RENAME_EXCHANGE) == 0;
-#else
-    (void)temporary;
-    return false;
-#endif
   }
 
   // A file that could not be removed stays listed, with its directory
   // open, for the signal handler.
   bool discard(TemporaryFile& temporary) override {
     if (!remove_listed(temporary.directory, temporary.name)) return failed();
-    ::close(temporary.directory);
+    sys::close(temporary.directory);
     temporary.directory = -1;
     return true;
   }
 
  private:
-  static int open_for_reading(const std::string& host) {
-    int fd;
-    do {
-      // O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
-      fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+  // Swaps a temporary file that was not flushed with the file it replaces,
+  // in one step, where both are there and the system can. Renamed over
+  // the old file instead, it would make some file systems (ext4) write the
+  // new file out at once, as they do to protect a replacement that was not
+  // flushed; a drop file needs to be whole, not on the disk.
+  bool exchange(const TemporaryFile& temporary, int directory) {
+    return sys::exchangeat(directory, temporary.name.c_str(), directory,
+                           temporary.destination.c_str()) == 0;
+  }
+
+  bool remove(int directory, const char* name) {
+    return sys::unlinkat(directory, name, 0) == 0;
+  }
+
+  // Finds where a file written as `host` belongs and checks that it may be
+  // replaced: nothing there, or a regular file with no other name that the
+  // user may write.
+  bool find_destination(const std::string& host,
+                        path_walk::Found* destination) {
+    FileFault fault;
+    if (!path_walk::find_for_writing(host, destination, &fault)) {
+      return record_.fail_with(fault);
+    }
+    if (!destination->exists) return true;
+    const struct stat& info = destination->info;
+    if (S_ISDIR(info.st_mode)) {
+      return record_.fail_with({FileError::kIsDirectory, EISDIR});
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return record_.fail_with({FileError::kNotRegularFile, 0});
+    }
+    if (info.st_nlink > 1) {
+      return record_.fail_with({FileError::kOtherHardLinks, 0});
+    }
+    // A file of our own with its owner's write bit is ours to write; any
+    // other the system is asked about.
+    const bool plainly_ours =
+        info.st_uid == effective_user() && (info.st_mode & S_IWUSR) != 0;
+    if (!plainly_ours &&
+        sys::faccessat(destination->directory.get(), destination->name.c_str(),
+                       W_OK, AT_EACCESS) != 0) {
+      return failed();
+    }
+    return true;
+  }
+
+  // Makes the temporary file beside `destination` under a name no file
+  // there has, and lists it for the signal handler in the same step.
+  bool make_listed_file(const path_walk::Found& destination, mode_t mode,
+                        UniqueFd* file, std::string* name) {
+    static const unsigned long process = static_cast<unsigned long>(::getpid());
+    const int directory = destination.directory.get();
+    for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
+      *name = temporary_name(destination.name, process, attempt);
+      temporary_files::SignalsHeld held;
+      const int fd = sys::openat(
+          directory, name->c_str(),
+          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return failed();
+      file->reset(fd);
+      if (!temporary_files::add(directory, name->c_str())) {
+        file->reset();
+        sys::unlinkat(directory, name->c_str(), 0);
+        return record_.fail_with({FileError::kSystem, EMFILE});
+      }
+      return true;
+    }
+    return record_.fail_with({FileError::kSystem, EEXIST});
+  }
+
+  // A replacement keeps the owner and group of the file it replaces where
+  // the process may give them (root may; anyone may keep a group of his),
+  // but only when that owner is the running user or the directory's owner;
+  // then it takes its bits.
+  bool give_owner_and_mode(int fd, const path_walk::Found& destination,
+                           const NewModes& modes) {
+    if (destination.exists) keep_owner(fd, destination);
+    if (modes.set && sys::fchmod(fd, modes.mode) != 0 &&
+        !cannot_keep_modes(errno)) {
+      return failed();
+    }
+    return true;
+  }
+
+  void keep_owner(int fd, const path_walk::Found& destination) {
+    const struct stat& old = destination.info;
+    if (old.st_uid == effective_user() && old.st_gid == effective_group()) {
+      return;
+    }
+    if (old.st_uid != effective_user()) {
+      struct stat directory;
+      if (sys::fstat(destination.directory.get(), &directory) != 0 ||
+          directory.st_uid != old.st_uid) {
+        return;  // planted by another account: the new file is ours
+      }
+    }
+    if (sys::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+    sys::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
 
   // Removes a listed temporary file and its entry, as one step for the
   // signal handler.
-  static bool remove_listed(int directory_fd, const std::string& name) {
+  bool remove_listed(int directory, const std::string& name) {
     temporary_files::SignalsHeld held;
-    if (::unlinkat(directory_fd, name.c_str(), 0) != 0) return false;
-    temporary_files::forget(directory_fd, name.c_str());
+    if (!remove(directory, name.c_str())) return false;
+    temporary_files::forget(directory, name.c_str());
     return true;
   }
 
-  // A replacement keeps the owner and group of the file it replaces where
-  // the process may give them (root may; anyone may keep a group of his).
-  static void keep_owner(int fd, const struct stat& old) {
-    if (old.st_uid == effective_user() && old.st_gid == effective_group()) {
-      return;
-    }
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  bool failed() {
+    return record_.fail_with(path_walk::fault_from_errno(errno));
   }
 
-  // Whether the link `link` in the directory `directory` may be followed.
-  static bool trusted(const struct stat& directory, const struct stat& link) {
-    if ((directory.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return link.st_uid == effective_user() || link.st_uid == directory.st_uid;
-  }
-
-  // Finds where a file written as `host` belongs and checks that it may be
-  // replaced: nothing there, or a regular file the user may write. The
-  // directory part is found as resolve_existing finds it, the last name in
-  // any case; links of the last name are followed, each judged in its own
-  // directory. On success the caller owns destination->directory_fd.
-  bool find_destination(const std::string& host, Destination* destination) {
-    std::string directory;
-    std::string name;
-    split_path(host, &directory, &name);
-    if (name.empty() || name == "." || name == "..") {
-      return fail_with({FileError::kIsDirectory, EISDIR});
-    }
-    int fd =
-        ::open(directory.empty() ? "." : directory.c_str(), kDirectoryOnly);
-    // The exact spelling is tried first; only a directory that is not
-    // there is looked for in another case.
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-      const std::string resolved = dos_names::resolve_existing(directory);
-      if (resolved != directory) {
-        directory = resolved;
-        fd = ::open(directory.c_str(), kDirectoryOnly);
-      }
-    }
-    if (fd < 0) return failed();
-    struct stat info;
-    int error = lookup(fd, name, &info);
-    std::string variant;
-    if (error == ENOENT &&
-        dos_names::find_case_variant_at(fd, name, &variant)) {
-      name = variant;
-      error = lookup(fd, name, &info);
-    }
-    // Gives up with `fault`, closing the directory held.
-    const auto refuse = [&](const FileFault& fault) {
-      ::close(fd);
-      return fail_with(fault);
-    };
-    for (int hops = 0; error == 0 && S_ISLNK(info.st_mode); ++hops) {
-      if (hops == dos_names::kMaxLinkHops)
-        return refuse(fault_from_errno(ELOOP));
-      struct stat holder;
-      std::string target;
-      if (::fstat(fd, &holder) != 0 || !read_link_at(fd, name, &target)) {
-        return refuse(fault_from_errno(errno));
-      }
-      if (!trusted(holder, info))
-        return refuse({FileError::kLinkNotTrusted, 0});
-      // Link targets are host paths, used exactly as written; a relative
-      // one starts from the link's directory.
-      std::string target_directory;
-      split_path(target, &target_directory, &name);
-      if (name.empty() || name == "." || name == "..") {
-        return refuse(fault_from_errno(EISDIR));
-      }
-      if (!target_directory.empty()) {
-        const int next = ::openat(fd, target_directory.c_str(), kDirectoryOnly);
-        if (next < 0) return refuse(fault_from_errno(errno));
-        ::close(fd);
-        fd = next;
-      }
-      error = lookup(fd, name, &info);
-    }
-    // Nothing there (the last lookup found no entry) is a new file.
-    if (error != 0 && error != ENOENT) return refuse(fault_from_errno(error));
-    if (error == 0 && !S_ISREG(info.st_mode)) {
-      return refuse(fault_for_type(info.st_mode));
-    }
-    // A file of our own with its owner's write bit is ours to write; any
-    // other the system is asked about.
-    const bool plainly_ours = error == 0 && info.st_uid == effective_user() &&
-                              (info.st_mode & S_IWUSR) != 0;
-    if (error == 0 && !plainly_ours &&
-        ::faccessat(fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
-      return refuse(fault_from_errno(errno));
-    }
-    destination->directory_fd = fd;
-    destination->name = name;
-    destination->exists = error == 0;
-    if (destination->exists) destination->existing = info;
-    return true;
-  }
-
-  // 0 when `name` is there in the directory `fd` (its status, links not
-  // followed, in `info`), otherwise the errno of the look.
-  static int lookup(int fd, const std::string& name, struct stat* info) {
-    return ::fstatat(fd, name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0 ? 0
-                                                                       : errno;
-  }
-
-  bool failed() { return fail_with(fault_from_errno(errno)); }
-
-  bool fail_with(const FileFault& fault) {
-    fault_ = fault;
-    return false;
-  }
-
-  FileFault fault_;
+  FaultRecord record_;
 };
 
 }  // namespace

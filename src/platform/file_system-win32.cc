@@ -1,10 +1,16 @@
 // Windows side of the file layer: paths go to the Win32 API as they are.
 //
-// An output that is a symbolic link is written at the link's target, and
-// the link stays, when the running user owns the link: one that another
-// account planted in a shared directory (EXITINFO.BBS -> a file of the
-// BBS's) is refused as "link not trusted". Other reparse points (a
-// junction, a mount point) are never followed.
+// A symbolic link on the way to a file that is read or written, in a
+// directory of its path or as its last name, is followed only when the
+// running user owns it: one that another account planted in a shared
+// directory (EXITINFO.BBS -> a file of the BBS's) is refused as "link not
+// trusted". A directory link's target is judged again, component by
+// component. A junction (a mount point) is followed as a directory of the
+// path on the same condition, but never as the last name; its target is
+// left to the system. Windows has no call relative to a directory held
+// open, so each component is looked at by its path, just before the file
+// is opened (with the last name's links not followed). An output with
+// another hard link is refused.
 //
 // A Handle is the 32-bit value of a Win32 file HANDLE. Windows gives kernel
 // handles only 32 significant bits, so that 32- and 64-bit processes can
@@ -21,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/owned.h"
 #include "platform/reparse_point.h"
 #include "platform/temporary_files-win32.h"
 #include "platform/write_all-win32.h"
@@ -32,21 +40,17 @@ namespace {
 // The most one ReadFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// The most symbolic links followed from one output, as on POSIX.
-constexpr int kMaxLinkHops = 40;
+// A file handle of the layer, closed when it goes out of scope.
+struct HandleTraits {
+  using Value = HANDLE;
+  static inline const HANDLE kNone = INVALID_HANDLE_VALUE;
+  static void close(HANDLE handle) { CloseHandle(handle); }
+};
+using UniqueHandle = Owned<HandleTraits>;
 
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
 
 FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
-
-// The temporary file's name: the destination's with a suffix that holds the
-// process id and a counter, so parallel runs on one directory never meet.
-std::string temporary_name(const std::string& path, unsigned attempt) {
-  char suffix[40];
-  std::snprintf(suffix, sizeof suffix, ".~%lx-%u",
-                static_cast<unsigned long>(GetCurrentProcessId()), attempt);
-  return path + suffix;
-}
 
 // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
 constexpr DWORD kDiskQuotaExceeded = 1295;
@@ -180,39 +184,56 @@ bool to_file_api_text(const std::u16string& wide, std::string* text) {
 
 // What is at a path, its links not followed.
 struct Entry {
+  bool exists = false;
   bool symbolic_link = false;
-  bool owned = false;  // by the running user
+  bool junction = false;  // or any reparse point but a symbolic link
+  bool owned = false;     // by the running user; known for reparse points
+  bool directory = false;
+  bool read_only = false;
+  DWORD names = 1;  // hard links
   reparse_point::SymbolicLink link;
 };
 
+// Where the components of `path` start: past a drive ("C:\"), a share
+// ("\\server\share\") or a leading "\".
+std::size_t first_component(const std::string& path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+    std::size_t at = 2;
+    for (int part = 0; part < 2 && at < path.size(); ++part) {
+      while (at < path.size() && !separator(path[at])) ++at;
+      if (at < path.size()) ++at;
+    }
+    return at;
+  }
+  std::size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  if (at < path.size() && separator(path[at])) ++at;
+  return at;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return fault_; }
+  FileFault fault() const override { return record_.fault(); }
 
   bool open_read(const std::string& path, Handle* handle) override {
-    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open. Others
-    // may go on reading, writing or replacing the file while it is open.
-    const HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      // A directory is refused with "access denied"; say what it is.
-      const DWORD error = GetLastError();
-      const DWORD attributes = GetFileAttributesA(path.c_str());
-      if (attributes != INVALID_FILE_ATTRIBUTES &&
-          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return fail_with({FileError::kIsDirectory, static_cast<int>(error)});
-      }
-      SetLastError(error);
-      return failed();
-    }
+    std::string at;
+    Entry entry;
+    if (!resolve(path, &at, &entry)) return false;
+    if (!entry.exists) return fail_with(fault_from_error(ERROR_FILE_NOT_FOUND));
+    if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
+    // Others may go on reading, writing or replacing the file while it is
+    // open. A link put there since the look is not followed.
+    UniqueHandle file(CreateFileA(
+        at.c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+        nullptr));
+    if (!file.valid()) return failed();
     // A pipe, a console or a device such as NUL or COM1 is no file.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-      CloseHandle(file);
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
       return fail_with({FileError::kNotRegularFile, 0});
     }
-    *handle = our_handle(file);
+    *handle = our_handle(file.release());
     return true;
   }
 
@@ -258,30 +279,32 @@ class Win32FileSystem : public FileSystem {
                         TemporaryFile* temporary) override {
     std::string destination;
     if (!find_destination(path, &destination)) return false;
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporary_name(destination, attempt);
-      const HANDLE file =
-          CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (file == INVALID_HANDLE_VALUE) {
+    const unsigned long process = GetCurrentProcessId();
+    for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
+      const std::string name = temporary_name(destination, process, attempt);
+      UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+      if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
           continue;
         }
         return failed();
       }
-      if (!temporary_files::add(name.c_str())) {
-        CloseHandle(file);
+      if (!temporary_files::add(temporary_files::kWholePath, name.c_str())) {
+        file.reset();
         DeleteFileA(name.c_str());
         return fail_with(fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
       }
-      temporary->handle = our_handle(file);
+      temporary->handle = our_handle(file.release());
       temporary->directory = -1;
       temporary->name = name;
+      temporary->shown = name;
       temporary->destination = destination;
       return true;
     }
-    return failed();
+    return fail_with(fault_from_error(ERROR_FILE_EXISTS));
   }
 
   bool commit(TemporaryFile& temporary) override {
@@ -291,45 +314,103 @@ class Win32FileSystem : public FileSystem {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return failed();
     }
-    temporary_files::forget(temporary.name.c_str());
+    temporary_files::forget(temporary_files::kWholePath,
+                            temporary.name.c_str());
     return true;
   }
 
   bool discard(TemporaryFile& temporary) override {
     if (!DeleteFileA(temporary.name.c_str())) return failed();
-    temporary_files::forget(temporary.name.c_str());
+    temporary_files::forget(temporary_files::kWholePath,
+                            temporary.name.c_str());
     return true;
   }
 
  private:
-  // Finds the file that an output named `path` is written as: `path`
-  // itself, or the end of the chain of symbolic links that starts there,
-  // each owned by the running user, at most kMaxLinkHops of them. Fails
-  // unless that names nothing yet (a dangling link's target is created) or
-  // a plain file that may be replaced.
+  // Finds the file that an output named `path` is written as (see
+  // resolve). Fails unless that names nothing yet (a dangling link's target
+  // is created) or a plain file with one name that may be replaced.
   bool find_destination(const std::string& path, std::string* destination) {
-    std::string at = path;
-    for (int hops = 0;; ++hops) {
-      Entry entry;
-      if (!look_at(at, &entry)) return false;
-      if (!entry.symbolic_link) break;
-      if (hops == kMaxLinkHops) {
-        return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
-      }
-      if (!entry.owned) return fail_with({FileError::kLinkNotTrusted, 0});
-      std::string target;
-      if (!to_file_api_text(entry.link.target, &target)) {
-        return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
-      }
-      at = reparse_point::target_path(at, target, entry.link.relative);
+    Entry entry;
+    if (!resolve(path, destination, &entry)) return false;
+    if (!entry.exists) return true;
+    if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
+    if (entry.read_only) {
+      return fail_with({FileError::kPermissionDenied, ERROR_ACCESS_DENIED});
     }
-    *destination = at;
+    if (entry.names > 1) return fail_with({FileError::kOtherHardLinks, 0});
     return true;
   }
 
-  // What is at `path`, links not followed. Succeeds for nothing there, a
-  // plain file that may be replaced, and a symbolic link to judge; a
-  // junction or any other reparse point is refused.
+  // The path `path` stands for once its links are followed: each directory
+  // of it and the last name, through the symbolic links the running user
+  // owns, at most kMaxLinkHops of them; what is there goes to `entry`.
+  bool resolve(const std::string& path, std::string* resolved, Entry* entry) {
+    std::string at = path;
+    int hops = 0;
+    for (;;) {
+      if (!resolve_directories(&at, &hops)) return false;
+      *entry = Entry();
+      if (!look_at(at, entry)) return false;
+      if (entry->junction) return fail_with({FileError::kLinkNotTrusted, 0});
+      if (!entry->symbolic_link) break;
+      if (!follow(*entry, &at, &hops)) return false;
+    }
+    *resolved = at;
+    return true;
+  }
+
+  // Judges every directory of `path`, from the top: a symbolic link is
+  // replaced by its target, and the new path judged again from its top; a
+  // junction is left to the system. Either must be the running user's.
+  bool resolve_directories(std::string* path, int* hops) {
+    std::size_t start = first_component(*path);
+    std::size_t at = start;
+    while (at < path->size()) {
+      const std::size_t end = path->find_first_of("\\/", at);
+      if (end == std::string::npos) break;  // the last name
+      const std::string name = path->substr(at, end - at);
+      if (name.empty() || name == "." || name == "..") {
+        at = end + 1;
+        continue;
+      }
+      const std::string directory = path->substr(0, end);
+      Entry entry;
+      if (!look_at(directory, &entry)) return false;
+      if (!entry.exists) return true;  // opening the path says so
+      if ((entry.symbolic_link || entry.junction) && !entry.owned) {
+        return fail_with({FileError::kLinkNotTrusted, 0});
+      }
+      if (entry.symbolic_link) {
+        std::string target = directory;
+        if (!follow(entry, &target, hops)) return false;
+        *path = target + path->substr(end);
+        start = first_component(*path);
+        at = start;
+        continue;
+      }
+      at = end + 1;
+    }
+    return true;
+  }
+
+  // Moves `at` from the symbolic link `entry` to the path it leads to.
+  bool follow(const Entry& entry, std::string* at, int* hops) {
+    if (*hops == kMaxLinkHops) {
+      return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
+    }
+    ++*hops;
+    if (!entry.owned) return fail_with({FileError::kLinkNotTrusted, 0});
+    std::string target;
+    if (!to_file_api_text(entry.link.target, &target)) {
+      return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
+    }
+    *at = reparse_point::target_path(*at, target, entry.link.relative);
+    return true;
+  }
+
+  // What is at `path`, links not followed. Fails for what is no disk file
+  // or directory, and for a reparse point that cannot be read.
   bool look_at(const std::string& path, Entry* entry) {
     constexpr DWORD kShareAll =
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -338,61 +419,51 @@ class Win32FileSystem : public FileSystem {
     // READ_CONTROL lets the owner be read. What denies it is opened without
     // it, and is then no link of the user's.
     bool owner_readable = true;
-    HANDLE file =
+    UniqueHandle file(
         CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+    if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
       owner_readable = false;
-      file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                         OPEN_EXISTING, kNotFollowed, nullptr);
+      file.reset(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                             nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
     }
-    if (file == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND) return true;  // a new file
+    if (!file.valid()) {
+      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // nothing
       return failed();
     }
-    FileFault refused;
-    BY_HANDLE_FILE_INFORMATION info;
-    std::vector<std::uint8_t> data;
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-      refused = {FileError::kNotRegularFile, 0};
-    } else if (!GetFileInformationByHandle(file, &info)) {
-      refused = fault_from_error(GetLastError());
-    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      if (!read_reparse_data(file, &data)) {
-        refused = fault_from_error(GetLastError());
-      } else {
-        switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
-          case reparse_point::Kind::kSymbolicLink:
-            entry->symbolic_link = true;
-            entry->owned = owner_readable && owned_by_running_user(file);
-            break;
-          case reparse_point::Kind::kOther:
-            refused = {FileError::kLinkNotTrusted, 0};
-            break;
-          case reparse_point::Kind::kMalformed:
-            refused = fault_from_error(ERROR_INVALID_REPARSE_DATA);
-            break;
-        }
-      }
-    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      refused = {FileError::kIsDirectory, 0};
-    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      refused = {FileError::kPermissionDenied, ERROR_ACCESS_DENIED};
+    entry->exists = true;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+      return fail_with({FileError::kNotRegularFile, 0});
     }
-    CloseHandle(file);
-    if (refused.error != FileError::kNone) return fail_with(refused);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.get(), &info)) return failed();
+    entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry->names = info.nNumberOfLinks;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      return true;
+    }
+    std::vector<std::uint8_t> data;
+    if (!read_reparse_data(file.get(), &data)) return failed();
+    switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
+      case reparse_point::Kind::kSymbolicLink:
+        entry->symbolic_link = true;
+        break;
+      case reparse_point::Kind::kOther:
+        entry->junction = true;
+        break;
+      case reparse_point::Kind::kMalformed:
+        return fail_with(fault_from_error(ERROR_INVALID_REPARSE_DATA));
+    }
+    entry->owned = owner_readable && owned_by_running_user(file.get());
     return true;
   }
 
   bool failed() { return fail_with(fault_from_error(GetLastError())); }
 
-  bool fail_with(const FileFault& fault) {
-    fault_ = fault;
-    return false;
-  }
+  bool fail_with(const FileFault& fault) { return record_.fail_with(fault); }
 
-  FileFault fault_;
+  FaultRecord record_;
 };
 
 }  // namespace

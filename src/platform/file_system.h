@@ -15,13 +15,17 @@
 
 namespace varnex {
 
-// Who may read a file the program creates. A file that replaces another
-// keeps its owner and group where the host lets the process give them.
+// Who may read a file the program creates. No new file is ever writable by
+// others. A file that replaces another keeps its owner and group where the
+// host lets the process give them, and only when that owner is the running
+// user or the owner of the directory: a file another account planted in a
+// shared directory does not make that account the owner of its successor.
 enum class NewFileAccess {
-  kDefault,  // as the host gives new files
-  // Never readable or writable by others (it holds secrets): new, what the
-  // umask allows of owner and group read and write; replacing a file, that
-  // file's bits for its owner and group.
+  // As the host gives new files, less others' write.
+  kDefault,
+  // Nothing for others (a file with the password, or one a door writes
+  // back): new, what the umask allows of owner and group read and write;
+  // replacing a file, that file's bits for its owner and group.
   kOwnerOnly,
   kLikeExisting,  // the permission bits of the file it replaces, if any
 };
@@ -59,7 +63,9 @@ class FileSystem {
                                 TemporaryFile* temporary) = 0;
   // Puts the closed temporary file in the place of the file it was made to
   // replace, in one step: a reader sees the old file or the new one, never
-  // a mixture. On failure the temporary file is still there, to discard.
+  // a mixture. On failure the temporary file is still there, to discard,
+  // unless `temporary.replaced` says that the new file is in place and the
+  // old one, swapped out under the temporary name, could not be removed.
   virtual bool commit(TemporaryFile& temporary) = 0;
   // Removes the closed temporary file; its destination is not touched.
   virtual bool discard(TemporaryFile& temporary) = 0;
@@ -82,6 +88,11 @@ struct TemporaryFile {
   // Whether its bytes were flushed to the disk. A file that was not needs
   // only to be whole: its commit need not make the file system write it.
   bool flushed = false;
+  // The temporary file's path as messages show it.
+  std::string shown;
+  // Set by a commit that put the new file in place but left the old one
+  // under the temporary name.
+  bool replaced = false;
 };
 
 // The host's own file system.

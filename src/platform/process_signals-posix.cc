@@ -2,13 +2,12 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/process_signals.h"
 #include "platform/temporary_files-posix.h"
 
 namespace varnex {
 namespace temporary_files {
+
 namespace {
 
 // Every signal whose default action ends the process, SIGPIPE, SIGXFSZ
@@ -37,15 +36,15 @@ constexpr int kEnding[] = {
 #endif
 };
 
-struct Entry {
-  volatile sig_atomic_t used;
-  int directory_fd;
-  char name[kMaxName];
-};
-
-Entry entries[kMaxOpen];
-
 }  // namespace
+
+// Callers hold the signals (SignalsHeld), and the handler is the list's
+// only other user: nothing to lock.
+void host::lock() {}
+void host::unlock() {}
+void host::remove(int directory, const char* name) {
+  ::unlinkat(directory, name, 0);
+}
 
 void handled_signals(sigset_t* set) {
   ::sigemptyset(set);
@@ -64,37 +63,6 @@ SignalsHeld::SignalsHeld() {
 }
 
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-bool add(int directory_fd, const char* name) {
-  const std::size_t length = std::strlen(name);
-  if (length >= kMaxName) return false;
-  for (Entry& entry : entries) {
-    if (entry.used) continue;
-    entry.directory_fd = directory_fd;
-    std::memcpy(entry.name, name, length + 1);
-    entry.used = 1;
-    return true;
-  }
-  return false;
-}
-
-void forget(int directory_fd, const char* name) {
-  for (Entry& entry : entries) {
-    if (entry.used && entry.directory_fd == directory_fd &&
-        std::strcmp(entry.name, name) == 0) {
-      entry.used = 0;
-      return;
-    }
-  }
-}
-
-void remove_all() {
-  for (Entry& entry : entries) {
-    if (!entry.used) continue;
-    ::unlinkat(entry.directory_fd, entry.name, 0);
-    entry.used = 0;
-  }
-}
 
 }  // namespace temporary_files
 

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <csignal>
-#include <cstring>
 
 #include "platform/process_signals.h"
 #include "platform/temporary_files-win32.h"
@@ -19,55 +18,15 @@ namespace varnex {
 namespace temporary_files {
 namespace {
 
-struct Entry {
-  bool used;
-  char path[kMaxPath];
-};
-
-Entry entries[kMaxOpen];
-
 // Taken by the main thread to change the list and by the control handler's
 // thread to walk it.
-SRWLOCK lock = SRWLOCK_INIT;
+SRWLOCK list_lock = SRWLOCK_INIT;
 
 }  // namespace
 
-bool add(const char* path) {
-  const std::size_t length = std::strlen(path);
-  if (length >= kMaxPath) return false;
-  AcquireSRWLockExclusive(&lock);
-  bool added = false;
-  for (Entry& entry : entries) {
-    if (entry.used) continue;
-    std::memcpy(entry.path, path, length + 1);
-    entry.used = true;
-    added = true;
-    break;
-  }
-  ReleaseSRWLockExclusive(&lock);
-  return added;
-}
-
-void forget(const char* path) {
-  AcquireSRWLockExclusive(&lock);
-  for (Entry& entry : entries) {
-    if (entry.used && std::strcmp(entry.path, path) == 0) {
-      entry.used = false;
-      break;
-    }
-  }
-  ReleaseSRWLockExclusive(&lock);
-}
-
-void remove_all() {
-  AcquireSRWLockExclusive(&lock);
-  for (Entry& entry : entries) {
-    if (!entry.used) continue;
-    DeleteFileA(entry.path);
-    entry.used = false;
-  }
-  ReleaseSRWLockExclusive(&lock);
-}
+void host::lock() { AcquireSRWLockExclusive(&list_lock); }
+void host::unlock() { ReleaseSRWLockExclusive(&list_lock); }
+void host::remove(int /*directory*/, const char* name) { DeleteFileA(name); }
 
 }  // namespace temporary_files
 

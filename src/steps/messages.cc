@@ -60,6 +60,11 @@ constexpr FailureMessage kMessages[] = {
      false, false, 1},
     {Failure::kDoorFileIncomplete, "Error: ", " is not a complete door file\n",
      true, false, false, 1},
+    // The status of a failed write of the file whose old copy is left.
+    {Failure::kOldFileNotRemoved, "Error: Unable to remove ", "\n", true, false,
+     true, 1},
+    {Failure::kOldDoorFileNotRemoved, "Error: Unable to remove ", "\n", true,
+     false, true, 255},
 };
 
 const FailureMessage* find_message(Failure failure) {

@@ -55,7 +55,8 @@ std::string text_contents(const Caller& caller, const LastUserRecord&) {
 }
 
 // The files of an -i run, in the order they are written. EXITINFO.BBS,
-// DOOR.SYS and CALLINFO.BBS hold the caller's password.
+// DOOR.SYS and CALLINFO.BBS hold the caller's password, and -o reads
+// EXITINFO.BBS, DOOR.SYS and CHAIN.TXT back: nothing for others on those.
 constexpr DropFile kDropFiles[] = {
     {exit_info_contents, std::nullopt, &RunPaths::exit_info,
      NewFileAccess::kOwnerOnly, Failure::kExitInfoNotCreated, "\n"},
@@ -64,7 +65,7 @@ constexpr DropFile kDropFiles[] = {
     {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys, nullptr,
      NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
     {text_contents<chain_txt_text>, NamedDropFile::kChainTxt, nullptr,
-     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n", true},
+     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
     {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs, nullptr,
      NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
     {text_contents<door_info_text>, std::nullopt, &RunPaths::door_info,
@@ -99,13 +100,25 @@ constexpr DoorFile kDoorFiles[] = {
     {NamedDropFile::kChainTxt, read_chain_txt},
 };
 
+// The failure of a write that put the new file in place but left the old
+// one: it exits as a failed write of that file would.
+Failure not_removed(Failure failure) {
+  return failure == Failure::kDoorInfoNotCreated
+             ? Failure::kOldDoorFileNotRemoved
+             : Failure::kOldFileNotRemoved;
+}
+
 // Writes a file whole or not at all; `failure` names what its failure is.
 Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
                   NewFileAccess access, Durability durability,
                   Failure failure) {
   FileFault fault;
-  if (!write_file_atomically(files, path, contents, access, durability,
-                             &fault)) {
+  std::string left_behind;
+  if (!write_file_atomically(files, path, contents, access, durability, &fault,
+                             &left_behind)) {
+    if (!left_behind.empty()) {
+      return failed(not_removed(failure), left_behind, fault);
+    }
     return failed(failure, path, fault);
   }
   return ok_status();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,9 @@
 
 #include "platform/dos_names-posix.h"
 #include "platform/file_io.h"
+#include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/path_walk-posix.h"
 #include "support/scratch_test.h"
 
 namespace varnex {
@@ -287,8 +290,7 @@ std::string link_name(int number) {
 }
 
 TEST_F(PosixFiles, LinkChainsEndAtTheHopLimit) {
-  for (const int links :
-       {dos_names::kMaxLinkHops, dos_names::kMaxLinkHops + 1}) {
+  for (const int links : {kMaxLinkHops, kMaxLinkHops + 1}) {
     SCOPED_TRACE(links);
     // L00 -> L01 -> ... -> FILE
     std::vector<std::string> entries = {"FILE=old"};
@@ -299,7 +301,7 @@ TEST_F(PosixFiles, LinkChainsEndAtTheHopLimit) {
       entries.push_back(entry);
     }
     lay_out(entries);
-    const bool within = links <= dos_names::kMaxLinkHops;
+    const bool within = links <= kMaxLinkHops;
     EXPECT_EQ(write(link_name(0), "new"), within);
     std::ifstream in(dir_ / "FILE", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
@@ -377,7 +379,7 @@ constexpr uid_t kStranger = 4242;  // an account that owns nothing here
 
 bool running_as_root() { return ::geteuid() == 0; }
 
-TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
+TEST_F(PosixFiles, ALinkIsFollowedOnlyToWhatItsOwnerCouldReach) {
   if (!running_as_root()) GTEST_SKIP() << "links of other accounts need root";
   // Who owns an entry of the layout, and the bits it gets (0: as made).
   struct Owner {
@@ -385,6 +387,8 @@ TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
     uid_t uid;
     mode_t mode;
   };
+  // Every entry is root's unless the row says otherwise; "target" is the
+  // file a followed link leads to.
   static const struct {
     const char* why;
     std::vector<std::string> entries;
@@ -397,35 +401,43 @@ TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
        {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0777}},
        "shared\\EXIT",
        false},
-      {"in a directory its group may write",
-       {"shared/", "target=old", "shared/EXIT->../target"},
-       {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0770}},
-       "shared\\EXIT",
-       false},
       {"in a sticky directory like /tmp",
        {"shared/", "target=old", "shared/EXIT->../target"},
        {{"shared/EXIT", kNobody, 0}, {"shared", 0, 01777}},
        "shared\\EXIT",
        false},
-      {"a dangling one, planted",
+      {"a dangling one, planted, into root's directory",
        {"shared/", "shared/EXIT->../target"},
        {{"shared/EXIT", kNobody, 0}, {"shared", 0, 0777}},
        "shared\\EXIT",
        false},
-      {"in a directory only its owner may write",
-       {"door/", "target=old", "door/EXIT->../target"},
-       {{"door/EXIT", kNobody, 0}, {"door", 0, 0755}},
-       "door\\EXIT",
-       true},
+      // The directory's owner made the link, but the file is root's and
+      // sits in root's directory: the owner could not have written it.
+      {"made by the directory's owner, to a file of root's",
+       {"shared/", "target=old", "shared/EXIT->../target"},
+       {{"shared/EXIT", kNobody, 0}, {"shared", kNobody, 0755}},
+       "shared\\EXIT",
+       false},
       {"made by the user running the program",
        {"shared/", "target=old", "shared/EXIT->../target"},
        {{"shared", kNobody, 0777}},
        "shared\\EXIT",
        true},
-      {"made by the directory's owner",
+      {"to a file of the link's owner",
        {"shared/", "target=old", "shared/EXIT->../target"},
-       {{"shared/EXIT", kNobody, 0}, {"shared", kNobody, 0777}},
+       {{"shared/EXIT", kNobody, 0}, {"target", kNobody, 0}},
        "shared\\EXIT",
+       true},
+      // The lower-case links of a BBS account, beside the files they name.
+      {"to a file of root's in a directory of the link's owner",
+       {"bbs/", "bbs/target=old", "bbs/EXIT->target"},
+       {{"bbs/EXIT", kNobody, 0}, {"bbs", kNobody, 0755}},
+       "bbs\\EXIT",
+       true},
+      {"dangling, into a directory of the link's owner",
+       {"bbs/", "bbs/EXIT->target"},
+       {{"bbs/EXIT", kNobody, 0}, {"bbs", kNobody, 0755}},
+       "bbs\\EXIT",
        true},
       {"made by a stranger in someone else's shared directory",
        {"shared/", "target=old", "shared/EXIT->../target"},
@@ -444,6 +456,26 @@ TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
        {{"shared", 0, 0777}},
        "EXIT",
        true},
+      // Directories of the path are judged as the last name is: another
+      // account's link to a directory of its own is followed, and the link
+      // planted in it is judged in turn.
+      {"a directory of the path linked to its owner's directory",
+       {"mine/", "mine/EXIT->../target", "target=old", "node->mine"},
+       {{"node", kNobody, 0},
+        {"mine", kNobody, 0755},
+        {"mine/EXIT", kNobody, 0}},
+       "node\\EXIT",
+       false},
+      {"a directory of the path linked to root's directory",
+       {"root/", "root/target=old", "node->root"},
+       {{"node", kNobody, 0}},
+       "node\\target",
+       false},
+      {"a directory of the path linked by its owner to his directory",
+       {"mine/", "target=old", "mine/target->../target", "node->mine"},
+       {{"node", kNobody, 0}, {"mine", kNobody, 0755}},
+       "node\\target",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -459,7 +491,9 @@ TEST_F(PosixFiles, LinksAreJudgedInTheDirectoryThatHoldsThem) {
     const FileFault fault = write_with_fault(c.write, "new");
     if (c.followed) {
       EXPECT_EQ(fault.error, FileError::kNone);
-      std::ifstream in(dir_ / "target", std::ios::binary);
+      const fs::path target =
+          fs::exists(dir_ / "bbs") ? dir_ / "bbs/target" : dir_ / "target";
+      std::ifstream in(target, std::ios::binary);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
     } else {
       EXPECT_EQ(fault.error, FileError::kLinkNotTrusted);
@@ -603,19 +637,70 @@ TEST_F(PosixFiles, AFileTheUserMayNotWriteIsNotReplacedThroughItsDirectory) {
   }
 }
 
-TEST_F(PosixFiles, AReplacementKeepsTheOwnerAndGroup) {
+TEST_F(PosixFiles, AReplacementKeepsTheOwnerOnlyOfItsDirectorysOwner) {
   if (!running_as_root()) GTEST_SKIP() << "giving files away needs root";
-  for (const NewFileAccess access :
-       {NewFileAccess::kDefault, NewFileAccess::kOwnerOnly,
-        NewFileAccess::kLikeExisting}) {
-    SCOPED_TRACE(static_cast<int>(access));
-    lay_out({"data/", "data/LU=old", "LASTUSER.BBS->data/LU"});
-    ASSERT_EQ(::lchown((dir_ / "data/LU").c_str(), kNobody, kNobody), 0);
-    ASSERT_TRUE(write("LASTUSER.BBS", "new", access));
-    const struct stat after = status_of("data/LU");
-    EXPECT_EQ(after.st_uid, kNobody);
-    EXPECT_EQ(after.st_gid, kNobody);
-    EXPECT_TRUE(fs::is_symlink(dir_ / "LASTUSER.BBS"));
+  static const struct {
+    const char* why;
+    uid_t directory_owner;
+    uid_t file_owner;
+    uid_t owner_after;
+  } cases[] = {
+      {"the directory's owner's file", kNobody, kNobody, kNobody},
+      // Planted in a shared directory: the planter must not become the
+      // owner of a file with the caller's password.
+      {"another account's file in root's directory", 0, kNobody, 0},
+      {"a stranger's file in the directory of another", kNobody, kStranger, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const NewFileAccess access :
+         {NewFileAccess::kDefault, NewFileAccess::kOwnerOnly,
+          NewFileAccess::kLikeExisting}) {
+      SCOPED_TRACE(static_cast<int>(access));
+      lay_out({"data/", "data/LU=old", "LASTUSER.BBS->data/LU"});
+      ASSERT_EQ(::chmod((dir_ / "data").c_str(), 01777), 0);
+      ASSERT_EQ(::lchown((dir_ / "data").c_str(), c.directory_owner,
+                         c.directory_owner),
+                0);
+      ASSERT_EQ(
+          ::lchown((dir_ / "data/LU").c_str(), c.file_owner, c.file_owner), 0);
+      ASSERT_TRUE(write("LASTUSER.BBS", "new", access));
+      const struct stat after = status_of("data/LU");
+      EXPECT_EQ(after.st_uid, c.owner_after);
+      EXPECT_EQ(after.st_gid, c.owner_after);
+      EXPECT_TRUE(fs::is_symlink(dir_ / "LASTUSER.BBS"));
+    }
+  }
+}
+
+// Each error the host gives has the reason a sysop reads under the
+// message; only those without words of their own show the number.
+TEST(FaultFromErrno, EachErrorHasItsReason) {
+  static const struct {
+    int error;
+    const char* reason;
+  } cases[] = {
+      {ENOENT, "No such file or directory"},
+      {ENOTDIR, "Not a directory"},
+      {EACCES, "Permission denied"},
+      {EPERM, "Operation not permitted"},
+      {EISDIR, "Is a directory"},
+      {ENOSPC, "No space left on device"},
+      {EDQUOT, "Disk quota exceeded"},
+      {EIO, "Input/output error"},
+      {ENAMETOOLONG, "File name too long"},
+      {EMFILE, "Too many open files"},
+      {ENFILE, "Too many open files"},
+      {EFBIG, "File too large"},
+      {EROFS, "Read-only file system"},
+      {ELOOP, "Too many levels of symbolic links"},
+      {ENXIO, "not a regular file"},
+      {ENODEV, "not a regular file"},
+      {ETXTBSY, "system error 26"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(reason_text(path_walk::fault_from_errno(c.error)), c.reason);
   }
 }
 

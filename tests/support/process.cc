@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -143,6 +144,7 @@ ProcessResult run_process(const std::vector<std::string>& argv,
         (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
       ::_exit(125);
     }
+    if (options.umask >= 0) ::umask(static_cast<mode_t>(options.umask));
     if (options.file_size_limit >= 0) {
       // The program itself must see that a write went past the limit.
       ::signal(SIGXFSZ, SIG_DFL);

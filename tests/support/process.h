@@ -29,6 +29,8 @@ struct ProcessOptions {
   // Runs as the user "nobody" when the test runs as root, so that a
   // directory's permission bits bind the program as they bind a sysop.
   bool as_unprivileged_user = false;
+  // The program's umask; -1: the test's own.
+  int umask = -1;
   // Standard output a pipe whose reading end is closed before the start.
   bool out_reader_gone = false;
   // With with_terminal: the program runs in a process group of its own

@@ -1,0 +1,447 @@
+#include "platform/path_walk-posix.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/dos_names-posix.h"
+#include "platform/file_rules.h"
+
+namespace varnex::path_walk {
+namespace {
+
+// Directories are opened only to be the base of the *at calls; on Linux
+// that needs no read permission. O_NOFOLLOW: a link is never entered by the
+// kernel, only by the walk once judged.
+#if defined(O_PATH)
+constexpr int kDirectoryOnly = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kLinkItself = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kLinkItself = 0;  // no way to open a link itself: see follow()
+#endif
+// O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
+constexpr int kReading =
+    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+
+// Errors of openat2 that the walk may still get past: a link somewhere, a
+// name in another case, or no openat2 to call.
+bool walk_may_succeed(int error) {
+  switch (error) {
+    case ELOOP:
+    case EMLINK:
+    case ENOENT:
+    case ENOTDIR:
+    case ENOSYS:
+    case EPERM:  // a filter that refuses unknown calls
+    case EINVAL:
+    case E2BIG:
+    case EXDEV:
+    case EAGAIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The user the process acts as, asked once.
+uid_t effective_user() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+
+// `path` up to its last "/" ("" when there is none; "/" kept for one at the
+// top).
+std::string directory_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool is_dot_or_dot_dot(const std::string& name) {
+  return name == "." || name == "..";
+}
+
+enum class Want { kRead, kWrite };
+
+// One thing left to do: a name to look up, or a link's judgment, due once
+// what the link leads to has been reached.
+struct Step {
+  std::string name;
+  bool exact = false;  // from a link's target: no case-variant is looked for
+  bool judge = false;
+  uid_t link_owner = 0;
+};
+
+class Walk {
+ public:
+  Walk(Want want, FileFault* fault) : want_(want), fault_(fault) {}
+
+  bool run(const std::string& path, Found* found) {
+    return start(path) && finish(found);
+  }
+
+  // The whole path at once, when no component of it is a link.
+  bool read_without_links(const std::string& path, Found* found, bool* done) {
+    const int fd =
+        sys::open_without_links(AT_FDCWD, path.c_str(), kReading, mode_t{0});
+    *done = fd >= 0 || !walk_may_succeed(errno);
+    if (fd < 0) return !*done || fail(errno);
+    found->file.reset(fd);
+    if (sys::fstat(fd, &found->info) != 0) return fail(errno);
+    if (!S_ISREG(found->info.st_mode)) return fail_type(found->info.st_mode);
+    found->exists = true;
+    return true;
+  }
+
+  // The directory part at once, when no component of it is a link; the
+  // last name is then looked up by the walk.
+  bool start_without_links(const std::string& path, bool* done) {
+    *done = false;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    const std::string directory = directory_part(path);
+    const int fd = sys::open_without_links(AT_FDCWD, directory.c_str(),
+                                           kDirectoryOnly, mode_t{0});
+    if (fd < 0) {
+      if (walk_may_succeed(errno)) return true;
+      *done = true;
+      return fail(errno);
+    }
+    current_.reset(fd);
+    target_ = path;
+    add_steps(path.substr(slash + 1), false);
+    *done = true;
+    return true;
+  }
+
+  // Takes the steps left, then hands over what the walk found.
+  bool finish(Found* found) {
+    while (!steps_.empty()) {
+      const Step step = std::move(steps_.front());
+      steps_.pop_front();
+      bool ok;
+      if (step.judge) {
+        ok = judge(step.link_owner);
+      } else if (last_name()) {
+        ok = want_ == Want::kRead ? read_final(step) : write_final(step);
+      } else {
+        ok = enter(step);
+      }
+      if (!ok) return false;
+    }
+    if (!reached_end_) return fail(EISDIR);
+    found->directory = std::move(current_);
+    found->name = std::move(name_);
+    found->exists = exists_;
+    found->info = info_;
+    found->file = std::move(file_);
+    found->through_link = final_hops_ > 0;
+    found->target = std::move(target_);
+    return true;
+  }
+
+ private:
+  bool start(const std::string& path) {
+    if (path.empty()) return fail(ENOENT);
+    target_ = path;
+    if (!open_top(path.front() == '/')) return false;
+    add_steps(path, false);
+    return true;
+  }
+
+  // Starts again at "/" or at the current directory.
+  bool open_top(bool absolute) {
+    const int fd =
+        sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
+    if (fd < 0) return fail(errno);
+    holder_.reset();
+    current_.reset(fd);
+    return true;
+  }
+
+  // Puts the components of `path` before the steps left.
+  void add_steps(const std::string& path, bool exact) {
+    std::vector<Step> added;
+    std::size_t at = 0;
+    while (at < path.size()) {
+      std::size_t end = path.find('/', at);
+      if (end == std::string::npos) end = path.size();
+      if (end > at) added.push_back({path.substr(at, end - at), exact});
+      at = end + 1;
+    }
+    steps_.insert(steps_.begin(), added.begin(), added.end());
+  }
+
+  // Whether no name is left after the one being looked up.
+  bool last_name() const {
+    for (const Step& step : steps_) {
+      if (!step.judge) return false;
+    }
+    return true;
+  }
+
+  // Goes down into the directory `step.name`.
+  bool enter(const Step& step) {
+    if (step.name == ".") return true;
+    std::string name = step.name;
+    int fd = open_directory(name);
+    if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
+      fd = open_directory(name);
+    }
+    if (fd >= 0) {
+      holder_ = std::move(current_);
+      current_.reset(fd);
+      return true;
+    }
+    // Not a directory: perhaps a link to one.
+    if (errno == ENOTDIR || errno == ELOOP) return follow(name, false);
+    return fail(errno);
+  }
+
+  int open_directory(const std::string& name) {
+    return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
+  }
+
+  // Looks for a case-variant of `name` in the current directory. False
+  // with errno set when there is none (ENOENT) or the directory could not
+  // be read.
+  bool find_variant(std::string* name) {
+    std::string variant;
+    const int error =
+        dos_names::find_case_variant_at(current_.get(), *name, &variant);
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+    *name = std::move(variant);
+    return true;
+  }
+
+  // The last name, for reading: an existing regular file, opened.
+  bool read_final(const Step& step) {
+    if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
+    std::string name = step.name;
+    if (step.exact) {
+      // Reached through a link: a device or a FIFO behind it is refused
+      // before it is ever opened.
+      struct stat info;
+      if (sys::fstatat(current_.get(), name.c_str(), &info,
+                       AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(errno);
+      }
+      if (S_ISLNK(info.st_mode)) return follow(name, true);
+      if (!S_ISREG(info.st_mode)) return fail_type(info.st_mode);
+    }
+    int fd = open_to_read(name);
+    if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
+      fd = open_to_read(name);
+    }
+    if (fd < 0) {
+      if (errno == ELOOP || errno == EMLINK) return follow(name, true);
+      return fail(errno);
+    }
+    file_.reset(fd);
+    if (sys::fstat(fd, &info_) != 0) return fail(errno);
+    if (!S_ISREG(info_.st_mode)) return fail_type(info_.st_mode);
+    return reach(name, true);
+  }
+
+  int open_to_read(const std::string& name) {
+    return sys::openat(current_.get(), name.c_str(), kReading, mode_t{0});
+  }
+
+  // The last name, for writing: its status, or nothing there.
+  bool write_final(const Step& step) {
+    if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
+    std::string name = step.name;
+    int error = look_up(name);
+    if (error == ENOENT && !step.exact) {
+      if (find_variant(&name)) {
+        error = look_up(name);
+      } else if (errno != ENOENT) {
+        return fail(errno);
+      }
+    }
+    if (error != 0 && error != ENOENT) return fail(error);
+    if (error == 0 && S_ISLNK(info_.st_mode)) return follow(name, true);
+    return reach(name, error == 0);
+  }
+
+  // 0 when `name` is there in the current directory (its status, links not
+  // followed, in info_), otherwise the errno of the look.
+  int look_up(const std::string& name) {
+    return sys::fstatat(current_.get(), name.c_str(), &info_,
+                        AT_SYMLINK_NOFOLLOW) == 0
+               ? 0
+               : errno;
+  }
+
+  bool reach(std::string name, bool exists) {
+    name_ = std::move(name);
+    exists_ = exists;
+    reached_end_ = true;
+    return true;
+  }
+
+  // Follows the link `name` of the current directory: its target's
+  // components go before the steps left, then its judgment.
+  bool follow(const std::string& name, bool last) {
+    if (hops_ == kMaxLinkHops) return fail(ELOOP);
+    ++hops_;
+    std::string target;
+    uid_t owner;
+    if (!read_link(name, &target, &owner)) return false;
+    if (target.empty()) return fail(ENOENT);
+    if (owner != effective_user() && owner != 0) {
+      steps_.push_front({{}, false, true, owner});
+    }
+    if (last) {
+      ++final_hops_;
+      target_ = target.front() == '/' ? target
+                                      : join(directory_part(target_), target);
+    }
+    add_steps(target, true);
+    if (target.front() == '/') return open_top(true);
+    return true;
+  }
+
+  static std::string join(const std::string& directory,
+                          const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+  }
+
+  // Reads the link `name` and its owner from one descriptor of the link
+  // itself, so that both come from the same link.
+  bool read_link(const std::string& name, std::string* target, uid_t* owner) {
+    const UniqueFd link(
+        sys::openat(current_.get(), name.c_str(), kLinkItself, mode_t{0}));
+    if (!link.valid()) return fail(errno);
+    struct stat info;
+    if (sys::fstat(link.get(), &info) != 0) return fail(errno);
+    // A directory or file put there since the first look.
+    if (!S_ISLNK(info.st_mode)) return fail(ENOTDIR);
+    *owner = info.st_uid;
+    std::vector<char> buffer(256);
+    for (;;) {
+      const ssize_t got =
+          sys::readlinkat(link.get(), "", buffer.data(), buffer.size());
+      if (got < 0) return fail(errno);
+      // A target that fills the buffer may have been cut: try a larger one.
+      if (static_cast<std::size_t>(got) < buffer.size()) {
+        target->assign(buffer.data(), static_cast<std::size_t>(got));
+        return true;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+  }
+
+  // Whether a link of `owner`'s may lead where the walk has now come: to
+  // the directory current_, or, once the last name is reached, to that
+  // file in current_.
+  bool judge(uid_t owner) {
+    struct stat info;
+    if (reached_end_) {
+      if (exists_ && info_.st_uid == owner) return true;
+      if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
+      if (info.st_uid == owner) return true;
+    } else {
+      if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
+      if (info.st_uid == owner) return true;
+      if (holder_.valid()) {
+        if (sys::fstat(holder_.get(), &info) != 0) return fail(errno);
+        if (info.st_uid == owner) return true;
+      }
+    }
+    *fault_ = {FileError::kLinkNotTrusted, 0};
+    return false;
+  }
+
+  bool fail(int error) {
+    *fault_ = fault_from_errno(error);
+    return false;
+  }
+
+  bool fail_type(mode_t mode) {
+    *fault_ = S_ISDIR(mode) ? FileFault{FileError::kIsDirectory, EISDIR}
+                            : FileFault{FileError::kNotRegularFile, 0};
+    return false;
+  }
+
+  const Want want_;
+  FileFault* const fault_;
+  std::deque<Step> steps_;
+  UniqueFd holder_;   // the directory that holds current_, when known
+  UniqueFd current_;  // where the walk is
+  int hops_ = 0;
+  int final_hops_ = 0;  // links followed from the last name
+  // The end, once reached.
+  bool reached_end_ = false;
+  std::string name_;
+  bool exists_ = false;
+  struct stat info_ = {};
+  UniqueFd file_;
+  std::string target_;
+};
+
+}  // namespace
+
+bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
+  Walk walk(Want::kRead, fault);
+  bool done = false;
+  if (!walk.read_without_links(path, found, &done)) return false;
+  if (done) return true;
+  *found = Found();
+  return walk.run(path, found);
+}
+
+bool find_for_writing(const std::string& path, Found* found, FileFault* fault) {
+  Walk walk(Want::kWrite, fault);
+  bool done = false;
+  if (!walk.start_without_links(path, &done)) return false;
+  if (done) return walk.finish(found);
+  return walk.run(path, found);
+}
+
+FileFault fault_from_errno(int error) {
+  switch (error) {
+    case ENOENT:
+      return {FileError::kNoSuchFile, error};
+    case ENOTDIR:
+      return {FileError::kNotDirectory, error};
+    case EACCES:
+      return {FileError::kPermissionDenied, error};
+    case EPERM:
+      return {FileError::kNotPermitted, error};
+    case EISDIR:
+      return {FileError::kIsDirectory, error};
+    case ENOSPC:
+      return {FileError::kNoSpace, error};
+    case EDQUOT:
+      return {FileError::kQuotaExceeded, error};
+    case EIO:
+      return {FileError::kInputOutput, error};
+    case ENAMETOOLONG:
+      return {FileError::kNameTooLong, error};
+    case EMFILE:  // the process's limit
+    case ENFILE:  // the system's
+      return {FileError::kTooManyOpenFiles, error};
+    case EFBIG:
+      return {FileError::kFileTooLarge, error};
+    case EROFS:
+      return {FileError::kReadOnlyFileSystem, error};
+    case ELOOP:
+      return {FileError::kTooManyLinks, error};
+    case ENXIO:  // a FIFO with no reader, a device that is not there
+    case ENODEV:
+      return {FileError::kNotRegularFile, error};
+    default:
+      return {FileError::kSystem, error};
+  }
+}
+
+}  // namespace varnex::path_walk

@@ -1,0 +1,445 @@
+// Every system call of real -i and -o runs on a real directory, failed in
+// turn with EIO, ENOSPC, EACCES and EINTR through the POSIX layer's table
+// of calls. Afterwards there must be no temporary file and no descriptor
+// left open; each file the run writes is either as it was or wholly new;
+// and the run either reports the failure of the file whose operation
+// failed, with that failure's exit status, or, for an interruption or a
+// call whose failure the layer gets past by design, ends exactly as a run
+// without the fault.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/system_calls-posix.h"
+#include "sample_system.h"
+#include "steps/run.h"
+#include "support/fakes.h"
+#include "support/scratch_test.h"
+
+namespace varnex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fault to inject: the `fail_at`th call (from 1) fails with `error`.
+struct Injection {
+  int fail_at = 0;
+  int error = 0;
+  int calls = 0;
+  // Or: the calls named `name` whose numbers (from 1, among the calls of
+  // that name) are in `failed` fail with `error`.
+  std::string name;
+  std::set<int> failed;
+  int named = 0;
+  std::vector<std::string> log;  // the calls made, by name
+  std::set<int> files;           // descriptors of files read or written
+};
+Injection injection;
+
+// Counts the call `name` and says whether it is the one to fail; errno is
+// then set.
+bool fails(const std::string& name) {
+  injection.log.push_back(name);
+  const bool by_name =
+      name == injection.name && injection.failed.count(++injection.named) != 0;
+  if (++injection.calls != injection.fail_at && !by_name) return false;
+  errno = injection.error;
+  return true;
+}
+
+#define VARNEX_COUNTED(entry)                                            \
+  calls.entry =                                                          \
+      [](auto... args) -> decltype(host_system_calls().entry(args...)) { \
+    if (fails(#entry)) return -1;                                        \
+    return host_system_calls().entry(args...);                           \
+  }
+
+// Replaces every entry of the table with one that counts and can fail.
+void count_every_call() {
+  SystemCalls& calls = system_calls();
+  calls.openat = [](int directory, const char* name, int flags,
+                    mode_t mode) -> int {
+    if (fails("openat")) return -1;
+    const int fd = host_system_calls().openat(directory, name, flags, mode);
+    // What was opened to be read or written, not only to be looked at.
+    if (fd >= 0 && (flags & O_PATH) == 0 && (flags & O_DIRECTORY) == 0) {
+      injection.files.insert(fd);
+    }
+    return fd;
+  };
+  calls.close = [](int fd) -> int {
+    const bool file = injection.files.erase(fd) == 1;
+    if (fails(file ? "close file" : "close")) {
+      // Linux frees the descriptor whatever close reports.
+      host_system_calls().close(fd);
+      return -1;
+    }
+    return host_system_calls().close(fd);
+  };
+  calls.open_without_links = [](int directory, const char* path, int flags,
+                                mode_t mode) -> int {
+    if (fails("open_without_links")) return -1;
+    const int fd =
+        host_system_calls().open_without_links(directory, path, flags, mode);
+    if (fd >= 0 && (flags & O_PATH) == 0) injection.files.insert(fd);
+    return fd;
+  };
+  VARNEX_COUNTED(fstat);
+  VARNEX_COUNTED(fstatat);
+  VARNEX_COUNTED(pread);
+  VARNEX_COUNTED(write);
+  VARNEX_COUNTED(fsync);
+  VARNEX_COUNTED(readlinkat);
+  VARNEX_COUNTED(renameat);
+  VARNEX_COUNTED(exchangeat);
+  VARNEX_COUNTED(unlinkat);
+  VARNEX_COUNTED(fchmod);
+  VARNEX_COUNTED(fchown);
+  VARNEX_COUNTED(faccessat);
+}
+#undef VARNEX_COUNTED
+
+// Calls whose failure the layer gets past by design: closing a directory
+// that was only looked at, giving an owner (kept where the host lets it), the
+// swap that a rename stands in for, and removing the swapped-out old file,
+// which is tried twice.
+const std::set<std::string> kGotPast = {"close", "fchown", "exchangeat",
+                                        "unlinkat"};
+
+// The reason line for an injected error, as the messages show it.
+std::string reason_for(int error) {
+  switch (error) {
+    case EIO:
+      return "  Input/output error\n";
+    case ENOSPC:
+      return "  No space left on device\n";
+    case EACCES:
+      return "  Permission denied\n";
+    default:
+      return "  ?\n";
+  }
+}
+
+// A failure a run may report: its words before and after the reason line,
+// its status, and how many of the run's outputs are new by then.
+struct Reported {
+  std::string before_reason;
+  std::string after_reason;
+  int status;
+  std::size_t outputs_done;
+};
+
+using Tree = std::map<std::string, std::string>;
+
+class SystemCallSweep : public testing::ScratchTest {
+ protected:
+  void TearDown() override {
+    system_calls() = host_system_calls();
+    ScratchTest::TearDown();
+  }
+
+  // The sample system: MAX.PRM, max/LASTUSER.BBS and door/, or door as a
+  // link to nodes/door, so that the walk is taken past a link.
+  void lay_out_system(bool door_is_link) {
+    fs::create_directories(dir_ / "max");
+    write("MAX.PRM", make_prm_image(sample_prm_fields(shown("max") + "\\")));
+    write("max/LASTUSER.BBS", file_bytes(sample_caller()));
+    if (door_is_link) {
+      fs::create_directories(dir_ / "nodes/door");
+      fs::create_directory_symlink("nodes/door", dir_ / "door");
+    } else {
+      fs::create_directories(dir_ / "door");
+    }
+  }
+
+  // The program's spelling of `name` in the scratch directory.
+  std::string shown(const std::string& name) const {
+    return dir_.string() + "\\" + name;
+  }
+
+  // Every regular file below the scratch directory, with its bytes.
+  Tree tree() const {
+    Tree files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      if (!entry.is_symlink() && entry.is_regular_file()) {
+        files[entry.path().lexically_relative(dir_).string()] =
+            read(entry.path().lexically_relative(dir_).string());
+      }
+    }
+    return files;
+  }
+
+  void restore(const Tree& files) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      if (!entry.is_symlink() && entry.is_regular_file() &&
+          !files.count(entry.path().lexically_relative(dir_).string())) {
+        fs::remove(entry.path());
+      }
+    }
+    for (const auto& [name, bytes] : files) write(name, bytes);
+  }
+
+  static std::size_t open_descriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator("/proc/self/fd")) {
+      ++count;
+    }
+    return count;
+  }
+
+  struct Result {
+    int status;
+    std::string out;
+    std::string err;
+  };
+
+  Result run(const std::vector<std::string>& args) {
+    std::vector<std::string_view> views{"varnex"};
+    for (const std::string& arg : args) views.push_back(arg);
+    testing::StringStream out;
+    testing::StringStream err;
+    testing::RecordingConsole console;
+    testing::FixedClock clock{LocalTime{5, 3, 14, 3, 9}};
+    RunEnvironment env{out, err, console, clock, host_file_system()};
+    const int status = varnex::run(views, env);
+    return {status, out.text(), err.text()};
+  }
+
+  // Runs `args` once without a fault, then once per call and error with
+  // that call failed, from the files `before`; `outputs` are the files the
+  // run writes, in order, and `reported` what it may report.
+  void sweep(const std::vector<std::string>& args, const Tree& before,
+             const std::vector<std::string>& outputs,
+             const std::vector<Reported>& reported) {
+    restore(before);
+    count_every_call();
+    injection = {};
+    const Result clean = run(args);
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    const Tree after = tree();
+    const std::vector<std::string> calls = injection.log;
+    ASSERT_GT(calls.size(), 10u);
+    for (const int error : {EIO, ENOSPC, EACCES, EINTR}) {
+      for (std::size_t k = 1; k <= calls.size(); ++k) {
+        SCOPED_TRACE("call " + std::to_string(k) + " (" + calls[k - 1] +
+                     ") failed with errno " + std::to_string(error));
+        restore(before);
+        const std::size_t descriptors = open_descriptors();
+        injection = {};
+        injection.fail_at = static_cast<int>(k);
+        injection.error = error;
+        const Result result = run(args);
+        EXPECT_EQ(open_descriptors(), descriptors);
+        if (error == EINTR || kGotPast.count(calls[k - 1]) != 0) {
+          EXPECT_EQ(result.status, 0) << result.err;
+          EXPECT_EQ(result.err, "");
+          EXPECT_EQ(result.out, clean.out);
+          EXPECT_EQ(tree(), after);
+          continue;
+        }
+        const Reported* match = nullptr;
+        for (const Reported& r : reported) {
+          if (result.err ==
+              r.before_reason + reason_for(error) + r.after_reason) {
+            match = &r;
+          }
+        }
+        if (match == nullptr) {
+          ADD_FAILURE() << "unexpected report: " << result.err;
+          continue;
+        }
+        EXPECT_EQ(result.status, match->status);
+        // The files written before the failure are new, the rest as they
+        // were; nothing else is there.
+        Tree expected = before;
+        for (std::size_t i = 0; i < match->outputs_done; ++i) {
+          expected[outputs[i]] = after.at(outputs[i]);
+        }
+        EXPECT_EQ(tree(), expected);
+      }
+    }
+  }
+};
+
+// The failures of an -i run that writes every drop file, in the order of
+// its steps; `door` is the door directory as shown.
+std::vector<Reported> to_exit_info_failures(const SystemCallSweep* test,
+                                            const std::string& prm,
+                                            const std::string& record,
+                                            const std::string& door) {
+  (void)test;
+  std::vector<Reported> reported = {
+      {"Error: Unable to open " + prm + "\n", "", 255, 0},
+      {"Error opening " + record + "\n", "", 1, 0},
+      {"ERROR: Unable to create " + door + "\\EXITINFO.BBS!\n",
+       "Aborting....\n", 1, 0},
+  };
+  std::size_t done = 1;
+  for (const char* name : {"DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT",
+                           "CALLINFO.BBS", "DORINFO1.DEF"}) {
+    reported.push_back({"Error: Unable to create " + door + "\\" + name + "!\n",
+                        "", 255, done++});
+  }
+  return reported;
+}
+
+const std::vector<std::string> kDropFiles = {"EXITINFO.BBS", "DOOR.SYS",
+                                             "DOOR32.SYS",   "CHAIN.TXT",
+                                             "CALLINFO.BBS", "DORINFO1.DEF"};
+
+TEST_F(SystemCallSweep, EveryCallOfAToExitInfoRun) {
+  static const struct {
+    const char* why;
+    bool old_outputs;  // the drop files of a previous caller are there
+    bool door_is_link;
+  } cases[] = {
+      {"replacing old drop files", true, false},
+      {"making new drop files", false, false},
+      {"through a door directory that is a link", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lay_out_system(c.door_is_link);
+    std::vector<std::string> outputs;
+    for (const std::string& name : kDropFiles) {
+      const std::string file = (fs::path("door") / name).string();
+      if (c.old_outputs) write(file, "old " + name);
+      outputs.push_back(c.door_is_link ? "nodes/door/" + name : file);
+    }
+    sweep(
+        {"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i",
+         "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS"},
+        tree(), outputs,
+        to_exit_info_failures(this, shown("MAX.PRM"),
+                              shown("max") + "\\LASTUSER.BBS", shown("door")));
+  }
+}
+
+TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
+  lay_out_system(false);
+  const std::vector<std::string> args = {"-p" + shown("MAX.PRM"),
+                                         "-d" + shown("door")};
+  std::vector<std::string> with_files = args;
+  with_files.push_back("-i");
+  with_files.push_back("-fDOOR.SYS,CHAIN.TXT");
+  ASSERT_EQ(run(with_files).status, 0);
+  // A door that changed the minutes left, at offset 387 of EXITINFO.BBS.
+  std::string exit_info = read("door/EXITINFO.BBS");
+  exit_info[387] = 99;
+  write("door/EXITINFO.BBS", exit_info);
+  std::vector<std::string> back = args;
+  back.push_back("-o");
+  back.push_back("-fDOOR.SYS,CHAIN.TXT");
+  const std::string record = shown("max") + "\\LASTUSER.BBS";
+  const std::string door = shown("door");
+  sweep(back, tree(), {"max/LASTUSER.BBS"},
+        {
+            {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
+            {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
+            {"Error opening " + record + "\n", "", 1, 0},
+            {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
+            {"Error opening " + door + "\\CHAIN.TXT\n", "", 1, 0},
+        });
+}
+
+// The old file, swapped out under the temporary name when the new one took
+// its place, holds the previous caller's data: a removal that fails is
+// tried again, and one that fails again is reported with the status of a
+// failed write of that file, the new file staying in place.
+TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
+  static const struct {
+    const char* why;
+    std::set<int> failed;  // which removals fail, from the first of the run
+    const char* left;      // the file whose old copy stays, if any
+    int status;
+  } cases[] = {
+      {"the first try fails, the second removes it", {1}, nullptr, 0},
+      {"both tries for EXITINFO.BBS fail", {1, 2}, "EXITINFO.BBS", 1},
+      {"both tries for DORINFO1.DEF fail", {2, 3}, "DORINFO1.DEF", 255},
+  };
+  char process[24];
+  std::snprintf(process, sizeof process, "%lx",
+                static_cast<unsigned long>(::getpid()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lay_out_system(false);
+    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
+    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
+    count_every_call();
+    injection = {};
+    injection.name = "unlinkat";
+    injection.failed = c.failed;
+    injection.error = EIO;
+    const Result result =
+        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
+    system_calls() = host_system_calls();
+    EXPECT_EQ(result.status, c.status);
+    std::vector<std::string> expected_entries = {"DORINFO1.DEF",
+                                                 "EXITINFO.BBS"};
+    if (c.left == nullptr) {
+      EXPECT_EQ(result.err, "");
+    } else {
+      const std::string left = std::string(c.left) + ".~" + process + "-0";
+      EXPECT_EQ(result.err, "Error: Unable to remove " + shown("door") + "\\" +
+                                left + "\n  Input/output error\n");
+      EXPECT_EQ(read("door/" + left), std::string("old ") + c.left);
+      EXPECT_NE(read(std::string("door/") + c.left),
+                std::string("old ") + c.left);
+      expected_entries.push_back(left);
+      std::sort(expected_entries.begin(), expected_entries.end());
+    }
+    EXPECT_EQ(entries("door"), expected_entries);
+  }
+}
+
+// A file system that keeps no modes (FAT through FUSE) refuses fchmod; the
+// replacement goes on without the bits. Any other failure stops it.
+TEST_F(SystemCallSweep, AFileSystemWithoutModesDoesNotStopTheWrite) {
+  static const struct {
+    int error;
+    int status;
+  } cases[] = {
+      {ENOSYS, 0},
+      {ENOTSUP, 0},
+      {EOPNOTSUPP, 0},
+      {EIO, 1},  // EXITINFO.BBS, the first file given its bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lay_out_system(false);
+    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
+    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
+    count_every_call();
+    injection = {};
+    injection.name = "fchmod";
+    for (int i = 1; i <= 8; ++i) injection.failed.insert(i);
+    injection.error = c.error;
+    const Result result =
+        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
+    system_calls() = host_system_calls();
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(read("door/EXITINFO.BBS") == "old EXITINFO.BBS", c.status != 0);
+    EXPECT_EQ(entries("door"),
+              (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  }
+}
+
+}  // namespace
+}  // namespace varnex
