@@ -74,6 +74,12 @@ bool read_whole_file(FileSystem& files, const std::string& path,
   return true;
 }
 
+std::string beside(const std::string& path, const std::string& name) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return name;
+  return path.substr(0, separator + 1) + name;
+}
+
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
@@ -95,7 +101,10 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
   if (ok && files.commit(temporary)) return true;
   if (ok) *fault = files.fault();
   if (temporary.replaced) {
-    if (left_behind != nullptr) *left_behind = temporary.shown;
+    if (left_behind != nullptr) {
+      *left_behind = temporary.shown.empty() ? beside(path, temporary.name)
+                                             : temporary.shown;
+    }
     return false;
   }
   files.discard(temporary);

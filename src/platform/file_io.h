@@ -47,6 +47,9 @@ bool read_file_head(FileSystem& files, const std::string& path,
 bool read_whole_file(FileSystem& files, const std::string& path,
                      std::vector<std::uint8_t>* contents, FileFault* fault);
 
+// `path` with its last component (after "\\" or "/") replaced by `name`.
+std::string beside(const std::string& path, const std::string& name);
+
 // Whether a written file must be on the disk before it replaces the old one.
 enum class Durability {
   // A drop file lives for one door session: after a crash the BBS writes it

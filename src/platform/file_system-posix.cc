@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
 #include "platform/path_walk-posix.h"
@@ -48,13 +49,6 @@ std::string host_path(const std::string& path) {
     if (c == '\\') c = '/';
   }
   return mapped;
-}
-
-// `path` with its last component (after "\" or "/") replaced by `name`.
-std::string beside(const std::string& path, const std::string& name) {
-  const std::size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) return name;
-  return path.substr(0, separator + 1) + name;
 }
 
 // The user and group the process acts as, asked once.
@@ -158,9 +152,9 @@ class PosixFileSystem : public FileSystem {
     }
     temporary->handle = file.release();
     temporary->directory = destination.directory.release();
-    temporary->shown = destination.through_link
-                           ? beside(destination.target, name)
-                           : beside(path, name);
+    if (destination.through_link) {
+      temporary->shown = beside(destination.target, name);
+    }
     temporary->name = std::move(name);
     temporary->destination = std::move(destination.name);
     return true;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <deque>
 #include <vector>
 
 #include "platform/dos_names-posix.h"
@@ -111,17 +110,18 @@ class Walk {
       return fail(errno);
     }
     current_.reset(fd);
-    target_ = path;
-    add_steps(path.substr(slash + 1), false);
+    path_ = &path;
+    at_ = path.size();
     *done = true;
-    return true;
+    // No last name ("door/") is no file: finish() says so.
+    if (slash + 1 == path.size()) return true;
+    return write_final(Step{path.substr(slash + 1)});
   }
 
   // Takes the steps left, then hands over what the walk found.
   bool finish(Found* found) {
-    while (!steps_.empty()) {
-      const Step step = std::move(steps_.front());
-      steps_.pop_front();
+    Step step;
+    while (next_step(&step)) {
       bool ok;
       if (step.judge) {
         ok = judge(step.link_owner);
@@ -139,16 +139,41 @@ class Walk {
     found->info = info_;
     found->file = std::move(file_);
     found->through_link = final_hops_ > 0;
-    found->target = std::move(target_);
+    if (found->through_link) found->target = std::move(target_);
     return true;
   }
 
  private:
   bool start(const std::string& path) {
     if (path.empty()) return fail(ENOENT);
-    target_ = path;
-    if (!open_top(path.front() == '/')) return false;
-    add_steps(path, false);
+    path_ = &path;
+    at_ = 0;
+    return open_top(path.front() == '/');
+  }
+
+  // Takes the next thing to do: what links added first, then the next
+  // component of the path given. False when nothing is left.
+  bool next_step(Step* step) {
+    if (!steps_.empty()) {
+      *step = std::move(steps_.back());
+      steps_.pop_back();
+      return true;
+    }
+    std::size_t end;
+    if (!next_component(&at_, &end)) return false;
+    *step = Step{path_->substr(at_, end - at_)};
+    at_ = end;
+    return true;
+  }
+
+  // Finds the component of the path given that starts at or after `*at`:
+  // from `*at` to `*end`.
+  bool next_component(std::size_t* at, std::size_t* end) const {
+    const std::string& path = *path_;
+    while (*at < path.size() && path[*at] == '/') ++*at;
+    if (*at >= path.size()) return false;
+    *end = path.find('/', *at);
+    if (*end == std::string::npos) *end = path.size();
     return true;
   }
 
@@ -162,17 +187,17 @@ class Walk {
     return true;
   }
 
-  // Puts the components of `path` before the steps left.
+  // Puts the components of `path` before the steps left: steps_ is taken
+  // from its back, so they go on in reverse.
   void add_steps(const std::string& path, bool exact) {
-    std::vector<Step> added;
-    std::size_t at = 0;
-    while (at < path.size()) {
-      std::size_t end = path.find('/', at);
-      if (end == std::string::npos) end = path.size();
-      if (end > at) added.push_back({path.substr(at, end - at), exact});
-      at = end + 1;
+    std::size_t end = path.size();
+    while (end > 0) {
+      const std::size_t slash = path.rfind('/', end - 1);
+      const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+      if (end > at) steps_.push_back({path.substr(at, end - at), exact});
+      if (slash == std::string::npos) break;
+      end = slash;
     }
-    steps_.insert(steps_.begin(), added.begin(), added.end());
   }
 
   // Whether no name is left after the one being looked up.
@@ -180,7 +205,9 @@ class Walk {
     for (const Step& step : steps_) {
       if (!step.judge) return false;
     }
-    return true;
+    std::size_t at = at_;
+    std::size_t end;
+    return !next_component(&at, &end);
   }
 
   // Goes down into the directory `step.name`.
@@ -296,12 +323,13 @@ class Walk {
     if (!read_link(name, &target, &owner)) return false;
     if (target.empty()) return fail(ENOENT);
     if (owner != effective_user() && owner != 0) {
-      steps_.push_front({{}, false, true, owner});
+      steps_.push_back({{}, false, true, owner});
     }
     if (last) {
+      const std::string& before = final_hops_ == 0 ? *path_ : target_;
+      target_ =
+          target.front() == '/' ? target : join(directory_part(before), target);
       ++final_hops_;
-      target_ = target.front() == '/' ? target
-                                      : join(directory_part(target_), target);
     }
     add_steps(target, true);
     if (target.front() == '/') return open_top(true);
@@ -374,7 +402,11 @@ class Walk {
 
   const Want want_;
   FileFault* const fault_;
-  std::deque<Step> steps_;
+  // What links added, the next step last; then the components of the path
+  // given from at_ on.
+  std::vector<Step> steps_;
+  const std::string* path_ = nullptr;  // the path the walk was given
+  std::size_t at_ = 0;
   UniqueFd holder_;   // the directory that holds current_, when known
   UniqueFd current_;  // where the walk is
   int hops_ = 0;
@@ -395,7 +427,6 @@ bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
   bool done = false;
   if (!walk.read_without_links(path, found, &done)) return false;
   if (done) return true;
-  *found = Found();
   return walk.run(path, found);
 }
 

@@ -216,6 +216,27 @@ class SystemCallSweep : public testing::ScratchTest {
     return {status, out.text(), err.text()};
   }
 
+  // An -i run over an old EXITINFO.BBS and DORINFO1.DEF in a fresh sample
+  // system, with the calls named `name` whose numbers are in `failed`
+  // failed with `error`.
+  Result run_over_old_files(const std::string& name,
+                            const std::set<int>& failed, int error) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    lay_out_system(false);
+    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
+    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
+    count_every_call();
+    injection = {};
+    injection.name = name;
+    injection.failed = failed;
+    injection.error = error;
+    const Result result =
+        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
+    system_calls() = host_system_calls();
+    return result;
+  }
+
   // Runs `args` once without a fault, then once per call and error with
   // that call failed, from the files `before`; `outputs` are the files the
   // run writes, in order, and `reported` what it may report.
@@ -375,19 +396,7 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
                 static_cast<unsigned long>(::getpid()));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    lay_out_system(false);
-    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
-    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
-    count_every_call();
-    injection = {};
-    injection.name = "unlinkat";
-    injection.failed = c.failed;
-    injection.error = EIO;
-    const Result result =
-        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
-    system_calls() = host_system_calls();
+    const Result result = run_over_old_files("unlinkat", c.failed, EIO);
     EXPECT_EQ(result.status, c.status);
     std::vector<std::string> expected_entries = {"DORINFO1.DEF",
                                                  "EXITINFO.BBS"};
@@ -421,19 +430,7 @@ TEST_F(SystemCallSweep, AFileSystemWithoutModesDoesNotStopTheWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    lay_out_system(false);
-    write("door/EXITINFO.BBS", "old EXITINFO.BBS");
-    write("door/DORINFO1.DEF", "old DORINFO1.DEF");
-    count_every_call();
-    injection = {};
-    injection.name = "fchmod";
-    for (int i = 1; i <= 8; ++i) injection.failed.insert(i);
-    injection.error = c.error;
-    const Result result =
-        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
-    system_calls() = host_system_calls();
+    const Result result = run_over_old_files("fchmod", {1, 2}, c.error);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(read("door/EXITINFO.BBS") == "old EXITINFO.BBS", c.status != 0);
     EXPECT_EQ(entries("door"),
