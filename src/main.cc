@@ -1,5 +1,7 @@
 // varnex: converts a Maximus caller's last-user record into the drop files
 // doors read (-i), and carries the door's changes back (-o).
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +15,9 @@
 int main(int argc, char** argv, char** envp) {
   varnex::prepare_process_signals();
   std::vector<std::string_view> args(argv, argv + argc);
-  std::vector<std::string_view> environment;
-  for (char** entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
-    environment.emplace_back(*entry);
-  }
+  std::size_t variables = 0;
+  while (envp != nullptr && envp[variables] != nullptr) ++variables;
+  const std::span<const char* const> environment(envp, variables);
   varnex::DescriptorStream out(1);
   varnex::DescriptorStream err(2);
   const auto console = varnex::open_host_console();

@@ -390,7 +390,7 @@ TEST(Run, NamesAndPathsReachTheStreamsWithoutControls) {
   // terminal; ESC starts a command anywhere.
   const std::string name = "J\x81rgen M\x9b";
   static const struct {
-    std::vector<std::string_view> environment;
+    std::vector<const char*> environment;
     const char* name_line;
   } cases[] = {
       {{}, "Storing File Data for J rgen M \n"},
@@ -429,7 +429,7 @@ TEST(Run, NamesAndPathsReachTheStreamsWithoutControls) {
 TEST(Run, PathsInMessagesShowControlsAsQuestionMarks) {
   static const struct {
     std::vector<std::string> args;
-    std::vector<std::string_view> environment;
+    std::vector<const char*> environment;
     std::string err;
   } cases[] = {
       {{"-pC:\\\x1b]0;x\x07MAX.PRM", "-i"},

@@ -27,7 +27,7 @@ class SignalsHeld {
 // The signals whose handler removes the temporary files: every signal
 // whose default action ends the process, but SIGPIPE and SIGXFSZ (ignored,
 // so that a failed write is reported) and SIGKILL (which cannot be caught).
-void handled_signals(sigset_t* set);
+const sigset_t& handled_signals();
 
 }  // namespace varnex::temporary_files
 

@@ -37,12 +37,13 @@ class Reporter {
   // (the last one ends the line).
   void status(std::initializer_list<std::string_view> parts);
 
-  // A name from a record, or a path, as a part of a status line.
+  // A name from a record, or a path, as a part of a status line (nothing
+  // under -q, where no line is written).
   std::string name(std::string_view text) const {
-    return shown_name(text, shown_);
+    return quiet_ ? std::string() : shown_name(text, shown_);
   }
   std::string path(std::string_view text) const {
-    return shown_path(text, shown_);
+    return quiet_ ? std::string() : shown_path(text, shown_);
   }
 
  private:

@@ -189,8 +189,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   return ok_status();
 }
 
-Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
-                 TextShown out_shown) {
+Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;
@@ -206,7 +205,10 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
   RunPaths paths;
   status = build_paths(options, chosen, prm_system_path(config), &paths);
   if (!status.ok()) return status;
-  Reporter reporter(env.out, env.clock, options.quiet, out_shown);
+  // Under -q no status line is written, so the locale is not looked up.
+  Reporter reporter(env.out, env.clock, options.quiet,
+                    options.quiet ? TextShown::kEightBit
+                                  : text_shown(env.out, env.environment));
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -224,9 +226,10 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);
-  const Status status =
-      run_steps(args, env, text_shown(env.out, env.environment));
-  report_failure(status, env.err, text_shown(env.err, env.environment));
+  const Status status = run_steps(args, env);
+  if (!status.ok()) {
+    report_failure(status, env.err, text_shown(env.err, env.environment));
+  }
   return exit_status(status);
 }
 

@@ -5,7 +5,6 @@
 #define VARNEX_STEPS_RUN_ENVIRONMENT_H_
 
 #include <span>
-#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,9 +19,9 @@ struct RunEnvironment {
   Console& console;
   Clock& clock;
   FileSystem& files;
-  // "NAME=value" entries; only the locale's are read, for the character
-  // set the streams show.
-  std::span<const std::string_view> environment = {};
+  // "NAME=value" entries, as the host hands them to main; only the
+  // locale's are read, for the character set the streams show.
+  std::span<const char* const> environment = {};
 };
 
 }  // namespace varnex

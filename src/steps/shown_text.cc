@@ -42,9 +42,10 @@ void append_utf8(std::string& text, char32_t point) {
 }
 
 // The value of `name` in `environment`, or empty when it is not there.
-std::string_view variable(std::span<const std::string_view> environment,
+std::string_view variable(std::span<const char* const> environment,
                           std::string_view name) {
-  for (const std::string_view entry : environment) {
+  for (const char* const text : environment) {
+    const std::string_view entry(text);
     if (entry.size() > name.size() && entry[name.size()] == '=' &&
         entry.substr(0, name.size()) == name) {
       return entry.substr(name.size() + 1);
@@ -73,7 +74,7 @@ bool names_utf8(std::string_view locale) {
 }  // namespace
 
 TextShown text_shown(const OutputStream& stream,
-                     std::span<const std::string_view> environment) {
+                     std::span<const char* const> environment) {
   switch (stream.reader()) {
     case StreamReader::kUnicodeConsole:
       return TextShown::kConsole;

@@ -35,7 +35,7 @@ enum class TextShown {
 // LC_CTYPE and LANG that is set and not empty names the UTF-8 character
 // set ("en_US.UTF-8", "C.utf8").
 TextShown text_shown(const OutputStream& stream,
-                     std::span<const std::string_view> environment);
+                     std::span<const char* const> environment);
 
 // The code-page-437 character of `byte` 0x80-0xFF, as a Unicode code point.
 char32_t code_page_437(std::uint8_t byte);

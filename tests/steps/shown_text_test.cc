@@ -109,7 +109,7 @@ TEST(ShownPath, ControlCharactersAreQuestionMarks) {
 
 TEST(TextShown, TheLocaleVariablesInTheirOrderDecide) {
   static const struct {
-    std::vector<std::string_view> environment;
+    std::vector<const char*> environment;
     TextShown expected;
   } cases[] = {
       {{}, TextShown::kEightBit},
@@ -146,8 +146,8 @@ TEST(TextShown, TheLocaleVariablesInTheirOrderDecide) {
 }
 
 TEST(TextShown, AStreamThatKnowsItsReaderIgnoresTheLocale) {
-  const std::vector<std::string_view> utf8{"LANG=en_US.UTF-8"};
-  const std::vector<std::string_view> none;
+  const std::vector<const char*> utf8{"LANG=en_US.UTF-8"};
+  const std::vector<const char*> none;
   EXPECT_EQ(text_shown(ReadStream(StreamReader::kUnicodeConsole), none),
             TextShown::kConsole);
   EXPECT_EQ(text_shown(ReadStream(StreamReader::kBytes), utf8),

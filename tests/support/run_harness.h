@@ -21,7 +21,7 @@ struct RunHarness {
   RecordingConsole console;
   FixedClock clock{LocalTime{5, 3, 14, 3, 9}};
   // The process environment the run is given: none by default.
-  std::vector<std::string_view> environment;
+  std::vector<const char*> environment;
 
   // Runs the program with `args` after the program name.
   int run(const std::vector<std::string>& args) {
