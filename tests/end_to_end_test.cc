@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/caller_fixture.h"
 #include "support/process.h"
 #include "support/program_test.h"
 #include "support/sample_expectations.h"
@@ -294,12 +295,9 @@ TEST_F(EndToEnd, TheStreamsShowNamesInTheirCharactersAndNoControls) {
   // terminal.
   const std::string name = "J\x81rgen M\x9b";
   LastUserRecord caller = sample_caller();
-  std::fill_n(caller.bytes.begin() + last_user::kUserNameAt,
-              last_user::kUserNameWidth, 0);
-  std::copy(name.begin(), name.end(),
-            caller.bytes.begin() + last_user::kUserNameAt);
-  write("max/LASTUSER.BBS",
-        std::vector<std::uint8_t>(caller.bytes.begin(), caller.bytes.end()));
+  testing::put_text(caller, last_user::kUserNameAt, last_user::kUserNameWidth,
+                    name);
+  write("max/LASTUSER.BBS", file_bytes(caller));
   const std::string door = "d\x1b]2;x\x07";
   fs::create_directories(dir_ / door);
   static const struct {
