@@ -28,7 +28,8 @@ constexpr std::string_view kUsageText =
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";
 
-//   failure, before, after, names path, usage, from system, exit status
+//   failure, before, after, names path, usage, from system, exit status,
+//   closing
 constexpr FailureMessage kMessages[] = {
     {Failure::kUsage, "", "", false, true, false, 1},
     {Failure::kCommandLineError, "Command Line Error!\n", "", false, true,
@@ -53,8 +54,8 @@ constexpr FailureMessage kMessages[] = {
     {Failure::kConfigNotValid, "Error: ",
      " is not a valid Maximus configuration file\n", true, false, false, 255},
     {Failure::kFileNotOpened, "Error opening ", "\n", true, false, true, 1},
-    {Failure::kExitInfoNotCreated, "ERROR: Unable to create ",
-     "!\nAborting....\n", true, false, true, 1},
+    {Failure::kExitInfoNotCreated, "ERROR: Unable to create ", "!\n", true,
+     false, true, 1, "Aborting....\n"},
     {Failure::kExitInfoIncomplete, "Error: ",
      " is not a complete exit-information record\n", true, false, false, 1},
     {Failure::kLastUserIncomplete,
@@ -81,13 +82,14 @@ constexpr FailureMessage kMessages[] = {
      false, true, 255},
 };
 
-// `after` with each "%s" replaced by the next of `names`.
+// `after` with each "%s" replaced by the next of `names`, each shown as a
+// status line shows a name.
 void append_naming(std::string& text, std::string_view after,
-                   const std::vector<std::string>& names) {
+                   const std::vector<std::string>& names, TextShown shown) {
   std::size_t next = 0;
   for (std::size_t at = 0; at < after.size(); ++at) {
     if (after.substr(at, 2) == "%s" && next < names.size()) {
-      text.append(names[next++]);
+      text.append(shown_name(names[next++], shown));
       ++at;
     } else {
       text.push_back(after[at]);
@@ -113,13 +115,13 @@ int exit_status(const Status& status) {
   return message == nullptr ? 0 : message->exit_status;
 }
 
-void report_failure(const Status& status, OutputStream& err) {
+void report_failure(const Status& status, OutputStream& err, TextShown shown) {
   const FailureMessage* message = find_message(status.failure);
   if (message == nullptr) return;
   std::string text(message->before);
   if (message->names_path) {
-    text.append(status.path);
-    append_naming(text, message->after, status.names);
+    text.append(shown_path(status.path, shown));
+    append_naming(text, message->after, status.names, shown);
   }
   if (message->with_usage) text.append(kUsageText);
   if (message->from_system) {
@@ -127,6 +129,7 @@ void report_failure(const Status& status, OutputStream& err) {
     text.append(reason_text(status.fault));
     text.push_back('\n');
   }
+  text.append(message->closing);
   err.write(text);
 }
 

@@ -23,6 +23,7 @@ Status build_paths(const RunOptions& options,
   }
   paths->exit_info.clear();
   paths->drop_files.clear();
+  paths->drop_files.reserve(chosen.size());
   for (const ChosenDropFile& file : chosen) {
     std::string path = options.directory + file.name;
     if (path.size() > kMaxPathLength) {
