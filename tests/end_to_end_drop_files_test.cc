@@ -285,6 +285,21 @@ TEST_F(DropFilesEndToEnd, SfdoorsDatAndUsersSysCarryTheDoorsChanges) {
   EXPECT_EQ(marked.err, "");
   put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kLimited);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  // Another caller's marked record is named, kept and left out.
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fpcboard.sys"}).status, 0);
+  users = read("door/users.sys");
+  users[39] = 1;
+  users[145] = 90;
+  users.replace(40, 26, std::string("Erik Svensson") + std::string(13, '\0'));
+  write("door/users.sys", users);
+  const ProcessResult other = varnex({"-q", "-o", "-ddoor", "-fpcboard.sys"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err,
+            "Warning: door\\users.sys was not read back\n"
+            "  lines out of place\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  EXPECT_EQ(read("door/users.sys"), users);
 }
 
 TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {

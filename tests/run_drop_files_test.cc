@@ -561,7 +561,8 @@ TEST(RunDropFiles, UsersSysLevelWhenTheDoorMarkedItsRecord) {
       {"marked 2, level 50", 2, 50, nullptr, nullptr},
       {"marked, the name in capitals", 1, 50, "ANNA MARIA LINDQVIST",
        becomes_class<privilege::kPrivil>},
-      {"marked, another caller's name", 1, 50, "Someone Else", nullptr},
+      // Unmarked, another caller's record changes nothing and says nothing.
+      {"not marked, another caller's name", 0, 50, "Someone Else", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -591,6 +592,7 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
     const char* named;
     const char* what;
     Bytes (*door_file)(const Bytes& written);
+    const char* reason = "not a complete door file";
   } cases[] = {
       {"SFDOORS.DAT", "-fSFDOORS.DAT", "31 lines",
        [](const Bytes& w) {
@@ -608,6 +610,31 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
        }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another caller's name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 2, "ERIK SVENSSON"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another first name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 4, "Erik"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another system path",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 9, "D:\\MAX"));
+       },
+       "lines out of place"},
+      {"USERS.SYS", "-fPCBOARD.SYS", "marked, another caller's name",
+       [](const Bytes& w) {
+         Bytes door = w;
+         door[39] = 1;
+         std::fill_n(door.begin() + 40, 26, std::uint8_t{0});
+         const std::string_view other = "Someone Else";
+         std::copy(other.begin(), other.end(), door.begin() + 40);
+         return door;
+       },
+       "lines out of place"},
       {"USERS.SYS", "-fPCBOARD.SYS", "257 bytes",
        [](const Bytes& w) { return Bytes(w.begin(), w.end() - 1); }},
       {"USERS.SYS", "-fPCBOARD.SYS", "empty",
@@ -644,9 +671,8 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
     // EXITINFO.BBS's change is carried all the same.
     put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
     EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", c.named}), 1);
-    EXPECT_EQ(h.err.text(), "Warning: " + path +
-                                " was not read back\n"
-                                "  not a complete door file\n");
+    EXPECT_EQ(h.err.text(),
+              "Warning: " + path + " was not read back\n  " + c.reason + "\n");
     LastUserRecord expected = sample_caller();
     put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
     EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
