@@ -532,6 +532,12 @@ TEST(RunDropFiles, SfdoorsDatChangeReachesItsFieldAlone) {
       {"K today 500", 28, "500", kilobytes_today<500>},
       {"K uploaded 3000", 29, "3000", kilobytes_uploaded<3000>},
       {"K downloaded 80000", 30, "80000", kilobytes_downloaded<80000>},
+      // 70,000 K in 16 bits is 4,464.
+      {"K downloaded, low 16 bits", 30, "4464", nullptr},
+      {"K downloaded, low 16 bits and 100", 30, "4564",
+       kilobytes_downloaded<70100>},
+      {"name in capitals", 2, "ANNA MARIA LINDQVIST", nullptr},
+      {"first name in capitals", 4, "ANNA", nullptr},
       // Lines nobody reads back may hold anything.
       {"node", 24, "x", nullptr},
       {"home phone", 31, "", nullptr},
@@ -606,6 +612,16 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 28, "abc"));
        }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another caller's name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 2, "Erik Svensson"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another system path",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 9, "D:\\MAX"));
+       },
+       "lines out of place"},
       {"SFDOORS.DAT", "-fSFDOORS.DAT", "K downloaded past its field",
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
