@@ -46,6 +46,9 @@ class Reporter {
     return quiet_ ? std::string() : shown_path(text, shown_);
   }
 
+  // Whether no status line is written (-q).
+  bool quiet() const { return quiet_; }
+
  private:
   OutputStream& out_;
   Clock& clock_;
