@@ -36,6 +36,7 @@ enum class Failure {
   // the run goes on and ends with kWarned.
   kDoorFileIncomplete,  // DOOR.SYS or CHAIN.TXT cut short or malformed
   kDoorFileOutOfPlace,  // a line that must read as -i wrote it does not
+  kDoorFileGone,        // the door removed a file that is read back
   kNotTheCaller,        // -o: EXITINFO.BBS names another caller
   kNotRemoved,          // -o: a drop file could not be removed
   kWarned,              // -o: what went wrong was told as it happened

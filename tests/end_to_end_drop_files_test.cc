@@ -368,16 +368,30 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
             "  not a complete door file\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 
+  // Something else in the file's place stops the run: nothing written,
+  // nothing removed.
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  fs::remove(dir_ / "door/DOOR.SYS");
+  fs::create_directory(dir_ / "door/DOOR.SYS");
+  const ProcessResult directory = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "Error opening door\\DOOR.SYS\n  Is a directory\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                 "DOOR.SYS", "DORINFO1.DEF", "EXITINFO.BBS"}));
+
+  // A door that removed its file: the rest is carried and removed.
   fs::remove(dir_ / "door/DOOR.SYS");
   const ProcessResult missing = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "Error opening door\\DOOR.SYS\n  No such file or directory\n");
+            "Warning: door\\DOOR.SYS was not read back\n"
+            "  No such file or directory\n");
+  EXPECT_NE(missing.out.find("Successfully updated LASTUSER.BBS"),
+            std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
-  EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 TEST_F(DropFilesEndToEnd, NamedFileThatCannotBeCreatedStopsTheRun) {

@@ -971,15 +971,17 @@ TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
   }
 }
 
-TEST(RunDropFiles, MissingDoorFileIsRefused) {
+// A door that removed its file leaves nothing of its own to carry back:
+// the file is named with its reason, EXITINFO.BBS's change and the other
+// file's are carried, the status is 1.
+TEST(RunDropFiles, DoorFileTheDoorRemovedIsLeftOut) {
   static const struct {
     const char* missing;
-    const char* err;
+    const char* other;
+    std::size_t other_line;  // K uploaded in the other file
   } cases[] = {
-      {"C:\\DOOR\\DOOR.SYS",
-       "Error opening C:\\DOOR\\DOOR.SYS\n  No such file or directory\n"},
-      {"C:\\DOOR\\CHAIN.TXT",
-       "Error opening C:\\DOOR\\CHAIN.TXT\n  No such file or directory\n"},
+      {"C:\\DOOR\\DOOR.SYS", "C:\\DOOR\\CHAIN.TXT", 26},
+      {"C:\\DOOR\\CHAIN.TXT", "C:\\DOOR\\DOOR.SYS", 48},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
@@ -987,17 +989,22 @@ TEST(RunDropFiles, MissingDoorFileIsRefused) {
     add_system(h);
     ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 0);
     auto& files = h.files.files;
-    // The other file's change would show if the record were written.
-    files["C:\\DOOR\\DOOR.SYS"] = testing::bytes_of(
-        with_line(text_of(files["C:\\DOOR\\DOOR.SYS"]), 15, "50"));
-    files["C:\\DOOR\\CHAIN.TXT"] = testing::bytes_of(
-        with_line(text_of(files["C:\\DOOR\\CHAIN.TXT"]), 11, "50"));
     files.erase(c.missing);
-    const auto before = files;
-    EXPECT_EQ(h.run({"-o", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 1);
-    EXPECT_EQ(h.err.text(), c.err);
-    EXPECT_EQ(h.out.text().find("Successfully"), std::string::npos);
-    EXPECT_EQ(files, before);
+    put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
+    files[c.other] = testing::bytes_of(
+        with_line(text_of(files[c.other]), c.other_line, "3000"));
+    EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 1);
+    EXPECT_EQ(h.err.text(), std::string("Warning: ") + c.missing +
+                                " was not read back\n"
+                                "  No such file or directory\n");
+    LastUserRecord expected = sample_caller();
+    put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
+    put_u32le(expected.bytes, lu::kKilobytesUploadedAt, 3000);
+    EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
+    EXPECT_EQ(files.count(c.missing), 0u);
+    EXPECT_EQ(files.count(c.other), 0u);
+    EXPECT_EQ(files.count("C:\\DOOR\\EXITINFO.BBS"), 0u);
+    EXPECT_EQ(h.files.open_handles(), 0u);
   }
 }
 

@@ -70,6 +70,8 @@ constexpr FailureMessage kMessages[] = {
      " was not read back\n  not a complete door file\n", true, false, false, 1},
     {Failure::kDoorFileOutOfPlace, "Warning: ",
      " was not read back\n  lines out of place\n", true, false, false, 1},
+    {Failure::kDoorFileGone, "Warning: ", " was not read back\n", true, false,
+     true, 1},
     {Failure::kNotTheCaller, "Error: ", " belongs to %s, not to %s\n", true,
      false, false, 1},
     {Failure::kNotRemoved, "Error: Unable to remove ", "\n", true, false, true,

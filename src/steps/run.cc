@@ -151,9 +151,9 @@ Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
 
 // What the door changed in the drop files -f named that are read back, in
 // the table's order, each against what -i writes for `before`; a later
-// file's change replaces an earlier one's. A file that cannot be opened
-// stops the run; one that is not as -i wrote it is reported, left out and
-// listed in `not_read_back`.
+// file's change replaces an earlier one's. A file that is there but cannot
+// be opened stops the run; one that is not as -i wrote it, or that the door
+// removed, is reported, left out and listed in `not_read_back`.
 Status read_door_files(const RunOptions& options, const RunPaths& paths,
                        const PrmConfig& config, const LastUserRecord& record,
                        RunEnvironment& env,
@@ -167,12 +167,21 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     const std::string& path = file.path;
     std::vector<std::uint8_t> bytes;
     Status status = load_whole_file(env.files, path, &bytes);
-    if (!status.ok()) return status;
+    // A door that removed its file leaves nothing of its own to carry back,
+    // but EXITINFO.BBS's changes still belong in the record. Any other
+    // failure to open (a link not trusted, a directory in its place) stops
+    // the run.
+    const bool gone =
+        !status.ok() && status.fault.error == FileError::kNoSuchFile;
+    if (gone) status.failure = Failure::kDoorFileGone;
+    if (!status.ok() && !gone) return status;
     DoorFileChanges file_changes;
-    status = file.format->read(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                         bytes.size()),
-        *before, path, &file_changes);
+    if (!gone) {
+      status = file.format->read(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                           bytes.size()),
+          *before, path, &file_changes);
+    }
     if (status.ok()) {
       changes->push_back(file_changes);
     } else {
