@@ -7,8 +7,8 @@
 #include <string>
 
 #include "command_line.h"
-#include "convert/caller.h"
 #include "convert/door_changes.h"
+#include "convert/make_caller.h"
 #include "dropfiles/door_info.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
@@ -50,7 +50,7 @@ void BM_ExitInfoRecord(benchmark::State& state) {
   const Caller caller =
       make_caller(record, sample_config(), RunOptions{}, LocalTime{});
   for (auto _ : state) {
-    ExitInfoRecord made = exit_info_record(caller, record);
+    ExitInfoRecord made = exit_info_record(caller);
     benchmark::DoNotOptimize(made.bytes.data());
     benchmark::ClobberMemory();
   }
@@ -62,8 +62,7 @@ void BM_ApplyDoorChanges(benchmark::State& state) {
   const LastUserRecord caller_record = sample_caller();
   const Caller caller =
       make_caller(caller_record, sample_config(), RunOptions{}, LocalTime{});
-  const DoorChanges changes =
-      read_exit_info(exit_info_record(caller, caller_record));
+  const DoorChanges changes = read_exit_info(exit_info_record(caller));
   for (auto _ : state) {
     LastUserRecord record = caller_record;
     benchmark::DoNotOptimize(record.bytes.data());

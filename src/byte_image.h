@@ -107,6 +107,24 @@ inline std::string_view get_counted(ByteSpan image, std::size_t offset,
       reinterpret_cast<const char*>(image.data() + offset + 1), length);
 }
 
+// A text of a fixed `width`: cut at the width, the rest blanks, no zero
+// (the PCBoard form). `fill` is the byte after the text.
+inline void put_padded(MutableByteSpan image, std::size_t offset,
+                       std::size_t width, std::string_view text,
+                       std::uint8_t fill = ' ') {
+  const std::size_t length = std::min(text.size(), width);
+  std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(offset), width, fill);
+  std::copy_n(text.begin(), length,
+              image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// A zero-terminated text inside `width` bytes: at most width - 1
+// characters, the rest zero bytes.
+inline void put_zstring(MutableByteSpan image, std::size_t offset,
+                        std::size_t width, std::string_view text) {
+  put_padded(image, offset, width, text.substr(0, width - 1), 0);
+}
+
 }  // namespace varnex
 
 #endif  // VARNEX_BYTE_IMAGE_H_

@@ -37,35 +37,12 @@ bool takes_value(char letter) {
   }
 }
 
-constexpr std::string_view kNamedFileNames[kNamedDropFiles] = {
-    "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS"};
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto upper = [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
-// -f: one name or a comma-separated list, in any case.
-Status apply_drop_file_names(std::string_view list, RunOptions* options) {
+// -f: one name or a comma-separated list, kept as given.
+void add_drop_file_names(std::string_view list, RunOptions* options) {
   for (;;) {
     const std::size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    bool known = same_letters(name, "EXITINFO.BBS") ||
-                 same_letters(name, "DORINFO1.DEF");
-    for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
-      if (same_letters(name, kNamedFileNames[i])) {
-        options->named_files[i] = true;
-        known = true;
-      }
-    }
-    if (!known) return failed(Failure::kUnknownDropFile, std::string(name));
-    if (comma == std::string_view::npos) return ok_status();
+    options->drop_files.emplace_back(list.substr(0, comma));
+    if (comma == std::string_view::npos) return;
     list.remove_prefix(comma + 1);
   }
 }
@@ -157,7 +134,8 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
       return ok_status();
     case 'F':
     case 'f':
-      return apply_drop_file_names(value, options);
+      add_drop_file_names(value, options);
+      return ok_status();
     case 'C':
     case 'c':
       return apply_connection_handle(value, options);
@@ -167,10 +145,6 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
 }
 
 }  // namespace
-
-std::string_view named_drop_file_name(NamedDropFile file) {
-  return kNamedFileNames[static_cast<std::size_t>(file)];
-}
 
 std::int16_t parse_option_number(std::string_view text) {
   std::size_t at = 0;

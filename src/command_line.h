@@ -8,7 +8,6 @@
 #ifndef VARNEX_COMMAND_LINE_H_
 #define VARNEX_COMMAND_LINE_H_
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,14 +21,6 @@ namespace varnex {
 
 enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
 
-// The drop files that -f names, besides EXITINFO.BBS and DORINFO1.DEF, in
-// the order an -i run writes them.
-enum class NamedDropFile { kDoorSys, kDoor32Sys, kChainTxt, kCallInfoBbs };
-inline constexpr std::size_t kNamedDropFiles = 4;
-
-// Each named file's name as the program spells it.
-std::string_view named_drop_file_name(NamedDropFile file);
-
 // The longest path, directory or configuration path the program takes.
 inline constexpr std::size_t kMaxPathLength = 255;
 
@@ -41,14 +32,11 @@ struct RunOptions {
   std::string directory;  // empty, or ending in "\"
   bool quiet = false;
   ConvertDirection direction = ConvertDirection::kNone;
-  // The files -f named, by NamedDropFile.
-  std::array<bool, kNamedDropFiles> named_files{};
+  // The names -f gave, one a name, as spelled: the run resolves them
+  // against the drop-file formats.
+  std::vector<std::string> drop_files;
   // -c: the handle DOOR32.SYS passes to the door; none for the console.
   std::optional<std::uint32_t> connection_handle;
-
-  bool names(NamedDropFile file) const {
-    return named_files[static_cast<std::size_t>(file)];
-  }
 };
 
 // A decimal number as the -n and -s options read it: leading white space,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "steps/run_paths.h"
 
 namespace varnex {
@@ -13,6 +14,24 @@ namespace {
 Status parse(std::vector<std::string_view> args, RunOptions* options) {
   args.insert(args.begin(), "varnex");
   return parse_command_line(args, options);
+}
+
+// The command line read, then its -f names resolved, as a run does before
+// it reads any file.
+Status parse_and_choose(std::vector<std::string_view> args, RunOptions* options,
+                        std::vector<ChosenDropFile>* chosen) {
+  Status status = parse(std::move(args), options);
+  if (!status.ok()) return status;
+  return choose_drop_files(options->drop_files, chosen);
+}
+
+// The paths of a run with the command line `options` on `system_path`.
+Status paths_of(const RunOptions& options, std::string_view system_path,
+                RunPaths* paths) {
+  std::vector<ChosenDropFile> chosen;
+  Status status = choose_drop_files(options.drop_files, &chosen);
+  if (!status.ok()) return status;
+  return build_paths(options, chosen, system_path, paths);
 }
 
 TEST(ParseOptionNumber, ReadsLikeTheDecimalReaderOfTheOptions) {
@@ -183,7 +202,8 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-f", "-i"}, Failure::kUnknownDropFile},  // -i is no value
       {{"-f", "/o"}, Failure::kUnknownDropFile},  // nor is /o
       {{"-i", "-f", "/srv/DOOR.SYS"}, Failure::kUnknownDropFile},
-      {{"-fNOTES.TXT"}, Failure::kUnknownDropFile},  // before -i is missed
+      // The names are resolved once the command line is read whole.
+      {{"-fNOTES.TXT"}, Failure::kNoDirection},
       // -c: a handle from 0 to 2,147,483,647 in decimal digits.
       {{"-c-1", "-i"}, Failure::kBadConnectionHandle},
       {{"-c2147483648", "-i"}, Failure::kBadConnectionHandle},
@@ -198,7 +218,7 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-c", "-1", "-i"}, Failure::kBadConnectionHandle},  // -1 is no value
       {{"-cabc"}, Failure::kBadConnectionHandle},
       // In argument order with the other checks.
-      {{"-fNOTES.TXT", "-n300", "-i"}, Failure::kUnknownDropFile},
+      {{"-fNOTES.TXT", "-n300", "-i"}, Failure::kTaskNumberTooHigh},
       {{"-n300", "-fNOTES.TXT", "-i"}, Failure::kTaskNumberTooHigh},
       {{"-cabc", "-fNOTES.TXT", "-i"}, Failure::kBadConnectionHandle},
       {{"-i", "-o", "-cabc"}, Failure::kBothDirections},
@@ -209,7 +229,8 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
     for (auto arg : c.args) trace.append("[").append(arg).append("] ");
     SCOPED_TRACE(trace);
     RunOptions options;
-    EXPECT_EQ(parse(c.args, &options).failure, c.failure);
+    std::vector<ChosenDropFile> chosen;
+    EXPECT_EQ(parse_and_choose(c.args, &options, &chosen).failure, c.failure);
   }
 }
 
@@ -217,51 +238,49 @@ TEST(ParseCommandLine, DropFilesAndConnectionHandle) {
   constexpr std::int64_t kNone = -1;
   static const struct {
     std::vector<std::string_view> args;
-    bool door_sys;
-    bool door32_sys;
-    bool chain_txt;
-    bool callinfo_bbs;
+    // The files the run writes besides EXITINFO.BBS, first, and
+    // DORINFO1.DEF, last, in the order written.
+    std::vector<std::string> between;
     std::int64_t handle;  // kNone: no -c
   } cases[] = {
-      {{"-i"}, false, false, false, false, kNone},
-      {{"-fDOOR.SYS,door32.sys", "-i"}, true, true, false, false, kNone},
-      {{"-f", "chain.txt", "-i"}, false, false, true, false, kNone},
-      {{"-fDOOR.SYS", "-fCallInfo.Bbs", "-o"}, true, false, false, true, kNone},
-      {{"-fDOOR.SYS", "-fdoor.sys", "-i"}, true, false, false, false, kNone},
-      {{"-fDOOR.SYS,DOOR.SYS", "-i"}, true, false, false, false, kNone},
-      {{"/FCHAIN.TXT", "-i"}, false, false, true, false, kNone},
+      {{"-i"}, {}, kNone},
+      {{"-fDOOR.SYS,door32.sys", "-i"}, {"DOOR.SYS", "door32.sys"}, kNone},
+      {{"-f", "chain.txt", "-i"}, {"chain.txt"}, kNone},
+      {{"-fDOOR.SYS", "-fCallInfo.Bbs", "-o"},
+       {"DOOR.SYS", "CALLINFO.BBS"},
+       kNone},
+      // Named twice: once, in the case of the last naming.
+      {{"-fDOOR.SYS", "-fdoor.sys", "-i"}, {"door.sys"}, kNone},
+      {{"-fdoor.sys", "-fDoor.sys", "-i"}, {"DOOR.SYS"}, kNone},
+      {{"-fDOOR.SYS,DOOR.SYS", "-i"}, {"DOOR.SYS"}, kNone},
+      {{"/FCHAIN.TXT", "-i"}, {"CHAIN.TXT"}, kNone},
       {{"-fCALLINFO.BBS,CHAIN.TXT,DOOR32.SYS,DOOR.SYS", "-i"},
-       true,
-       true,
-       true,
-       true,
+       {"DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS"},
        kNone},
       // EXITINFO.BBS and DORINFO1.DEF are known and change nothing.
-      {{"-fEXITINFO.BBS", "-i"}, false, false, false, false, kNone},
-      {{"-fdorinfo1.def,EXITINFO.BBS", "-i"},
-       false,
-       false,
-       false,
-       false,
-       kNone},
-      {{"-fEXITINFO.BBS,DOOR32.SYS", "-i"}, false, true, false, false, kNone},
-      {{"-c7", "-i"}, false, false, false, false, 7},
-      {{"-c", "7", "-i"}, false, false, false, false, 7},
-      {{"-C0", "-i"}, false, false, false, false, 0},
-      {{"/c2147483647", "-i"}, false, false, false, false, 2147483647},
-      {{"-c5", "-c9", "-i"}, false, false, false, false, 9},
-      {{"-i", "-c", "7", "-f", "DOOR32.SYS"}, false, true, false, false, 7},
+      {{"-fEXITINFO.BBS", "-i"}, {}, kNone},
+      {{"-fDORINFO1.DEF,EXITINFO.BBS", "-i"}, {}, kNone},
+      {{"-fEXITINFO.BBS,DOOR32.SYS", "-i"}, {"DOOR32.SYS"}, kNone},
+      {{"-c7", "-i"}, {}, 7},
+      {{"-c", "7", "-i"}, {}, 7},
+      {{"-C0", "-i"}, {}, 0},
+      {{"/c2147483647", "-i"}, {}, 2147483647},
+      {{"-c5", "-c9", "-i"}, {}, 9},
+      {{"-i", "-c", "7", "-f", "DOOR32.SYS"}, {"DOOR32.SYS"}, 7},
   };
   for (const auto& c : cases) {
     std::string trace;
     for (auto arg : c.args) trace.append(arg).append(" ");
     SCOPED_TRACE(trace);
     RunOptions options;
-    ASSERT_TRUE(parse(c.args, &options).ok());
-    EXPECT_EQ(options.names(NamedDropFile::kDoorSys), c.door_sys);
-    EXPECT_EQ(options.names(NamedDropFile::kDoor32Sys), c.door32_sys);
-    EXPECT_EQ(options.names(NamedDropFile::kChainTxt), c.chain_txt);
-    EXPECT_EQ(options.names(NamedDropFile::kCallInfoBbs), c.callinfo_bbs);
+    std::vector<ChosenDropFile> chosen;
+    ASSERT_TRUE(parse_and_choose(c.args, &options, &chosen).ok());
+    ASSERT_EQ(chosen.size(), c.between.size() + 2);
+    EXPECT_EQ(chosen.front().name, "EXITINFO.BBS");
+    EXPECT_EQ(chosen.back().name, "DORINFO1.DEF");
+    for (std::size_t i = 0; i < c.between.size(); ++i) {
+      EXPECT_EQ(chosen[i + 1].name, c.between[i]);
+    }
     if (c.handle == kNone) {
       EXPECT_FALSE(options.connection_handle.has_value());
     } else {
@@ -373,10 +392,11 @@ TEST(BuildPaths, LastUserAndExitInformationPaths) {
     RunOptions options;
     ASSERT_TRUE(parse(c.args, &options).ok());
     RunPaths paths;
-    ASSERT_TRUE(build_paths(options, c.system_path, &paths).ok());
+    ASSERT_TRUE(paths_of(options, c.system_path, &paths).ok());
     EXPECT_EQ(paths.last_user, c.last_user);
     EXPECT_EQ(paths.exit_info, c.exit_info);
-    EXPECT_EQ(paths.door_info, c.door_info);
+    ASSERT_FALSE(paths.drop_files.empty());
+    EXPECT_EQ(paths.drop_files.back().path, c.door_info);
   }
 }
 
@@ -384,13 +404,13 @@ TEST(BuildPaths, RefusesABuiltPathLongerThan255Characters) {
   RunOptions options;
   RunPaths paths;
   // 242 + "\" + "LASTUSER.BBS" is 255 characters; one more is too many.
-  EXPECT_TRUE(build_paths(options, std::string(242, 's'), &paths).ok());
-  const Status status = build_paths(options, std::string(243, 's'), &paths);
+  EXPECT_TRUE(paths_of(options, std::string(242, 's'), &paths).ok());
+  const Status status = paths_of(options, std::string(243, 's'), &paths);
   EXPECT_EQ(status.failure, Failure::kPathTooLong);
   EXPECT_EQ(status.path, std::string(243, 's') + "\\LASTUSER.BBS");
 
   options.directory = std::string(243, 'd') + "\\";  // 256 with EXITINFO.BBS
-  const Status directory_status = build_paths(options, "M", &paths);
+  const Status directory_status = paths_of(options, "M", &paths);
   EXPECT_EQ(directory_status.failure, Failure::kPathTooLong);
   EXPECT_EQ(directory_status.path, options.directory + "EXITINFO.BBS");
 }

@@ -188,6 +188,73 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
 }
 
+// On Linux the common door kits look for lower-case names only: a name
+// given in lower case is the name written, and the one -o reads.
+TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
+  const std::string named =
+      "-fexitinfo.bbs,dorinfo1.def,door.sys,sfdoors.dat,tribbs.sys,"
+      "doorfile.sr,pcboard.sys,dorinfo2.def";
+  const ProcessResult written = varnex_022({"-i", "-ddoor", named});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  EXPECT_TRUE(
+      without_stamps(written.out)
+          .ends_with("+ STAMP Successfully create door\\exitinfo.bbs\n"
+                     "+ STAMP Successfully create door\\door.sys\n"
+                     "+ STAMP Successfully create door\\sfdoors.dat\n"
+                     "+ STAMP Successfully create door\\tribbs.sys\n"
+                     "+ STAMP Successfully create door\\doorfile.sr\n"
+                     "+ STAMP Successfully create door\\pcboard.sys\n"
+                     "+ STAMP Successfully create door\\users.sys\n"
+                     "+ STAMP Successfully create door\\dorinfo2.def\n"
+                     "+ STAMP Successfully create door\\dorinfo1.def\n\n"))
+      << written.out;
+  EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                 "door.sys", "doorfile.sr", "dorinfo1.def",
+                                 "dorinfo2.def", "exitinfo.bbs", "pcboard.sys",
+                                 "sfdoors.dat", "tribbs.sys", "users.sys"}));
+  EXPECT_EQ(read("door/dorinfo2.def"), testing::expected_sample_door_info());
+  EXPECT_EQ(read("door/pcboard.sys").size(), 144u);
+  EXPECT_EQ(read("door/users.sys").size(), 258u);
+  const fs::perms no_others =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  for (const char* secret :
+       {"door/exitinfo.bbs", "door/door.sys", "door/sfdoors.dat",
+        "door/tribbs.sys", "door/pcboard.sys", "door/users.sys"}) {
+    SCOPED_TRACE(secret);
+    EXPECT_EQ(mode_of(secret), no_others);
+  }
+  for (const char* open :
+       {"door/doorfile.sr", "door/dorinfo1.def", "door/dorinfo2.def"}) {
+    SCOPED_TRACE(open);
+    EXPECT_EQ(mode_of(open), no_others | fs::perms::others_read);
+  }
+
+  // Unchanged, the record stays as it was.
+  const std::string last_user = read("max/LASTUSER.BBS");
+  const ProcessResult unchanged = varnex({"-q", "-o", "-ddoor", named});
+  EXPECT_EQ(unchanged.status, 0) << unchanged.err;
+  EXPECT_EQ(unchanged.err, "");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+
+  // With DOOR.SYS beside door.sys, -o reads the one in the run's case.
+  write("door/DOOR.SYS", with_line(read("door/door.sys"), 15, "20"));
+  write("door/door.sys", with_line(read("door/door.sys"), 15, "70"));
+  ASSERT_EQ(varnex({"-q", "-o", "-ddoor", "-fdoor.sys"}).status, 0);
+  EXPECT_EQ(get_s16le(ByteSpan(reinterpret_cast<const std::uint8_t*>(
+                                   read("max/LASTUSER.BBS").data()),
+                               lu::kSize),
+                      lu::kPrivilegeAt),
+            privilege::kExtra);
+  write("max/LASTUSER.BBS", last_user);
+  ASSERT_EQ(varnex({"-q", "-o", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  EXPECT_EQ(get_s16le(ByteSpan(reinterpret_cast<const std::uint8_t*>(
+                                   read("max/LASTUSER.BBS").data()),
+                               lu::kSize),
+                      lu::kPrivilegeAt),
+            privilege::kLimited);
+}
+
 TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR32.SYS", "-c", "7"}).status,
             0);
@@ -257,6 +324,13 @@ TEST_F(DropFilesEndToEnd, UnknownNamesAndBadHandlesAreRefused) {
   } cases[] = {
       {{"-i", "-fNOTES.TXT"},
        "Error: Unknown drop file NOTES.TXT\n"
+       "For additional help, use Varnex /?\n"},
+      // USERS.SYS comes only with PCBOARD.SYS.
+      {{"-i", "-fUSERS.SYS"},
+       "Error: Unknown drop file USERS.SYS\n"
+       "For additional help, use Varnex /?\n"},
+      {{"-i", "-fDORINFO0.DEF"},
+       "Error: Unknown drop file DORINFO0.DEF\n"
        "For additional help, use Varnex /?\n"},
       {{"-i", "-f"},
        "Error: Unknown drop file \nFor additional help, use Varnex /?\n"},

@@ -26,13 +26,16 @@ struct Expected {
 };
 
 // The drop files a run may write into C:\DOOR, in no particular order.
-const char* const kDropFiles[] = {"EXITINFO.BBS", "DORINFO1.DEF",
-                                  "DOOR.SYS",     "DOOR32.SYS",
-                                  "CHAIN.TXT",    "CALLINFO.BBS"};
+const char* const kDropFiles[] = {
+    "EXITINFO.BBS", "DORINFO1.DEF", "DOOR.SYS",    "DOOR32.SYS",
+    "CHAIN.TXT",    "CALLINFO.BBS", "SFDOORS.DAT", "TRIBBS.SYS",
+    "DOORFILE.SR",  "PCBOARD.SYS",  "USERS.SYS",   "DORINFO2.DEF"};
 
 // The command lines swept: the two files every -i writes, and -f naming
 // every other drop file too.
-const char kEveryDropFile[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
+const char kEveryDropFile[] =
+    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
+    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
 const std::vector<std::vector<std::string>> kToExitInfoRuns = {
     {"-dC:\\DOOR", "-i"}, {"-dC:\\DOOR", kEveryDropFile, "-i"}};
 const std::vector<std::vector<std::string>> kToLastUserRuns = {

@@ -25,7 +25,8 @@ using testing::stamped;
 
 // Every drop file, for the runs that write and read them all.
 const std::vector<std::string> kAllFiles = {
-    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS"};
+    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS",
+    "-fSFDOORS.DAT,TRIBBS.SYS,DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF"};
 
 std::vector<std::string> with(std::vector<std::string> args,
                               const std::vector<std::string>& more) {
@@ -248,6 +249,54 @@ TEST(Maximus3, DoorSysChangesTheLevelAndTheFileCounts) {
   set_m3_files_uploaded(expected, 13);
   set_m3_files_downloaded(expected, 40);
   EXPECT_EQ(h.files.files.at("C:\\MAX\\LASTUSER.BBS"), file_bytes(expected));
+}
+
+TEST(Maximus3, SfdoorsDatChangesTheLevelAndTheFileCounts) {
+  RunHarness h;
+  add_maximus3_system(h, file_bytes(sample_maximus3_caller()));
+  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i", "-fSFDOORS.DAT"}), 0);
+  // The door rewrites lines 11 (level), 12 and 13 (files up and down).
+  std::vector<std::string> lines =
+      lines_of(h.files.files.at("C:\\DOOR\\SFDOORS.DAT"));
+  ASSERT_EQ(lines.size(), 32u);
+  lines[10] = "65";
+  lines[11] = "13";
+  lines[12] = "40";
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  h.files.files["C:\\DOOR\\SFDOORS.DAT"] = testing::bytes_of(text);
+  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", "-fSFDOORS.DAT"}), 0)
+      << h.err.text();
+  LastUserRecord expected = sample_maximus3_caller();
+  set_m3_level(expected, 65);
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kFavored);
+  set_m3_files_uploaded(expected, 13);
+  set_m3_files_downloaded(expected, 40);
+  EXPECT_EQ(h.files.files.at("C:\\MAX\\LASTUSER.BBS"), file_bytes(expected));
+}
+
+// USERS.SYS's level is signed: a Maximus 3 level above 32,767 is written
+// as 32,767 and, unchanged, leaves the level as it was.
+TEST(Maximus3, UsersSysLevelGoesBackToTheLevel) {
+  static const struct {
+    std::uint16_t level;
+    std::int16_t door_level;
+    std::uint16_t expected;
+  } cases[] = {
+      {30, 45, 45}, {30, 30, 30}, {65535, 32767, 65535}, {65535, 40, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    SCOPED_TRACE(c.door_level);
+    RunHarness h;
+    add_maximus3_system(h, maximus3_file(c.level));
+    ASSERT_EQ(h.run({"-q", "-i", "-fPCBOARD.SYS"}), 0);
+    Bytes& users = h.files.files["USERS.SYS"];
+    users[39] = 1;
+    put_s16le(users, 145, c.door_level);
+    ASSERT_EQ(h.run({"-q", "-o", "-fPCBOARD.SYS"}), 0) << h.err.text();
+    const Bytes& record = h.files.files.at("C:\\MAX\\LASTUSER.BBS");
+    EXPECT_EQ(get_u16le(record, m3::kLevelAt), c.expected);
+  }
 }
 
 TEST(Maximus3, RoundTripThroughEveryDropFileGivesTheRecordBack) {

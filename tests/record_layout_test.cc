@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/caller.h"
 #include "convert/door_changes.h"
+#include "convert/make_caller.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
@@ -419,7 +419,7 @@ TEST(RecordLayout, ExitInfoIsWrittenAtItsOffsetsFromARecordOfDistinctBytes) {
   const LastUserRecord record = last_user_from(lu_file);
   const Caller caller =
       make_caller(record, sample_config(), RunOptions{}, LocalTime{});
-  const ExitInfoRecord made = exit_info_record(caller, record);
+  const ExitInfoRecord made = exit_info_record(caller);
 
   const auto from_record = [&lu_file](const char* name) {
     return value_at(lu_file, field(kLastUser, name));

@@ -10,6 +10,7 @@
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/run.h"
+#include "support/caller_fixture.h"
 #include "support/run_harness.h"
 #include "support/sample_expectations.h"
 
@@ -64,8 +65,9 @@ testing::SampleRun harness_run() {
 TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   RunHarness h;
   add_system(h);
-  // Named in another order, in other cases, by a list and one at a time.
-  EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,chain.txt", "-f", "door32.sys",
+  // Named in another order, in mixed case (written in upper case), by a
+  // list and one at a time.
+  EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,Chain.txt", "-f", "DOOR32.sys",
                    "-fDoor.Sys", "-dC:\\DOOR"}),
             0);
   EXPECT_EQ(h.err.text(), "");
@@ -127,6 +129,93 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   EXPECT_EQ(files.size(), 4u + 6u);
 }
 
+// Every format in one run: the write order, one success line each, the
+// files with the password or read back by -o the caller's alone,
+// DORINFOx.DEF the same as DORINFO1.DEF.
+TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
+  static const struct {
+    const char* name;
+    std::size_t size;  // bytes, or 0 for a text file checked by lines
+    std::size_t lines;
+    bool owner_only;
+  } kWritten[] = {
+      {"EXITINFO.BBS", 1493, 0, true}, {"DOOR.SYS", 0, 52, true},
+      {"DOOR32.SYS", 0, 11, false},    {"CHAIN.TXT", 0, 30, true},
+      {"CALLINFO.BBS", 0, 36, true},   {"SFDOORS.DAT", 0, 32, true},
+      {"TRIBBS.SYS", 0, 20, true},     {"DOORFILE.SR", 0, 8, false},
+      {"PCBOARD.SYS", 144, 0, true},   {"USERS.SYS", 258, 0, true},
+      {"DORINFO7.DEF", 0, 13, false},  {"DORINFOZ.DEF", 0, 13, false},
+      {"DORINFO1.DEF", 0, 13, false},
+  };
+  RunHarness h;
+  add_system(h);
+  EXPECT_EQ(h.run({"-i", "-fDORINFOZ.DEF,DORINFO7.DEF,PCBOARD.SYS",
+                   "-fDOORFILE.SR,TRIBBS.SYS,SFDOORS.DAT", kAllFour}),
+            0);
+  EXPECT_EQ(h.err.text(), "");
+  std::string expected;
+  std::vector<std::string> committed;
+  for (const auto& file : kWritten) {
+    expected += stamped("Successfully create " + std::string(file.name) +
+                        (&file == std::end(kWritten) - 1 ? "\n\n" : "\n"));
+  }
+  EXPECT_TRUE(h.out.text().ends_with(expected)) << h.out.text();
+  for (const std::string& step : h.files.log) {
+    if (step.starts_with("commit ")) {
+      committed.push_back(step.substr(7, step.find(".~") - 7));
+    }
+  }
+  ASSERT_EQ(committed.size(), std::size(kWritten));
+  for (std::size_t i = 0; i < committed.size(); ++i) {
+    const auto& file = kWritten[i];
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(committed[i], file.name);
+    const std::string bytes = text_of(h.files.files[file.name]);
+    if (file.size != 0) {
+      EXPECT_EQ(bytes.size(), file.size);
+    } else {
+      EXPECT_EQ(testing::lines_of(bytes).size(), file.lines);
+      EXPECT_TRUE(bytes.ends_with("\r\n"));
+    }
+    EXPECT_EQ(h.files.access[file.name], file.owner_only
+                                             ? NewFileAccess::kOwnerOnly
+                                             : NewFileAccess::kDefault);
+  }
+  EXPECT_EQ(h.files.files["DORINFO7.DEF"], h.files.files["DORINFO1.DEF"]);
+  EXPECT_EQ(h.files.files["DORINFOZ.DEF"], h.files.files["DORINFO1.DEF"]);
+  EXPECT_EQ(h.files.files.size(), 4u + std::size(kWritten));
+  EXPECT_EQ(h.files.open_handles(), 0u);
+}
+
+// Names given in lower case are the names written, and -o finds the files
+// under them.
+TEST(RunDropFiles, LowerCaseNamesAreWrittenAndReadAsGiven) {
+  RunHarness h;
+  add_system(h);
+  const std::vector<std::string> named = {
+      "-fexitinfo.bbs,dorinfo1.def,door.sys,pcboard.sys,dorinfo3.def"};
+  std::vector<std::string> in = {"-q", "-i", "-dC:\\DOOR"};
+  in.insert(in.end(), named.begin(), named.end());
+  ASSERT_EQ(h.run(in), 0);
+  for (const char* name :
+       {"C:\\DOOR\\exitinfo.bbs", "C:\\DOOR\\door.sys", "C:\\DOOR\\pcboard.sys",
+        "C:\\DOOR\\users.sys", "C:\\DOOR\\dorinfo3.def",
+        "C:\\DOOR\\dorinfo1.def"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(h.files.files.count(name), 1u);
+  }
+  EXPECT_EQ(h.files.files.size(), 4u + 6u);
+  // The door raised the level on door.sys.
+  auto& door_sys = h.files.files["C:\\DOOR\\door.sys"];
+  door_sys = testing::bytes_of(with_line(text_of(door_sys), 15, "70"));
+  std::vector<std::string> out = {"-q", "-o", "-dC:\\DOOR"};
+  out.insert(out.end(), named.begin(), named.end());
+  EXPECT_EQ(h.run(out), 0);
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_EQ(get_s16le(h.files.files[kLastUser], lu::kPrivilegeAt),
+            privilege::kExtra);
+}
+
 TEST(RunDropFiles, WhatANamedListWrites) {
   static const struct {
     std::vector<std::string> args;
@@ -135,13 +224,16 @@ TEST(RunDropFiles, WhatANamedListWrites) {
   } cases[] = {
       {{"-i"}, {}},
       {{"-i", "-fDOOR.SYS"}, {"DOOR.SYS"}},
-      {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"DOOR.SYS"}},
+      // A name in lower case is written in lower case; the last naming
+      // of a file gives its case.
+      {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"door.sys"}},
+      {{"-i", "-fdoor.sys", "-fDOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fDOOR.SYS,DOOR.SYS"}, {"DOOR.SYS"}},
-      {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "CHAIN.TXT"}},
-      {{"-i", "-f", "callinfo.bbs"}, {"CALLINFO.BBS"}},
+      {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "chain.txt"}},
+      {{"-i", "-f", "callinfo.bbs"}, {"callinfo.bbs"}},
+      {{"-i", "-f", "CallInfo.bbs"}, {"CALLINFO.BBS"}},
       // EXITINFO.BBS and DORINFO1.DEF are written on every -i run.
       {{"-i", "-fEXITINFO.BBS"}, {}},
-      {{"-i", "-fexitinfo.bbs,DORINFO1.DEF"}, {}},
       {{"-i", "-fDORINFO1.DEF,CHAIN.TXT"}, {"CHAIN.TXT"}},
   };
   for (const auto& c : cases) {
@@ -250,7 +342,8 @@ TEST(RunDropFiles, UnchangedDoorFilesLeaveTheRecord) {
        }},
   };
   static const char* const kNamed[] = {
-      "-fDOOR.SYS", "-fDOOR32.SYS", "-fCHAIN.TXT", "-fCALLINFO.BBS", kAllFour};
+      "-fDOOR.SYS",    "-fDOOR32.SYS",  "-fCHAIN.TXT", "-fCALLINFO.BBS",
+      "-fSFDOORS.DAT", "-fPCBOARD.SYS", kAllFour};
   for (const auto& caller : callers) {
     for (const char* named : kNamed) {
       SCOPED_TRACE(std::string(caller.what) + " " + named);
@@ -392,6 +485,140 @@ TEST(RunDropFiles, ChainTxtChangeReachesItsFieldAlone) {
   };
   check_one_line_changes("CHAIN.TXT", "-fCHAIN.TXT", std::begin(cases),
                          std::end(cases));
+}
+
+TEST(RunDropFiles, SfdoorsDatChangeReachesItsFieldAlone) {
+  static const OneLineCase cases[] = {
+      {"level as written", 11, "60", nullptr},
+      {"level 50 is PRIVIL", 11, "50", becomes_class<privilege::kPrivil>},
+      {"level 5 is TWIT", 11, "5", becomes_class<privilege::kTwit>},
+      {"level 95 keeps the class", 11, "95", nullptr},
+      // The door kit's count-down of the time left is not read back.
+      {"minutes left", 7, "1", nullptr},
+      {"minutes allowed", 14, "1", nullptr},
+      // Maximus 2 keeps no files up and down.
+      {"files uploaded", 12, "9", nullptr},
+      {"files downloaded", 13, "9", nullptr},
+      {"K today as written", 28, "350", nullptr},
+      {"K today 500", 28, "500", kilobytes_today<500>},
+      {"K uploaded 3000", 29, "3000", kilobytes_uploaded<3000>},
+      {"K downloaded 80000", 30, "80000", kilobytes_downloaded<80000>},
+      // Lines nobody reads back may hold anything.
+      {"node", 24, "x", nullptr},
+      {"home phone", 31, "", nullptr},
+  };
+  check_one_line_changes("SFDOORS.DAT", "-fSFDOORS.DAT", std::begin(cases),
+                         std::end(cases));
+}
+
+// USERS.SYS as a door left it: byte 39 says whether it changed the record;
+// then the level at 145 is the door's, for the caller whose name is at 40.
+TEST(RunDropFiles, UsersSysLevelWhenTheDoorMarkedItsRecord) {
+  constexpr std::size_t kUpdatedAt = 39;
+  constexpr std::size_t kNameAt = 40;
+  constexpr std::size_t kLevelAt = 145;
+  static const struct {
+    const char* what;
+    std::uint8_t updated;
+    std::int16_t level;
+    const char* name;  // nullptr: as written
+    void (*expect)(LastUserRecord& record);
+  } cases[] = {
+      {"marked, level 50", 1, 50, nullptr, becomes_class<privilege::kPrivil>},
+      {"marked, level as written", 1, 60, nullptr, nullptr},
+      {"marked, level 5", 1, 5, nullptr, becomes_class<privilege::kTwit>},
+      {"marked, level 100: the class stays", 1, 100, nullptr, nullptr},
+      {"not marked, level 50", 0, 50, nullptr, nullptr},
+      {"marked 2, level 50", 2, 50, nullptr, nullptr},
+      {"marked, the name in capitals", 1, 50, "ANNA MARIA LINDQVIST",
+       becomes_class<privilege::kPrivil>},
+      {"marked, another caller's name", 1, 50, "Someone Else", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-fPCBOARD.SYS"}), 0);
+    Bytes& users = h.files.files["USERS.SYS"];
+    ASSERT_EQ(users.size(), 258u);
+    users[kUpdatedAt] = c.updated;
+    put_s16le(users, kLevelAt, c.level);
+    if (c.name != nullptr) {
+      std::fill_n(users.begin() + kNameAt, 26, std::uint8_t{0});
+      std::copy_n(c.name, std::string_view(c.name).size(),
+                  users.begin() + kNameAt);
+    }
+    EXPECT_EQ(h.run({"-q", "-o", "-fPCBOARD.SYS"}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    LastUserRecord expected = sample_caller();
+    if (c.expect != nullptr) c.expect(expected);
+    EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(expected));
+  }
+}
+
+TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreRefused) {
+  static const struct {
+    const char* file;
+    const char* named;
+    const char* what;
+    Bytes (*door_file)(const Bytes& written);
+  } cases[] = {
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "31 lines",
+       [](const Bytes& w) {
+         return testing::bytes_of(first_lines(text_of(w), 31));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "level with a plus sign",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 11, "+60"));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "K today of letters",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 28, "abc"));
+       }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "K downloaded past its field",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "257 bytes",
+       [](const Bytes& w) { return Bytes(w.begin(), w.end() - 1); }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "empty",
+       [](const Bytes&) { return Bytes(); }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "version 1500",
+       [](const Bytes& w) {
+         Bytes door = w;
+         put_u16le(door, 0, 1500);
+         return door;
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "record size 400",
+       [](const Bytes& w) {
+         Bytes door = w;
+         put_u16le(door, 6, 400);
+         return door;
+       }},
+      {"USERS.SYS", "-fPCBOARD.SYS", "marked, negative level",
+       [](const Bytes& w) {
+         Bytes door = w;
+         door[39] = 1;
+         put_s16le(door, 145, -1);
+         return door;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.what);
+    RunHarness h;
+    add_system(h);
+    ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", c.named}), 0);
+    auto& files = h.files.files;
+    const std::string path = std::string("C:\\DOOR\\") + c.file;
+    files[path] = c.door_file(files[path]);
+    // EXITINFO.BBS's change would show if the record were written.
+    put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
+    const auto before = files;
+    EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", c.named}), 1);
+    EXPECT_EQ(h.err.text(),
+              "Error: " + path + " is not a complete door file\n");
+    EXPECT_EQ(files, before);
+  }
 }
 
 TEST(RunDropFiles, ShortFormAndOtherLineEnds) {

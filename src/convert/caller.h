@@ -1,8 +1,8 @@
 // The caller of a run: everything a door file says about the caller, the
 // system and the connection, built once from the last-user record, MAX.PRM
-// and the command line. This is the one place where a Maximus field becomes
-// a door value (the cut location, the name split, the level, the port, the
-// blanked control bytes); every drop file is written from it.
+// and the command line (convert/make_caller.h). Every drop file is written
+// from this value alone: this header reaches no record, so no writer can
+// read a Maximus field past it.
 //
 // Texts for the text files have their control bytes (0x00-0x1F, 0x7F) made
 // blanks, so that no value can end its line early and forge the lines after
@@ -10,15 +10,13 @@
 #ifndef VARNEX_CONVERT_CALLER_H_
 #define VARNEX_CONVERT_CALLER_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "command_line.h"
-#include "maximus/last_user_record.h"
-#include "maximus/privilege.h"
-#include "maximus/prm_config.h"
 #include "platform/clock.h"
 
 namespace varnex {
@@ -32,13 +30,23 @@ struct CalendarDate {
 };
 
 struct Caller {
-  // The record's texts as they stand, for EXITINFO.BBS: the user name and
-  // alias to their zero, the location cut to 25 characters, the password.
-  struct RawTexts {
+  // What only EXITINFO.BBS carries: the record's texts as they stand (the
+  // user name and alias to their zero, the location cut to 25 characters,
+  // the password), and the settings behind its attribute bits.
+  struct ForExitInfo {
     std::string name;
     std::string location;
     std::string alias;
     std::string password;
+    std::array<std::uint8_t, 4> key_flags{};  // as the record holds them
+    std::uint16_t credit = 0;
+    bool ansi = false;    // the video byte's ANSI bit (Maximus 2) or ANSI
+    bool avatar = false;  // likewise for AVATAR
+    bool clear_screen = false;
+    bool more_prompt = false;
+    bool hot_keys = false;
+    bool full_screen = false;
+    bool hidden = false;
   } exit_info;
 
   // The texts of the text files, control bytes blanked.
@@ -98,11 +106,6 @@ struct Caller {
 
   LocalTime now;
 };
-
-// The caller of `record` on the system of `config`, as the options and the
-// clock's `now` say.
-Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
-                   const RunOptions& options, const LocalTime& now);
 
 // The longest name a split looks at; Maximus' own buffer holds 80
 // characters with the terminator.

@@ -31,7 +31,7 @@ int speed_code(std::uint16_t speed) {
 
 std::string callinfo_bbs_text(const Caller& caller) {
   const bool remote = caller.speed != 0;
-  const std::int64_t minutes_left = at_least_zero(caller.minutes_left);
+  const std::int64_t minutes_left = kit_minutes_left(caller);
   const std::string now_time = clock_time(caller.now);
   const std::string now_date = clock_date(caller.now);
   const std::string last_call_date = dos_date_text(caller.last_call_date, '/');
@@ -44,7 +44,7 @@ std::string callinfo_bbs_text(const Caller& caller) {
   lines.add(caller.video == Video::kPlain ? "MONO" : "COLOR");
   lines.add(caller.password);
   lines.add(caller.user_number);
-  lines.add(minutes_left * 60);
+  lines.add(kit_seconds_left(caller));
   lines.add(now_time);
   lines.add_joined(now_time, " ", now_date);
   lines.add("ABCDEFGH");

@@ -10,23 +10,14 @@ namespace {
 // Every line read back, up to files downloaded.
 constexpr std::size_t kLinesRead = 29;
 
-// Seconds after midnight when the caller logged on: now less the minutes
-// on line, never before midnight.
-std::int64_t log_on_seconds(const Caller& caller) {
-  const std::int64_t now =
-      caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
-  return at_least_zero(now - std::int64_t{caller.minutes_on_line} * 60);
-}
-
 }  // namespace
 
 std::string chain_txt_text(const Caller& caller) {
   const bool remote = caller.speed != 0;
-  const std::int64_t minutes_left = at_least_zero(caller.minutes_left);
   TextLines lines;
   lines.add(caller.user_number);
-  lines.add(caller.alias);
-  lines.add(caller.name);
+  lines.add(kit_name(caller.alias));
+  lines.add(kit_name(caller.name));
   lines.add("");
   lines.add(caller.age);
   lines.add(std::string_view(&caller.sex, 1));
@@ -39,7 +30,7 @@ std::string chain_txt_text(const Caller& caller) {
   lines.add(caller.level >= 100 ? "1" : "0");
   lines.add(caller.video == Video::kPlain ? "0" : "1");
   lines.add(remote ? "1" : "0");
-  lines.add(minutes_left * 60);
+  lines.add(kit_seconds_left(caller));
   lines.add(caller.system_path);
   lines.add(caller.system_path);
   lines.add("MAX.LOG");

@@ -18,10 +18,10 @@ std::string door32_sys_text(const Caller& caller) {
   lines.add(caller.speed);
   lines.add("Maximus");
   lines.add(caller.user_number);
-  lines.add(caller.name);
-  lines.add(caller.alias);
+  lines.add(kit_name(caller.name));
+  lines.add(kit_name(caller.alias));
   lines.add(caller.level);
-  lines.add(at_least_zero(caller.minutes_left));
+  lines.add(kit_minutes_left(caller));
   lines.add(static_cast<int>(caller.video));
   lines.add(caller.node);
   return lines.take();

@@ -51,17 +51,26 @@ bool DoorFileReader::minutes_left(std::size_t line, const Caller& before,
                                   DoorFileChanges* changes) {
   const auto value = changed(line, 0, kMostMinutes);
   if (!value) return false;
-  set_minutes_left(before, *value - at_least_zero(before.minutes_left),
-                   changes);
+  // Counted from what -i wrote, as for seconds.
+  set_minutes_left(before, *value - written_number(line), changes);
   return true;
 }
 
 void DoorFileReader::seconds_left(std::size_t line, const Caller& before,
                                   DoorFileChanges* changes) {
   if (const auto value = changed(line, 0, kMostSeconds)) {
-    set_minutes_left(before, *value / 60 - at_least_zero(before.minutes_left),
-                     changes);
+    // Whole minutes, rounded down, counted from what -i wrote (whole
+    // minutes too), which door kits' limits may have cut below the
+    // record's time.
+    set_minutes_left(before, *value / 60 - written_number(line) / 60, changes);
   }
+}
+
+std::int64_t DoorFileReader::written_number(std::size_t line) const {
+  return door_number(written_[line - 1],
+                     std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max())
+      .value_or(0);
 }
 
 void DoorFileReader::set_minutes_left(const Caller& before, std::int64_t change,

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "convert/caller.h"
-#include "convert/door_changes.h"
+#include "convert/changes.h"
 #include "status.h"
 
 namespace varnex {
@@ -61,6 +61,8 @@ class DoorFileReader {
   // fails).
   std::optional<std::int64_t> changed(std::size_t line, std::int64_t low,
                                       std::int64_t high);
+  // The number -i wrote on `line`.
+  std::int64_t written_number(std::size_t line) const;
   void set_minutes_left(const Caller& before, std::int64_t change,
                         DoorFileChanges* changes);
 

@@ -34,7 +34,7 @@ std::string expiry_text(const Caller& caller) {
 std::string door_sys_text(const Caller& caller) {
   const bool remote = caller.speed != 0;
   const std::string last_call = dos_date_text(caller.last_call_date, '/');
-  const std::int64_t minutes_left = at_least_zero(caller.minutes_left);
+  const std::int64_t minutes_left = kit_minutes_left(caller);
   TextLines lines;
   lines.add_joined("COM", caller.port, ":");
   lines.add(caller.speed);
@@ -50,7 +50,7 @@ std::string door_sys_text(const Caller& caller) {
   lines.add(caller.level);
   lines.add(caller.calls);
   lines.add(last_call);
-  lines.add(minutes_left * 60);
+  lines.add(kit_seconds_left(caller));
   lines.add(minutes_left);
   lines.add(graphics(caller.video));
   lines.add(text_screen_length(caller));

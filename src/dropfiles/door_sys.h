@@ -38,7 +38,7 @@
 #include <string_view>
 
 #include "convert/caller.h"
-#include "convert/door_changes.h"
+#include "convert/changes.h"
 #include "status.h"
 
 namespace varnex {

@@ -4,23 +4,18 @@
 
 namespace varnex {
 
-namespace lu = last_user;
 namespace ei = exit_info;
 
-ExitInfoRecord exit_info_record(const Caller& caller,
-                                const LastUserRecord& record) {
-  const auto& in = record.bytes;
+ExitInfoRecord exit_info_record(const Caller& caller) {
+  const Caller::ForExitInfo& settings = caller.exit_info;
   ExitInfoRecord exit_record;
   auto& out = exit_record.bytes;
 
   put_u16le(out, ei::kSpeedAt, caller.speed);
-  put_counted(out, ei::kUserNameAt, ei::kUserNameMaxChars,
-              caller.exit_info.name);
-  put_counted(out, ei::kAliasAt, ei::kAliasMaxChars, caller.exit_info.alias);
-  put_counted(out, ei::kLocationAt, ei::kLocationMaxChars,
-              caller.exit_info.location);
-  put_counted(out, ei::kPasswordAt, ei::kPasswordMaxChars,
-              caller.exit_info.password);
+  put_counted(out, ei::kUserNameAt, ei::kUserNameMaxChars, settings.name);
+  put_counted(out, ei::kAliasAt, ei::kAliasMaxChars, settings.alias);
+  put_counted(out, ei::kLocationAt, ei::kLocationMaxChars, settings.location);
+  put_counted(out, ei::kPasswordAt, ei::kPasswordMaxChars, settings.password);
   put_counted(out, ei::kLastCallTimeAt, ei::kLastCallTimeChars,
               dos_time_text(caller.last_call_time));
   put_counted(out, ei::kLastCallDateAt, ei::kLastCallDateChars,
@@ -39,27 +34,29 @@ ExitInfoRecord exit_info_record(const Caller& caller,
   put_s16le(out, ei::kMinutesOnLineAt, caller.minutes_on_line);
   put_u16le(out, ei::kScreenLengthAt, caller.screen_length);
 
-  const std::uint8_t video = get_u8(in, lu::kVideoModeAt);
-  const std::uint8_t options = get_u8(in, lu::kOptionBitsAt);
-  const std::uint16_t second_options = get_u16le(in, lu::kSecondOptionBitsAt);
   std::uint8_t attributes = 0;
-  if (second_options & 0x0080) attributes |= ei::kAttributeClearScreen;
-  if (second_options & 0x0010) attributes |= ei::kAttributeMorePrompt;
-  if (video & 0x01) attributes |= ei::kAttributeAnsi;
+  if (settings.clear_screen) attributes |= ei::kAttributeClearScreen;
+  if (settings.more_prompt) attributes |= ei::kAttributeMorePrompt;
+  if (settings.ansi) attributes |= ei::kAttributeAnsi;
   put_u8(out, ei::kAttributesAt, attributes);
   std::uint8_t second_attributes = 0;
-  if (options & 0x01) second_attributes |= ei::kSecondHotKeys;
-  if (options & 0x04) second_attributes |= ei::kSecondFullScreen;
-  if (video & 0x02) second_attributes |= ei::kSecondAvatar;
-  if (options & 0x10) second_attributes |= ei::kSecondHidden;
+  if (settings.hot_keys) second_attributes |= ei::kSecondHotKeys;
+  if (settings.full_screen) second_attributes |= ei::kSecondFullScreen;
+  if (settings.avatar) second_attributes |= ei::kSecondAvatar;
+  if (settings.hidden) second_attributes |= ei::kSecondHidden;
   put_u8(out, ei::kSecondAttributesAt, second_attributes);
 
   for (std::size_t i = 0; i < ei::kKeyFlagsSize; ++i) {
-    put_u8(out, ei::kKeyFlagsAt + i, get_u8(in, lu::kKeyFlagsAt + i));
+    put_u8(out, ei::kKeyFlagsAt + i, settings.key_flags[i]);
   }
-  put_u16le(out, ei::kCreditAt, get_u16le(in, lu::kCreditAt));
+  put_u16le(out, ei::kCreditAt, settings.credit);
   put_u8(out, ei::kScreenWidthAt, caller.screen_width);
   return exit_record;
+}
+
+std::string exit_info_file(const Caller& caller) {
+  const ExitInfoRecord record = exit_info_record(caller);
+  return std::string(record.bytes.begin(), record.bytes.end());
 }
 
 DoorChanges read_exit_info(const ExitInfoRecord& record) {

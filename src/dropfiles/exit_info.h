@@ -36,11 +36,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "byte_image.h"
 #include "convert/caller.h"
-#include "convert/door_changes.h"
-#include "maximus/last_user_record.h"
+#include "convert/changes.h"
 
 namespace varnex {
 
@@ -94,10 +94,11 @@ struct ExitInfoRecord {
   ByteImage<exit_info::kSize> bytes{};
 };
 
-// The record for `caller`. The key flags, the credit and the bits behind
-// the attribute bytes pass through from the last-user `record` unchanged.
-ExitInfoRecord exit_info_record(const Caller& caller,
-                                const LastUserRecord& record);
+// The record for `caller`. The key flags and the credit pass through as
+// the last-user record holds them.
+ExitInfoRecord exit_info_record(const Caller& caller);
+// The same record as the bytes of EXITINFO.BBS.
+std::string exit_info_file(const Caller& caller);
 
 // What the door left in a record: its user name (the characters after the
 // length byte up to the first zero, at most 35; a door may leave a stale

@@ -70,6 +70,39 @@ inline std::int64_t at_least_zero(std::int64_t value) {
   return value < 0 ? 0 : value;
 }
 
+// Time left as the door kits hold it, in every drop file but EXITINFO.BBS
+// and DORINFO1.DEF: 16-bit doors compute seconds as minutes x 60 in 16
+// bits, so minutes are at most 546 (seconds at most 32,760); a negative
+// field is 0.
+inline constexpr std::int64_t kKitMostMinutes = 546;
+inline std::int64_t kit_minutes_left(const Caller& caller) {
+  const std::int64_t minutes = at_least_zero(caller.minutes_left);
+  return minutes > kKitMostMinutes ? kKitMostMinutes : minutes;
+}
+inline std::int64_t kit_seconds_left(const Caller& caller) {
+  return kit_minutes_left(caller) * 60;
+}
+
+// A name as the widely used door kit reads it into a 35-byte buffer: a
+// longer line spills into its next read and moves every later field.
+inline constexpr std::size_t kKitNameChars = 32;
+inline std::string_view kit_name(std::string_view name) {
+  return name.substr(0, kKitNameChars);
+}
+
+// Seconds after midnight when the caller logged on: now less the minutes
+// on line, never before midnight.
+inline std::int64_t log_on_seconds(const Caller& caller) {
+  const std::int64_t now =
+      caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
+  return at_least_zero(now - std::int64_t{caller.minutes_on_line} * 60);
+}
+
+// "TRUE" or "FALSE", as the SpitFire form writes a flag.
+inline std::string_view true_false(bool flag) {
+  return flag ? "TRUE" : "FALSE";
+}
+
 // The lines of a file a door wrote: each ends in CR LF or LF, the last may
 // lack its end.
 std::vector<std::string_view> split_lines(std::string_view text);

@@ -19,7 +19,6 @@ constexpr int kDirectoryOnly = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int kLinkItself = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 #else
 constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr int kLinkItself = 0;  // no way to open a link itself: see follow()
 #endif
 // O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
 constexpr int kReading =
@@ -346,18 +345,31 @@ class Walk {
   // Reads the link `name` and its owner from one descriptor of the link
   // itself, so that both come from the same link.
   bool read_link(const std::string& name, std::string* target, uid_t* owner) {
+    struct stat info;
+#if defined(O_PATH)
     const UniqueFd link(
         sys::openat(current_.get(), name.c_str(), kLinkItself, mode_t{0}));
     if (!link.valid()) return fail(errno);
-    struct stat info;
     if (sys::fstat(link.get(), &info) != 0) return fail(errno);
+    const int directory = link.get();
+    const char* const in_directory = "";
+#else
+    // No way to open a link itself: its status and its target are read by
+    // name, and a link swapped in between is judged by the first.
+    if (sys::fstatat(current_.get(), name.c_str(), &info,
+                     AT_SYMLINK_NOFOLLOW) != 0) {
+      return fail(errno);
+    }
+    const int directory = current_.get();
+    const char* const in_directory = name.c_str();
+#endif
     // A directory or file put there since the first look.
     if (!S_ISLNK(info.st_mode)) return fail(ENOTDIR);
     *owner = info.st_uid;
     std::vector<char> buffer(256);
     for (;;) {
-      const ssize_t got =
-          sys::readlinkat(link.get(), "", buffer.data(), buffer.size());
+      const ssize_t got = sys::readlinkat(directory, in_directory,
+                                          buffer.data(), buffer.size());
       if (got < 0) return fail(errno);
       // A target that fills the buffer may have been cut: try a larger one.
       if (static_cast<std::size_t>(got) < buffer.size()) {

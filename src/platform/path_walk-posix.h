@@ -13,10 +13,10 @@
 //
 // No name is looked up twice between its check and its use: each directory
 // is opened with O_NOFOLLOW relative to the one before, a link is opened as
-// itself (O_PATH) and read through that descriptor, and the end of the walk
-// is a directory held open. Where the kernel has openat2, a path with no
-// link at all is opened in one call (RESOLVE_NO_SYMLINKS); anything else
-// falls back to the walk.
+// itself (O_PATH, where the host has it) and read through that descriptor, and
+// the end of the walk is a directory held open. Where the kernel has openat2, a
+// path with no link at all is opened in one call (RESOLVE_NO_SYMLINKS);
+// anything else falls back to the walk.
 //
 // Names of the path are found as DOS finds them, in any case (see
 // dos_names-posix.h); names from a link's target are used as written.

@@ -18,8 +18,11 @@ constexpr std::string_view kUsageText =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
-    "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT or CALLINFO.BBS.\n"
+    "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
+    "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
+    "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
+    "               A name in lower case is written in lower case.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";

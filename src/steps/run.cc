@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "command_line.h"
-#include "convert/caller.h"
 #include "convert/door_changes.h"
-#include "dropfiles/callinfo_bbs.h"
-#include "dropfiles/chain_txt.h"
-#include "dropfiles/door32_sys.h"
-#include "dropfiles/door_info.h"
-#include "dropfiles/door_sys.h"
+#include "convert/make_caller.h"
+#include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/privilege.h"
@@ -25,79 +21,14 @@
 namespace varnex {
 namespace {
 
-// One drop file an -i run writes: its bytes from the caller, who may read
-// it, and how its failure is reported.
-struct DropFile {
-  std::string (*contents)(const Caller& caller, const LastUserRecord& record);
-  // Written only when -f names it, to its path of RunPaths::named; none:
-  // on every -i run, to `path`.
-  std::optional<NamedDropFile> named;
-  const std::string RunPaths::*path;
-  NewFileAccess access;
-  Failure failure;
-  std::string_view line_end;  // after the success line's path
-  // Whether the file shows the time of the run: only then is the clock
-  // read for the caller (in a time zone that may have to be loaded).
-  bool shows_now = false;
-};
-
-std::string exit_info_contents(const Caller& caller,
-                               const LastUserRecord& record) {
-  const ExitInfoRecord exit_record = exit_info_record(caller, record);
-  return std::string(exit_record.bytes.begin(), exit_record.bytes.end());
-}
-
-// A text file made from the caller alone.
-template <std::string (*text)(const Caller&)>
-std::string text_contents(const Caller& caller, const LastUserRecord&) {
-  return text(caller);
-}
-
-// The files of an -i run, in the order they are written. EXITINFO.BBS,
-// DOOR.SYS and CALLINFO.BBS hold the caller's password, and -o reads
-// EXITINFO.BBS, DOOR.SYS and CHAIN.TXT back: nothing for others on those.
-constexpr DropFile kDropFiles[] = {
-    {exit_info_contents, std::nullopt, &RunPaths::exit_info,
-     NewFileAccess::kOwnerOnly, Failure::kExitInfoNotCreated, "\n"},
-    {text_contents<door_sys_text>, NamedDropFile::kDoorSys, nullptr,
-     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
-    {text_contents<door32_sys_text>, NamedDropFile::kDoor32Sys, nullptr,
-     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n"},
-    {text_contents<chain_txt_text>, NamedDropFile::kChainTxt, nullptr,
-     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
-    {text_contents<callinfo_bbs_text>, NamedDropFile::kCallInfoBbs, nullptr,
-     NewFileAccess::kOwnerOnly, Failure::kDoorInfoNotCreated, "\n", true},
-    {text_contents<door_info_text>, std::nullopt, &RunPaths::door_info,
-     NewFileAccess::kDefault, Failure::kDoorInfoNotCreated, "\n\n"},
-};
-
-const std::string& path_of(const DropFile& file, const RunPaths& paths) {
-  return file.named ? paths.of(*file.named) : paths.*file.path;
-}
-
-bool writes(const RunOptions& options, const DropFile& file) {
-  return !file.named || options.names(*file.named);
-}
-
-// The time of the run for the caller, read only when a file shows it.
-LocalTime now_if_shown(const RunOptions& options, Clock& clock) {
-  for (const DropFile& file : kDropFiles) {
-    if (file.shows_now && writes(options, file)) return clock.now();
+// The time of the run for the caller, read only when a file shows it (in
+// a time zone that may have to be loaded).
+LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
+  for (const DropFilePath& file : paths.drop_files) {
+    if (file.format->shows_now) return clock.now();
   }
   return LocalTime{};
 }
-
-// The text drop files that doors rewrite at exit, read back by -o after
-// EXITINFO.BBS in this order.
-struct DoorFile {
-  NamedDropFile named;
-  Status (*read)(std::string_view text, const Caller& before,
-                 std::string_view name, DoorFileChanges* changes);
-};
-constexpr DoorFile kDoorFiles[] = {
-    {NamedDropFile::kDoorSys, read_door_sys},
-    {NamedDropFile::kChainTxt, read_chain_txt},
-};
 
 // The failure of a write that put the new file in place but left the old
 // one: it exits as a failed write of that file would.
@@ -150,16 +81,25 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   Status status = load_last_user(env.files, paths.last_user, &record);
   if (!status.ok()) return status;
   const Caller caller =
-      make_caller(record, config, options, now_if_shown(options, env.clock));
+      make_caller(record, config, options, now_if_shown(paths, env.clock));
   report_caller(caller, reporter);
-  for (const DropFile& file : kDropFiles) {
-    if (!writes(options, file)) continue;
-    const std::string& path = path_of(file, paths);
-    const std::string contents = file.contents(caller, record);
-    status = write_file(env.files, path, bytes_of(contents), file.access,
-                        Durability::kWhole, file.failure);
+  for (const DropFilePath& file : paths.drop_files) {
+    const DropFileFormat& format = *file.format;
+    const std::string contents = format.write(caller);
+    const bool exit_info = format.name == kExitInfoName;
+    // A file with the password, or one -o reads back (which another
+    // account must not be able to change), is the caller's alone.
+    const bool owner_only = format.holds_password || format.read != nullptr;
+    status = write_file(
+        env.files, file.path, bytes_of(contents),
+        owner_only ? NewFileAccess::kOwnerOnly : NewFileAccess::kDefault,
+        Durability::kWhole,
+        exit_info ? Failure::kExitInfoNotCreated
+                  : Failure::kDoorInfoNotCreated);
     if (!status.ok()) return status;
-    reporter.status({"Successfully create ", path, file.line_end});
+    // A blank line closes the run's report after the last file.
+    const bool last = &file == &paths.drop_files.back();
+    reporter.status({"Successfully create ", file.path, last ? "\n\n" : "\n"});
   }
   return ok_status();
 }
@@ -187,27 +127,27 @@ void report_changes(const DoorChanges& changes, bool maximus3,
       {"DownloadsK     : ", decimal(changes.kilobytes_downloaded), "\n"});
 }
 
-// What the door changed in the text files -f named, each against what -i
-// writes for `record` as it is now; a later file's change replaces an
-// earlier one's.
+// What the door changed in the drop files -f named that are read back, in
+// the table's order, each against what -i writes for `record` as it is
+// now; a later file's change replaces an earlier one's.
 Status read_door_files(const RunOptions& options, const RunPaths& paths,
                        const PrmConfig& config, const LastUserRecord& record,
                        RunEnvironment& env,
                        std::vector<DoorFileChanges>* changes) {
   std::optional<Caller> before;
-  for (const DoorFile& file : kDoorFiles) {
-    if (!options.names(file.named)) continue;
+  for (const DropFilePath& file : paths.drop_files) {
+    if (file.format->read == nullptr) continue;
     // What -i wrote is compared on lines that never show the time.
     if (!before) before = make_caller(record, config, options, LocalTime{});
-    const std::string& path = paths.of(file.named);
+    const std::string& path = file.path;
     std::vector<std::uint8_t> bytes;
     Status status = load_whole_file(env.files, path, &bytes);
     if (!status.ok()) return status;
     DoorFileChanges file_changes;
-    status =
-        file.read(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                   bytes.size()),
-                  *before, path, &file_changes);
+    status = file.format->read(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                         bytes.size()),
+        *before, path, &file_changes);
     if (!status.ok()) return status;
     changes->push_back(file_changes);
   }
@@ -252,11 +192,15 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   if (!status.ok()) return status;
   // MAX.PRM is read once: the system path for the paths, the names and the
   // port for the caller.
+  // The -f names are known before any file is read.
+  std::vector<ChosenDropFile> chosen;
+  status = choose_drop_files(options.drop_files, &chosen);
+  if (!status.ok()) return status;
   PrmConfig config;
   status = load_config(env.files, options.config_path, &config);
   if (!status.ok()) return status;
   RunPaths paths;
-  status = build_paths(options, prm_system_path(config), &paths);
+  status = build_paths(options, chosen, prm_system_path(config), &paths);
   if (!status.ok()) return status;
   Reporter reporter(env.out, env.clock, options.quiet);
   switch (options.direction) {

@@ -7,8 +7,9 @@ std::string_view last_user_infix(const RunOptions& options) {
   return options.task_text;
 }
 
-Status build_paths(const RunOptions& options, std::string_view system_path,
-                   RunPaths* paths) {
+Status build_paths(const RunOptions& options,
+                   std::span<const ChosenDropFile> chosen,
+                   std::string_view system_path, RunPaths* paths) {
   // An empty system path names the current directory: the file name alone.
   paths->last_user = std::string(system_path);
   if (!system_path.empty() && system_path.back() != '\\') {
@@ -17,23 +18,18 @@ Status build_paths(const RunOptions& options, std::string_view system_path,
   paths->last_user.append("LASTUS");
   paths->last_user.append(last_user_infix(options));
   paths->last_user.append(".BBS");
-  paths->exit_info = options.directory + "EXITINFO.BBS";
-  paths->door_info = options.directory + "DORINFO1.DEF";
-  for (const std::string* path :
-       {&paths->last_user, &paths->exit_info, &paths->door_info}) {
-    if (path->size() > kMaxPathLength) {
-      return failed(Failure::kPathTooLong, *path);
-    }
+  if (paths->last_user.size() > kMaxPathLength) {
+    return failed(Failure::kPathTooLong, paths->last_user);
   }
-  for (std::size_t i = 0; i < kNamedDropFiles; ++i) {
-    const auto file = static_cast<NamedDropFile>(i);
-    paths->named[i].clear();
-    if (!options.names(file)) continue;
-    paths->named[i] = options.directory;
-    paths->named[i].append(named_drop_file_name(file));
-    if (paths->named[i].size() > kMaxPathLength) {
-      return failed(Failure::kPathTooLong, paths->named[i]);
+  paths->exit_info.clear();
+  paths->drop_files.clear();
+  for (const ChosenDropFile& file : chosen) {
+    std::string path = options.directory + file.name;
+    if (path.size() > kMaxPathLength) {
+      return failed(Failure::kPathTooLong, path);
     }
+    if (file.format->name == kExitInfoName) paths->exit_info = path;
+    paths->drop_files.push_back({file.format, std::move(path)});
   }
   return ok_status();
 }

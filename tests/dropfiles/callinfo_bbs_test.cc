@@ -113,6 +113,8 @@ TEST(CallInfoBbsText, LineByLine) {
        },
        18, "00/00/80 00:00"},
       {"sysop", arrange::privilege_class<privilege::kSysop>, 4, "100"},
+      {"600 minutes", arrange::minutes_left<600>, 5, "546"},
+      {"600 minutes", arrange::minutes_left<600>, 9, "32760"},
   };
   testing::check_lines(std::begin(cases), std::end(cases), callinfo_bbs_text,
                        36);

@@ -113,6 +113,28 @@ TEST(ChainTxtText, LineByLine) {
       {"task 10", arrange::task<10>, 21, "2"},
       {"negative downloads today do not show",
        arrange::downloads_today_negative, 28, "200"},
+      {"600 minutes", arrange::minutes_left<600>, 16, "32760"},
+      // The widely used kit reads lines 2 and 3 into 35-byte buffers.
+      {"32-character name", arrange::long_name<32>, 3,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"33-character name", arrange::long_name<33>, 3,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"36-character name, no alias", arrange::long_name<36>, 2,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"36-character name", arrange::long_name<36>, 4, ""},
+      {"Maximus 3 age on 5 Mar 2000", arrange::maximus3, 5, "29"},
+      {"birth month 13 is no date: age 0",
+       [](CallerSetup& s) {
+         arrange::maximus3(s);
+         put_u8(s.record.extension, maximus3::kBirthMonthAt - lu::kSize, 13);
+       },
+       5, "0"},
+      {"birth day 0 is no date: age 0",
+       [](CallerSetup& s) {
+         arrange::maximus3(s);
+         put_u8(s.record.extension, maximus3::kBirthDayAt - lu::kSize, 0);
+       },
+       5, "0"},
   };
   testing::check_lines(std::begin(cases), std::end(cases), chain_txt_text, 30);
 }

@@ -71,6 +71,15 @@ TEST(Door32SysText, LineByLine) {
       {"screen length 0 does not show", arrange::screen_length_0, 11, "1"},
       {"negative downloads today do not show",
        arrange::downloads_today_negative, 9, "30"},
+      {"600 minutes", arrange::minutes_left<600>, 9, "546"},
+      // The widely used kit reads lines 6 and 7 into 35-byte buffers.
+      {"32-character name", arrange::long_name<32>, 6,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"33-character name", arrange::long_name<33>, 6,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"36-character name, no alias", arrange::long_name<36>, 7,
+       "Bartholomew mnopqrstuvwxyzabcdef"},
+      {"36-character name", arrange::long_name<36>, 8, "30"},
   };
   testing::check_lines(std::begin(cases), std::end(cases), door32_sys_text, 11);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/make_caller.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/load.h"
@@ -109,6 +110,8 @@ TEST(DoorInfoText, EdgeCasesByLine) {
       {"sysop", 0, 0, -1, "A B", "C D", 0, 10, 0, 11, "100"},
       {"privilege 9", 0, 0, -1, "A B", "C D", 0, 9, 0, 11, "0"},
       {"minutes left", 0, 0, -1, "A B", "C D", 0, 2, -5, 12, "-5"},
+      // DORINFO1.DEF keeps its own rule: no door-kit limit.
+      {"1440 minutes left", 0, 0, -1, "A B", "C D", 0, 2, 1440, 12, "1440"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

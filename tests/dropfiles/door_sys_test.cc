@@ -171,6 +171,14 @@ TEST(DoorSysText, LineByLine) {
          put_s32le(s.record.bytes, lu::kKilobytesTodayAt, 2147483647);
        },
        30, "2147483647"},
+      // 16-bit doors count seconds in 16 bits: at most 546 minutes.
+      {"546 minutes", arrange::minutes_left<546>, 18, "32760"},
+      {"546 minutes", arrange::minutes_left<546>, 19, "546"},
+      {"547 minutes", arrange::minutes_left<547>, 18, "32760"},
+      {"1440 minutes", arrange::minutes_left<1440>, 19, "546"},
+      {"32767 minutes", arrange::minutes_left<32767>, 18, "32760"},
+      {"36-character name kept whole", arrange::long_name<36>, 10,
+       "Bartholomew mnopqrstuvwxyzabcdefghij"},
   };
   testing::check_lines(std::begin(cases), std::end(cases), door_sys_text, 52);
 }

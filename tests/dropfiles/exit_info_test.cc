@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "convert/make_caller.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "steps/load.h"
@@ -32,7 +33,7 @@ Caller caller_of(const LastUserRecord& record) {
 }
 
 ExitInfoRecord make_exit_info(const LastUserRecord& record) {
-  return exit_info_record(caller_of(record), record);
+  return exit_info_record(caller_of(record));
 }
 
 TEST(MakeExitInfo, EveryByteOfTheSampleCaller) {
@@ -173,6 +174,41 @@ TEST(MakeExitInfo, AttributeBits) {
     EXPECT_EQ(made.bytes[ei::kAttributesAt], c.attributes);
     EXPECT_EQ(made.bytes[ei::kSecondAttributesAt], c.second_attributes);
   }
+}
+
+// Maximus 3 numbers its video modes: 3 is RIP, 4 and up plain text, so
+// only ANSI (1) and AVATAR (2) set their bits; Maximus 2 sets them from the
+// byte's two low bits.
+TEST(MakeExitInfo, VideoBitsOfBothGenerations) {
+  static const struct {
+    bool maximus3;
+    std::uint8_t video;
+    std::uint8_t attributes;         // ANSI: 0x08 at 360
+    std::uint8_t second_attributes;  // AVATAR: 0x02 at 392
+  } cases[] = {
+      {true, 0, 0, 0},     {true, 1, 0x08, 0},     {true, 2, 0, 0x02},
+      {true, 3, 0, 0},     {true, 4, 0, 0},        {true, 5, 0, 0},
+      {true, 7, 0, 0},     {true, 255, 0, 0},      {false, 1, 0x08, 0},
+      {false, 2, 0, 0x02}, {false, 3, 0x08, 0x02}, {false, 5, 0x08, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.maximus3 ? "Maximus 3" : "Maximus 2") +
+                 ", video " + std::to_string(c.video));
+    LastUserRecord record;
+    record.is_maximus3 = c.maximus3;
+    put_u8(record.bytes, lu::kVideoModeAt, c.video);
+    const ExitInfoRecord made = make_exit_info(record);
+    EXPECT_EQ(made.bytes[360], c.attributes);
+    EXPECT_EQ(made.bytes[392], c.second_attributes);
+  }
+}
+
+// EXITINFO.BBS keeps its own rule for time: the minutes are not cut.
+TEST(MakeExitInfo, MinutesOnLineAboveTheKitLimitStay) {
+  LastUserRecord record;
+  put_s16le(record.bytes, lu::kMinutesOnLineAt, 1440);
+  const ExitInfoRecord made = make_exit_info(record);
+  EXPECT_EQ(get_s16le(made.bytes, 387), 1440);
 }
 
 }  // namespace

@@ -147,6 +147,13 @@ TEST_F(PosixFiles, ReadFindsANameInAnyCase) {
       {{"lastuser.bbs/"}, "LASTUSER.BBS", nullptr},  // a directory
       {{"max=a file"}, "MAX\\LASTUSER.BBS", nullptr},
       {{}, "NOWHERE\\LASTUSER.BBS", nullptr},
+      // A directory of the path that is a link, found in another case; the
+      // name below it is looked for in any case too.
+      {{"real/", "real/lastuser.bbs=linked", "Max->real"},
+       "MAX\\LASTUSER.BBS",
+       "linked"},
+      // A link's own target is used as written.
+      {{"Real/", "Real/x=linked", "max->real"}, "MAX\\x", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.read);
@@ -266,6 +273,17 @@ TEST_F(PosixFiles, WriteThroughALinkReplacesTheTargetAndKeepsTheLink) {
        true,
        {"EXITINFO.BBS=new", "exitinfo.bbs->EXITINFO.BBS"}},
       {"a loop", {"A->B", "B->A"}, "A", false, {"A->B", "B->A"}},
+      {"a directory of the path that is a link",
+       {"nodes/", "nodes/3/", "door->nodes/3"},
+       "door\\EXIT",
+       true,
+       {"door->nodes/3", "nodes/", "nodes/3/", "nodes/3/EXIT=new"}},
+      {"a loop of directory links", {"D->D"}, "D\\EXIT", false, {"D->D"}},
+      {"a directory link to a file",
+       {"F=x", "D->F"},
+       "D\\EXIT",
+       false,
+       {"D->F", "F=x"}},
       {"a link to itself", {"A->A"}, "A", false, {"A->A"}},
       {"a target in a directory that is not there",
        {"EXITINFO.BBS->gone/EXIT"},
@@ -305,6 +323,21 @@ TEST_F(PosixFiles, LinkChainsEndAtTheHopLimit) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               within ? "new" : "old");
     EXPECT_EQ(tree().size(), entries.size());
+  }
+}
+
+// Replacing a file with a second name would leave that name with the old
+// file, the previous caller's; a symbolic link is the way to share it.
+TEST_F(PosixFiles, AFileWithAnotherHardLinkIsNotReplaced) {
+  lay_out({"EXITINFO.BBS=old"});
+  fs::create_hard_link(dir_ / "EXITINFO.BBS", dir_ / "exitinfo.bbs");
+  for (const char* name : {"EXITINFO.BBS", "exitinfo.bbs"}) {
+    SCOPED_TRACE(name);
+    const FileFault fault = write_with_fault(name, "new");
+    EXPECT_EQ(fault.error, FileError::kOtherHardLinks);
+    EXPECT_EQ(reason_text(fault), "has other hard links");
+    EXPECT_EQ(tree(), (std::vector<std::string>{"EXITINFO.BBS=old",
+                                                "exitinfo.bbs=old"}));
   }
 }
 

@@ -285,6 +285,18 @@ class Win32Files : public testing::ScratchTest {
   std::vector<std::string> read_only_;
 };
 
+// Replacing a file with a second name would leave that name with the old
+// file, the previous caller's.
+TEST_F(Win32Files, AFileWithAnotherHardLinkIsNotReplaced) {
+  ASSERT_TRUE(lay_out({"EXIT=old"}));
+  if (!CreateHardLinkA(host("exit-too").c_str(), host("EXIT").c_str(),
+                       nullptr)) {
+    GTEST_SKIP() << "this host makes no hard links";
+  }
+  EXPECT_EQ(write_with_fault("EXIT", "new").error, FileError::kOtherHardLinks);
+  EXPECT_EQ(tree(), (std::vector<std::string>{"EXIT=old", "exit-too=old"}));
+}
+
 TEST_F(Win32Files, OnlyNothingOrAPlainFileIsReplaced) {
   static const struct {
     const char* why;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "convert/caller.h"
+#include "convert/make_caller.h"
 #include "maximus/last_user_record.h"
 #include "maximus/privilege.h"
 #include "maximus/prm_config.h"
@@ -144,6 +144,41 @@ inline void novice(CallerSetup& s) {
 template <Privilege kClass>
 void privilege_class(CallerSetup& s) {
   put_s16le(s.record.bytes, lu::kPrivilegeAt, kClass);
+}
+template <std::int16_t kMinutes>
+void minutes_left(CallerSetup& s) {
+  put_s16le(s.record.bytes, lu::kMinutesLeftAt, kMinutes);
+}
+// A name of `kChars` characters: "Bartholomew " and then letters.
+template <std::size_t kChars>
+void long_name(CallerSetup& s) {
+  std::string name = "Bartholomew ";
+  while (name.size() < kChars)
+    name.push_back(static_cast<char>('a' + name.size() % 26));
+  put_text(s.record, lu::kUserNameAt, lu::kUserNameWidth,
+           name.substr(0, kChars));
+}
+inline void password_15(CallerSetup& s) {
+  put_text(s.record, lu::kPasswordAt, lu::kPasswordWidth, "ABCDEFGHIJKLMNO");
+}
+// The small caller on a Maximus 3 record: level 30 at 404, 4 files up and
+// 9 down, born 15 June 1970, data phone "555-0199", 3 messages posted.
+inline void maximus3(CallerSetup& s) {
+  namespace m3 = maximus3;
+  s.record.is_maximus3 = true;
+  set_m3_level(s.record, 30);
+  set_m3_files_uploaded(s.record, 4);
+  set_m3_files_downloaded(s.record, 9);
+  put_u16le(s.record.bytes, m3::kBirthYearAt, 70);
+  put_u8(s.record.extension, m3::kBirthDayAt - lu::kSize, 15);
+  put_u8(s.record.extension, m3::kBirthMonthAt - lu::kSize, 6);
+  put_text(s.record, m3::kDataPhoneAt, m3::kDataPhoneWidth, "555-0199");
+  put_u32le(s.record.bytes, m3::kMessagesPostedAt, 3);
+}
+template <std::uint8_t kMode>
+void maximus3_video(CallerSetup& s) {
+  maximus3(s);
+  video<kMode>(s);
 }
 }  // namespace arrange
 

@@ -1,0 +1,39 @@
+// What a door changed, as values read from the drop files it rewrites.
+// The readers in dropfiles/ fill them; convert/door_changes.h writes them
+// into the last-user record, which this header does not reach.
+#ifndef VARNEX_CONVERT_CHANGES_H_
+#define VARNEX_CONVERT_CHANGES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varnex {
+
+// The values of EXITINFO.BBS as the door left them. Its counters are 16
+// bits wide: the door saw only the low half of the record's.
+struct DoorChanges {
+  std::string user_name;  // control bytes blanked, for the status line
+  std::uint16_t level = 0;
+  std::int16_t minutes_on_line = 0;
+  std::uint16_t kilobytes_today = 0;
+  std::uint16_t kilobytes_uploaded = 0;
+  std::uint16_t kilobytes_downloaded = 0;  // shown, never written back
+};
+
+// What a door changed in a text drop file it rewrites (DOOR.SYS,
+// CHAIN.TXT): a value is there only where the door's differs from what -i
+// wrote. Each is the field's new value, from the record as it was read.
+struct DoorFileChanges {
+  std::optional<std::uint16_t> level;        // through the class table
+  std::optional<std::int16_t> minutes_left;  // the field at 110
+  std::optional<std::int32_t> kilobytes_today;
+  std::optional<std::uint32_t> kilobytes_uploaded;
+  std::optional<std::uint32_t> kilobytes_downloaded;
+  std::optional<std::uint32_t> files_uploaded;  // records that have them
+  std::optional<std::uint32_t> files_downloaded;
+};
+
+}  // namespace varnex
+
+#endif  // VARNEX_CONVERT_CHANGES_H_
