@@ -104,7 +104,8 @@ Status choose_drop_files(std::span<const std::string> given,
       for (std::size_t row = 0; row < kRows && !known; ++row) {
         const DropFileFormat& format = kFormats[row];
         char node = '\0';
-        if (format.written == Written::kWithNamed ||
+        if (name.size() != format.name.size() ||
+            format.written == Written::kWithNamed ||
             (format.name.find('?') != std::string_view::npos) != pattern ||
             !spells(name, format, &node)) {
           continue;
@@ -118,6 +119,7 @@ Status choose_drop_files(std::span<const std::string> given,
     if (!known) return failed(Failure::kUnknownDropFile, name);
   }
   chosen->clear();
+  chosen->reserve(kRows);
   for (std::size_t row = 0; row < kRows; ++row) {
     const DropFileFormat& format = kFormats[row];
     if (format.name.find('?') != std::string_view::npos) {
