@@ -255,6 +255,37 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
             privilege::kLimited);
 }
 
+// The files kits rewrite besides DOOR.SYS and CHAIN.TXT: SFDOORS.DAT's
+// level and kilobytes, and USERS.SYS's level once the door marked it.
+TEST_F(DropFilesEndToEnd, SfdoorsDatAndUsersSysCarryTheDoorsChanges) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fSFDOORS.DAT"}).status, 0);
+  std::string sfdoors = read("door/SFDOORS.DAT");
+  ASSERT_EQ(lines_of(sfdoors).size(), 32u);
+  sfdoors = with_line(sfdoors, 11, "50");
+  sfdoors = with_line(sfdoors, 29, "3000");
+  write("door/SFDOORS.DAT", sfdoors);
+  const ProcessResult carried = varnex({"-q", "-o", "-ddoor", "-fSFDOORS.DAT"});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_EQ(carried.err, "");
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kPrivil);
+  put_u32le(expected.bytes, lu::kKilobytesUploadedAt, 3000);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fpcboard.sys"}).status, 0);
+  std::string users = read("door/users.sys");
+  ASSERT_EQ(users.size(), 258u);
+  users[39] = 1;    // the door changed the record
+  users[145] = 20;  // level 20, low byte
+  users[146] = 0;
+  write("door/users.sys", users);
+  const ProcessResult marked = varnex({"-q", "-o", "-ddoor", "-fpcboard.sys"});
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(marked.err, "");
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kLimited);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+}
+
 TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR32.SYS", "-c", "7"}).status,
             0);

@@ -1,9 +1,10 @@
-// -o compares each line it reads back from DOOR.SYS and CHAIN.TXT with the
-// line -i writes for the record, now. Some lines of those files carry the
-// clock (the time of day, the date, the log-on time, the caller's age): if
-// -o read one of them, a door that changed nothing would seem to have
-// changed it whenever the clock moved between -i and -o. Whole runs in one
-// process, with the clock set for each.
+// -o compares each value it reads back from a drop file a door rewrites
+// (DOOR.SYS, CHAIN.TXT, SFDOORS.DAT, USERS.SYS) with the one -i writes for
+// the record, now. Some lines of those files carry the clock (the time of
+// day, the date, the log-on time, the caller's age): if -o read one of
+// them, a door that changed nothing would seem to have changed it whenever
+// the clock moved between -i and -o. Whole runs in one process, with the
+// clock set for each.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,10 @@ namespace {
 using testing::Bytes;
 using testing::RunHarness;
 
-const char kEveryDropFile[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
+// Every drop file -f names; those -o reads back among them.
+const char kEveryDropFile[] =
+    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
+    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
 const char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
 
 // The sample system of one generation, the door files -i writes at `now`.

@@ -96,7 +96,8 @@ Status choose_drop_files(std::span<const std::string> given,
                          std::vector<ChosenDropFile>* chosen) {
   constexpr std::size_t kRows = std::size(kFormats);
   Naming rows[kRows];
-  Naming nodes[kRows][kNodeCharacters.size()];
+  // By node character, for the one row named by node (DORINFOx.DEF).
+  Naming nodes[kNodeCharacters.size()];
   for (const std::string& name : given) {
     // An exact name goes before a pattern: DORINFO1.DEF is its own row.
     bool known = false;
@@ -112,7 +113,7 @@ Status choose_drop_files(std::span<const std::string> given,
         }
         known = true;
         Naming& naming =
-            pattern ? nodes[row][kNodeCharacters.find(node)] : rows[row];
+            pattern ? nodes[kNodeCharacters.find(node)] : rows[row];
         naming = {true, all_lower_case(name)};
       }
     }
@@ -124,9 +125,9 @@ Status choose_drop_files(std::span<const std::string> given,
     const DropFileFormat& format = kFormats[row];
     if (format.name.find('?') != std::string_view::npos) {
       for (std::size_t n = 0; n < kNodeCharacters.size(); ++n) {
-        if (!nodes[row][n].named) continue;
+        if (!nodes[n].named) continue;
         chosen->push_back({&format, written_name(format, kNodeCharacters[n],
-                                                 nodes[row][n].lower_case)});
+                                                 nodes[n].lower_case)});
       }
       continue;
     }
