@@ -43,8 +43,11 @@ bool is_reason_line(std::string_view line) {
 bool matches(const FailureMessage& message, std::string_view err) {
   std::string after(message.after);
   if (message.with_usage) after.append(usage_text());
+  // The closing lines come last, after the reason.
+  if (!err.ends_with(message.closing)) return false;
+  err.remove_suffix(message.closing.size());
   if (message.from_system) {
-    // The reason line is the message's last line.
+    // The reason line comes next from the end.
     if (err.size() < 2) return false;
     const std::size_t last = err.rfind('\n', err.size() - 2);
     if (last == std::string_view::npos ||

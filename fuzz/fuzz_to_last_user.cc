@@ -5,7 +5,9 @@
 // bytes, a last-user file shorter than 240 or longer than 65,536 bytes, and
 // a door file cut short or holding no number where one is read, are all
 // refused. A run that completes gives the file back with every byte outside
-// the fields a door may change as it was, bytes past 240 included.
+// the fields a door may change as it was, bytes past the record included;
+// a Maximus 3 record has three such fields more (files uploaded and
+// downloaded, the real level).
 #include "dropfiles/exit_info.h"
 #include "fuzz_support.h"
 #include "maximus/last_user_record.h"
@@ -15,11 +17,16 @@
 namespace {
 
 namespace lu = varnex::last_user;
+namespace m3 = varnex::maximus3;
 
-bool in_written_field(std::size_t i) {
+bool in_written_field(std::size_t i, bool maximus3) {
   const auto in = [i](std::size_t at, std::size_t size) {
     return i >= at && i < at + size;
   };
+  if (maximus3 && (in(m3::kFilesUploadedAt, 4) ||
+                   in(m3::kFilesDownloadedAt, 4) || in(m3::kLevelAt, 2))) {
+    return true;
+  }
   return in(lu::kPrivilegeAt, 2) || in(lu::kMinutesOnLineAt, 2) ||
          in(lu::kMinutesLeftAt, 2) || in(lu::kKilobytesUploadedAt, 4) ||
          in(lu::kKilobytesDownloadedAt, 4) || in(lu::kKilobytesTodayAt, 4);
@@ -60,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const auto& after = h.files.files.at("LASTUSER.BBS");
   const auto& was = last_user.first;
   FUZZ_CHECK(after.size() == was.size());
+  const bool maximus3 = varnex::holds_maximus3_record(was);
   for (std::size_t i = 0; i < after.size(); ++i) {
-    if (in_written_field(i)) continue;
+    if (in_written_field(i, maximus3)) continue;
     FUZZ_CHECK(after[i] == was[i]);
   }
   return 0;

@@ -106,6 +106,18 @@ def last_user(name=b"Anna Lindqvist", location=b"Sundsvall", privilege=5,
     return bytes(record)
 
 
+def maximus3(record, level=60, files_uploaded=12, files_downloaded=34):
+    """A Maximus 3 record: the 240 bytes, then 220 more. Byte 161 holds the
+    record's length / 20 (23); the files counts sit at 248 and 252 (u32),
+    the real level at 404 (u16)."""
+    m3 = bytearray(record) + bytearray(460 - 240)
+    m3[161] = 23
+    struct.pack_into("<I", m3, 248, files_uploaded)
+    struct.pack_into("<I", m3, 252, files_downloaded)
+    struct.pack_into("<H", m3, 404, level)
+    return bytes(m3)
+
+
 def exit_info(level=60, minutes=13, today=350, uploaded=2048):
     record = bytearray(EI["kSize"])
     name = b"Anna Lindqvist"
@@ -159,6 +171,7 @@ SEEDS = {
         "long_record": split(last_user() + b"\x7f" * 60, prm(port=-1)),
         "twit": split(last_user(privilege=-2, uploaded=70000), prm()),
         "bad_prm": split(last_user(), prm()[:800]),
+        "maximus3": split(maximus3(last_user(), level=45), prm()),
     },
     "to_last_user": {
         "sample": door_files(exit_info(), last_user()),
@@ -173,6 +186,11 @@ SEEDS = {
                                    chain=chain_txt(level=b"20")),
         "door_cut_short": door_files(exit_info(), last_user(),
                                      door=door_sys()[:100]),
+        "maximus3": door_files(exit_info(level=50), maximus3(last_user())),
+        "maximus3_door_changes": door_files(
+            exit_info(), maximus3(last_user(), level=70) + b"\x5a" * 40,
+            door=door_sys(level=b"40", minutes=b"57"),
+            chain=chain_txt(level=b"30")),
     },
     "command_line": {
         "to_exit_info": b"-i",

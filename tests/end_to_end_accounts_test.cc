@@ -181,8 +181,8 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoors/node3"},
        -1,
        1,
-       "ERROR: Unable to create doors/node3\\EXITINFO.BBS!\nAborting....\n"
-       "  link not trusted\n",
+       "ERROR: Unable to create doors/node3\\EXITINFO.BBS!\n"
+       "  link not trusted\nAborting....\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("root/secret"), kRootSecret);
        }},
@@ -329,8 +329,8 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoor"},
        -1,
        1,
-       "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-       "  has other hard links\n",
+       "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+       "  has other hard links\nAborting....\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("door/exitinfo.bbs"), "previous caller");
          EXPECT_EQ(t.status("door/EXITINFO.BBS").st_ino,

@@ -5,6 +5,7 @@
 // each run has a short time limit so that a hang fails at once.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -163,8 +164,8 @@ enum class Output { kFifo, kLinkToFifo, kLinkToNullDevice, kSocket };
 
 TEST_F(EndToEndHost, OutputsThatAreNoRegularFilesAreLeftAsTheyAre) {
   static const char kExitInfoRefused[] =
-      "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-      "  not a regular file\n";
+      "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+      "  not a regular file\nAborting....\n";
   static const char kDoorInfoRefused[] =
       "Error: Unable to create door\\DORINFO1.DEF!\n  not a regular file\n";
   // -o reads the record before it rewrites it: a record that is no file
@@ -280,8 +281,8 @@ TEST_F(EndToEndHost, LinksAreFollowedOnlyWhereTheyAreTrusted) {
     } else {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.err,
-                "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-                "  link not trusted\n");
+                "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+                "  link not trusted\nAborting....\n");
       EXPECT_EQ(read("target"), "precious");
     }
     EXPECT_TRUE(fs::is_symlink(dir_ / "door" / c.link));
@@ -321,8 +322,8 @@ TEST_F(EndToEndHost, ReadOnlyExitInfoIsNotReplacedThroughItsDirectory) {
   const ProcessResult result = varnex({"-i", "-ddoor"}, options);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  Permission denied\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  Permission denied\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(status_of(dir_ / "door/EXITINFO.BBS").st_mode & 07777, 0444u);
   EXPECT_EQ(entries("door"), std::vector<std::string>{"EXITINFO.BBS"});
@@ -347,37 +348,94 @@ TEST_F(EndToEndHost, StatusLinesNobodyReadsDoNotStopTheRun) {
   EXPECT_EQ(read("max/LASTUSER.BBS")[last_user::kMinutesOnLineAt], 20);
 }
 
-// The run is stopped while a temporary file of it exists, then signalled
-// and let go: the handler must remove the file, and the process must end
-// by that signal. Which moment is caught depends on the scheduler, so the
-// run is repeated until one is caught with its temporary file present.
+// Every signal whose default action ends a process, by the name a reader
+// looks for. SIGPIPE and SIGXFSZ are ignored by the program, SIGKILL and
+// SIGSTOP cannot be caught.
+std::vector<std::pair<const char*, int>> ending_signals() {
+  std::vector<std::pair<const char*, int>> signals = {
+      {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},
+      {"SIGQUIT", SIGQUIT},         {"SIGILL", SIGILL},
+      {"SIGTRAP", SIGTRAP},         {"SIGABRT", SIGABRT},
+      {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM},         {"SIGTERM", SIGTERM},
+      {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},         {"SIGSYS", SIGSYS},
+      {"SIGPOLL", SIGPOLL},         {"SIGPWR", SIGPWR},
+      {"SIGSTKFLT", SIGSTKFLT},     {"SIGRTMIN", SIGRTMIN},
+      {"SIGRTMIN+5", SIGRTMIN + 5}, {"SIGRTMAX", SIGRTMAX},
+  };
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer catches these itself in its builds, reports and
+  // exits: the program leaves a handler it finds in place.
+  signals.insert(
+      signals.end(),
+      {{"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE}});
+#endif
+  return signals;
+}
+
+// No core files in the test's directories from the signals that dump one.
+void without_core_files() {
+  const struct rlimit none = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+// Starts an -i run, stops it while a temporary file of it exists, sends it
+// signal `number` and lets it go; `ignored`: the run is started with that
+// signal ignored, as under nohup. Which moment is caught depends on the
+// scheduler: false when the run had no temporary file when it was stopped.
+bool signal_while_writing(const fs::path& dir, int number, bool ignored,
+                          ProcessResult* result) {
+  const auto temporaries = [&dir] {
+    for (const auto& entry : fs::directory_iterator(dir / "door")) {
+      if (entry.path().filename().string().find(".~") != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // An ignored signal stays ignored across fork and exec.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before;
+  if (ignored) ::sigaction(number, &ignore, &before);
+  const int pid =
+      testing::start_process({VARNEX_BINARY, "-i", "-ddoor"}, dir.string(),
+                             (dir / "out").string(), (dir / "err").string());
+  if (ignored) ::sigaction(number, &before, nullptr);
+  EXPECT_GT(pid, 0);
+  if (pid <= 0) return false;
+  // Look for the temporary file until it shows or the run has ended.
+  bool seen = false;
+  while (!seen && testing::process_running(pid)) seen = temporaries();
+  bool caught = false;
+  if (seen && testing::stop_process(pid)) {
+    caught = temporaries();
+    if (caught) testing::signal_process(pid, number);
+    testing::signal_process(pid, SIGCONT);
+  }
+  *result = testing::wait_process_result(pid, 10);
+  EXPECT_FALSE(result->timed_out);
+  return caught;
+}
+
+// The handler must remove the temporary file, and the process must end by
+// the signal; the destination is old or wholly new. The run is repeated
+// until one is caught with its temporary file present.
 TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
   constexpr int kAttempts = 200;
+  without_core_files();
   const std::string old_exit_info = "old exit info";
   const ExitInfoRecord expected = testing::expected_sample_exit_info();
   const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
-  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(number);
+  for (const auto& [name, number] : ending_signals()) {
+    SCOPED_TRACE(name);
     bool caught = false;
     for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
       write("door/EXITINFO.BBS", old_exit_info);
       fs::remove(dir_ / "door/DORINFO1.DEF");
-      const int pid = testing::start_process(
-          {VARNEX_BINARY, "-i", "-ddoor"}, dir_.string(),
-          (dir_ / "out").string(), (dir_ / "err").string());
-      ASSERT_GT(pid, 0);
-      // Look for the temporary file until it shows or the run has ended.
-      bool seen = false;
-      while (!seen && testing::process_running(pid)) {
-        seen = !temporaries("door").empty();
-      }
-      if (seen && testing::stop_process(pid)) {
-        caught = !temporaries("door").empty();
-        if (caught) testing::signal_process(pid, number);
-        testing::signal_process(pid, SIGCONT);
-      }
-      const ProcessResult result = testing::wait_process_result(pid, 10);
-      EXPECT_FALSE(result.timed_out);
+      ProcessResult result;
+      caught = signal_while_writing(dir_, number, false, &result);
       if (!caught) continue;
       EXPECT_EQ(result.signal, number);
       EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
@@ -385,6 +443,76 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
       EXPECT_TRUE(now == old_exit_info || now == new_exit_info);
     }
     EXPECT_TRUE(caught) << "no run was caught while writing";
+  }
+}
+
+// A signal the program was started ignoring (as under nohup) stays
+// ignored: sent while the temporary file exists, the run goes on and
+// writes its files.
+TEST_F(EndToEndHost, SignalsIgnoredAtTheStartStayIgnored) {
+  constexpr int kAttempts = 200;
+  const ExitInfoRecord expected = testing::expected_sample_exit_info();
+  const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
+  for (const auto& [name, number] :
+       std::vector<std::pair<const char*, int>>{{"SIGHUP", SIGHUP},
+                                                {"SIGQUIT", SIGQUIT},
+                                                {"SIGUSR1", SIGUSR1},
+                                                {"SIGRTMIN", SIGRTMIN}}) {
+    SCOPED_TRACE(name);
+    bool caught = false;
+    for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
+      write("door/EXITINFO.BBS", "old exit info");
+      ProcessResult result;
+      caught = signal_while_writing(dir_, number, true, &result);
+      if (!caught) continue;
+      EXPECT_EQ(result.signal, 0);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(read("door/EXITINFO.BBS"), new_exit_info);
+      EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(caught) << "no run was caught while writing";
+  }
+}
+
+// Reasons the host gives that a sysop meets: each names what went wrong in
+// words of its own, on the line after the message it explains.
+TEST_F(EndToEndHost, ReasonsFollowTheLineTheyExplain) {
+  write("plain", "a file, not a directory");
+  static const struct {
+    std::vector<std::string> args;
+    long open_files_limit;
+    int status;
+    const char* err;
+  } cases[] = {
+      {{"-i", "-dplain"},
+       -1,
+       1,
+       "ERROR: Unable to create plain\\EXITINFO.BBS!\n"
+       "  Not a directory\n"
+       "Aborting....\n"},
+      {{"-i", "-pplain/MAX.PRM"},
+       -1,
+       255,
+       "Error: Unable to open plain/MAX.PRM\n  Not a directory\n"},
+      // Standard input, output and error take the only three descriptors.
+      {{"-i", "-ddoor"},
+       3,
+       255,
+       "Error: Unable to open MAX.PRM\n  Too many open files\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's build loads its runtime as a shared library, which
+    // needs a descriptor before the program starts.
+    if (c.open_files_limit >= 0) continue;
+#endif
+    ProcessOptions options;
+    options.open_files_limit = c.open_files_limit;
+    const ProcessResult result = varnex(c.args, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
   }
 }
 
@@ -396,8 +524,8 @@ TEST_F(EndToEndHost, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  File too large\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  File too large\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(entries("door"), std::vector<std::string>{"EXITINFO.BBS"});
 }

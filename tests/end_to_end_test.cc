@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/caller_fixture.h"
 #include "support/process.h"
 #include "support/program_test.h"
 #include "support/sample_expectations.h"
@@ -200,8 +201,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult result = varnex({"-i", "-ddoor"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  Is a directory\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  Is a directory\nAborting....\n");
   EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),
@@ -223,8 +224,8 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult missing = varnex({"-i", "-dnowhere"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\nAborting....\n"
-            "  No such file or directory\n");
+            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\n"
+            "  No such file or directory\nAborting....\n");
 }
 
 TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
@@ -233,8 +234,8 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   const ProcessResult exit_info = varnex({"-i", "-ddoor"}, size_limited(1000));
   EXPECT_EQ(exit_info.status, 1);
   EXPECT_EQ(exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  File too large\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  File too large\nAborting....\n");
   EXPECT_EQ(exit_info.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -276,6 +277,66 @@ TEST_F(EndToEnd, LocationCannotForgeTheSecurityLine) {
   EXPECT_EQ(lines[8], "X  100  0  ");
   EXPECT_EQ(lines[10], "60");
   EXPECT_TRUE(door.ends_with("47\r\n-1\r\n"));
+}
+
+// The locale the program is started in, and nothing else of the test's.
+ProcessOptions in_locale(const char* lang) {
+  ProcessOptions options;
+  options.environment = {"LC_ALL", "LC_CTYPE", "LANG"};
+  if (lang != nullptr)
+    options.environment.push_back(std::string("LANG=") + lang);
+  return options;
+}
+
+// A name of code-page-437 letters, and a door directory whose name holds
+// escape sequences: what reaches the streams, and what the files keep.
+TEST_F(EndToEnd, TheStreamsShowNamesInTheirCharactersAndNoControls) {
+  // 0x81 is "ü" and 0x9B "¢" in code page 437; 0x9B is CSI to an 8-bit
+  // terminal.
+  const std::string name = "J\x81rgen M\x9b";
+  LastUserRecord caller = sample_caller();
+  testing::put_text(caller, last_user::kUserNameAt, last_user::kUserNameWidth,
+                    name);
+  write("max/LASTUSER.BBS", file_bytes(caller));
+  const std::string door = "d\x1b]2;x\x07";
+  fs::create_directories(dir_ / door);
+  static const struct {
+    const char* lang;
+    const char* name_line;
+  } cases[] = {
+      {"C.UTF-8", "+ STAMP Storing File Data for Jürgen M¢\n"},
+      {"en_US.utf8", "+ STAMP Storing File Data for Jürgen M¢\n"},
+      {"C", "+ STAMP Storing File Data for J rgen M \n"},
+      {nullptr, "+ STAMP Storing File Data for J rgen M \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_line);
+    const ProcessResult result = varnex({"-i", "-d" + door}, in_locale(c.lang));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string out = without_stamps(result.out);
+    EXPECT_TRUE(out.starts_with(c.name_line)) << out;
+    EXPECT_NE(out.find("+ STAMP Successfully create d?]2;x?\\EXITINFO.BBS\n"),
+              std::string::npos)
+        << out;
+    const std::string exit_info = read(door + "/EXITINFO.BBS");
+    ASSERT_EQ(exit_info.size(), 1493u);
+    EXPECT_EQ(exit_info.substr(exit_info::kUserNameAt, 1 + name.size()),
+              static_cast<char>(name.size()) + name);
+  }
+  // -o names the caller as EXITINFO.BBS has it.
+  const ProcessResult back = varnex({"-o", "-d" + door}, in_locale("C.UTF-8"));
+  EXPECT_EQ(back.status, 0);
+  EXPECT_TRUE(without_stamps(back.out).starts_with(
+      "+ STAMP Updating File Data for Jürgen M¢\n"))
+      << back.out;
+  // A message's path: the same escape sequence, shown as "?".
+  const ProcessResult missing =
+      varnex({"-i", "-pnone\x1b[2J.PRM"}, in_locale("C.UTF-8"));
+  EXPECT_EQ(missing.status, 255);
+  EXPECT_EQ(
+      missing.err,
+      "Error: Unable to open none?[2J.PRM\n  No such file or directory\n");
 }
 
 TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
@@ -348,8 +409,8 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
   EXPECT_EQ(to_exit_info.status, 1);
   EXPECT_EQ(to_exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\nAborting....\n"
-            "  Permission denied\n");
+            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "  Permission denied\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),

@@ -16,8 +16,9 @@ namespace {
 using testing::Bytes;
 using testing::RunHarness;
 
-// The reason the in-memory files give for an injected failure.
-constexpr char kInjected[] = "  system error 5\n";
+// The reason the in-memory files give for an injected failure: EIO, as a
+// failing disk gives.
+constexpr char kInjected[] = "  Input/output error\n";
 
 struct Expected {
   std::string err;
@@ -84,7 +85,8 @@ Expected expected_for_exit_info_run(const std::string& operation) {
   }
   const std::string path = "C:\\DOOR\\" + drop_file_of(operation);
   if (drop_file_of(operation) == "EXITINFO.BBS") {
-    return {"ERROR: Unable to create " + path + "!\nAborting....\n" + kInjected,
+    return {"ERROR: Unable to create " + path + "!\n" + kInjected +
+                "Aborting....\n",
             1, "Successfully create " + path};
   }
   // DORINFO1.DEF and the files of -f.

@@ -122,7 +122,7 @@ TEST(WriteFileAtomically, AFailedOperationLeavesTheDestinationAsItWas) {
                   {"D\\F", testing::bytes_of(written ? "new" : "old")}}));
     EXPECT_EQ(files.open_handles(), 0u);
     if (!written) {
-      EXPECT_EQ(fault.error, FileError::kSystem);
+      EXPECT_EQ(fault.error, FileError::kInputOutput);
       EXPECT_EQ(fault.code, 5);
     }
   }

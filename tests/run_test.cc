@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "dropfiles/exit_info.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
+#include "support/caller_fixture.h"
 #include "support/run_harness.h"
 
 namespace varnex {
@@ -292,24 +294,24 @@ TEST(Run, ToExitInfoFailures) {
       {"EXITINFO.BBS is a directory",
        {"-i"},
        [](RunHarness& h) { h.files.directories.insert("EXITINFO.BBS"); },
-       "ERROR: Unable to create EXITINFO.BBS!\nAborting....\n  Is a "
-       "directory\n",
+       "ERROR: Unable to create EXITINFO.BBS!\n  Is a directory\n"
+       "Aborting....\n",
        1,
        "Uploads        : 2048\n",
        false},
       {"door directory read-only",
        {"-dC:\\DOOR", "-i"},
        [](RunHarness& h) { h.files.read_only_directories.insert("C:\\DOOR"); },
-       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\nAborting....\n"
-       "  Permission denied\n",
+       "ERROR: Unable to create C:\\DOOR\\EXITINFO.BBS!\n"
+       "  Permission denied\nAborting....\n",
        1,
        "Uploads        : 2048\n",
        false},
       {"door directory missing",
        {"-dC:\\NOWHERE", "-i"},
        [](RunHarness&) {},
-       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\nAborting....\n"
-       "  No such file or directory\n",
+       "ERROR: Unable to create C:\\NOWHERE\\EXITINFO.BBS!\n"
+       "  No such file or directory\nAborting....\n",
        1,
        "Uploads        : 2048\n",
        false},
@@ -372,6 +374,96 @@ TEST(Run, MalformedConfigurationIsRefused) {
     EXPECT_EQ(h.err.text(),
               "Error: MAX.PRM is not a valid Maximus configuration file\n");
     EXPECT_EQ(h.files.files.count("EXITINFO.BBS"), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace varnex
+
+namespace varnex {
+namespace {
+
+// A caller's name and the operator's paths on the streams: no byte of them
+// reaches a terminal as a control, and the files keep the record's bytes.
+TEST(Run, NamesAndPathsReachTheStreamsWithoutControls) {
+  // 0x81 is "ü" in code page 437; 0x9B is "¢" there and CSI to an 8-bit
+  // terminal; ESC starts a command anywhere.
+  const std::string name = "J\x81rgen M\x9b";
+  static const struct {
+    std::vector<const char*> environment;
+    const char* name_line;
+  } cases[] = {
+      {{}, "Storing File Data for J rgen M \n"},
+      {{"LANG=de_DE.ISO-8859-1"}, "Storing File Data for J rgen M \n"},
+      {{"LANG=de_DE.UTF-8"}, "Storing File Data for Jürgen M¢\n"},
+      {{"LANG=de_DE.UTF-8", "LC_ALL=C"}, "Storing File Data for J rgen M \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name_line);
+    RunHarness h;
+    LastUserRecord caller = sample_caller();
+    testing::put_text(caller, last_user::kUserNameAt, last_user::kUserNameWidth,
+                      name);
+    add_system(h, testing::bytes_of(caller));
+    h.files.directories.insert("C:\\DO\x1b[2JOR");
+    h.environment = c.environment;
+    EXPECT_EQ(h.run({"-dC:\\DO\x1b[2JOR", "-i"}), 0);
+    EXPECT_EQ(h.err.text(), "");
+    EXPECT_TRUE(h.out.text().starts_with(stamped(c.name_line))) << h.out.text();
+    EXPECT_NE(h.out.text().find(
+                  stamped("Successfully create C:\\DO?[2JOR\\EXITINFO.BBS\n")),
+              std::string::npos)
+        << h.out.text();
+    // The drop file has the name as the record holds it: a count, then
+    // the bytes.
+    const Bytes& exit_info = h.files.files["C:\\DO\x1b[2JOR\\EXITINFO.BBS"];
+    ASSERT_EQ(exit_info.size(), 1493u);
+    EXPECT_EQ(exit_info[exit_info::kUserNameAt], name.size());
+    EXPECT_EQ(std::string(exit_info.begin() + exit_info::kUserNameAt + 1,
+                          exit_info.begin() + exit_info::kUserNameAt + 1 +
+                              static_cast<std::ptrdiff_t>(name.size())),
+              name);
+  }
+}
+
+TEST(Run, PathsInMessagesShowControlsAsQuestionMarks) {
+  static const struct {
+    std::vector<std::string> args;
+    std::vector<const char*> environment;
+    std::string err;
+  } cases[] = {
+      {{"-pC:\\\x1b]0;x\x07MAX.PRM", "-i"},
+       {"LANG=C.UTF-8"},
+       "Error: Unable to open C:\\?]0;x?MAX.PRM\n"
+       "  No such file or directory\n"},
+      // CSI as one byte, for an 8-bit terminal...
+      {{"-pC:\\\x9b"
+        "2JMAX.PRM",
+        "-i"},
+       {"LANG=C"},
+       "Error: Unable to open C:\\?2JMAX.PRM\n  No such file or directory\n"},
+      // ...and as a character of UTF-8.
+      {{"-pC:\\\xc2\x9b"
+        "2JMAX.PRM",
+        "-i"},
+       {"LANG=C.UTF-8"},
+       "Error: Unable to open C:\\?2JMAX.PRM\n  No such file or directory\n"},
+      {{"-fDOOR\x1b[5m.SYS", "-i"},
+       {},
+       "Error: Unknown drop file DOOR?[5m.SYS\n"
+       "For additional help, use Varnex /?\n"},
+      {{"-dC:\\N\x1b[2JO", "-i"},
+       {},
+       "ERROR: Unable to create C:\\N?[2JO\\EXITINFO.BBS!\n"
+       "  No such file or directory\nAborting....\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    RunHarness h;
+    add_system(h);
+    h.environment = c.environment;
+    EXPECT_NE(h.run(c.args), 0);
+    EXPECT_EQ(h.err.text(), c.err);
   }
 }
 

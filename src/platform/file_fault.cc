@@ -24,6 +24,18 @@ std::string reason_text(const FileFault& fault) {
       return "larger than 65536 bytes";
     case FileError::kLinkNotTrusted:
       return "link not trusted";
+    case FileError::kInputOutput:
+      return "Input/output error";
+    case FileError::kQuotaExceeded:
+      return "Disk quota exceeded";
+    case FileError::kNotPermitted:
+      return "Operation not permitted";
+    case FileError::kNotDirectory:
+      return "Not a directory";
+    case FileError::kNameTooLong:
+      return "File name too long";
+    case FileError::kTooManyOpenFiles:
+      return "Too many open files";
     case FileError::kOtherHardLinks:
       return "has other hard links";
     case FileError::kNone:

@@ -20,6 +20,12 @@ enum class FileError {
   kNotRegularFile,      // "not a regular file": a FIFO, a device, a socket
   kLargerThanLimit,     // "larger than 65536 bytes"
   kLinkNotTrusted,      // "link not trusted"
+  kInputOutput,         // "Input/output error": the disk or the share failed
+  kQuotaExceeded,       // "Disk quota exceeded"
+  kNotPermitted,        // "Operation not permitted"
+  kNotDirectory,        // "Not a directory": a file where a directory should be
+  kNameTooLong,         // "File name too long"
+  kTooManyOpenFiles,    // "Too many open files"
   kOtherHardLinks,      // "has other hard links": an output with two names
   kSystem,              // "system error N", N the host's own code
 };

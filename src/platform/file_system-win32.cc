@@ -52,6 +52,9 @@ HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
 
 FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 FileFault fault_from_error(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -71,6 +74,21 @@ FileFault fault_from_error(DWORD error) {
       return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
     case ERROR_CANT_RESOLVE_FILENAME:
       return {FileError::kTooManyLinks, static_cast<int>(error)};
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+      return {FileError::kInputOutput, static_cast<int>(error)};
+    case kDiskQuotaExceeded:
+      return {FileError::kQuotaExceeded, static_cast<int>(error)};
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return {FileError::kNotPermitted, static_cast<int>(error)};
+    case ERROR_DIRECTORY:
+      return {FileError::kNotDirectory, static_cast<int>(error)};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {FileError::kNameTooLong, static_cast<int>(error)};
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return {FileError::kTooManyOpenFiles, static_cast<int>(error)};
     default:
       return {FileError::kSystem, static_cast<int>(error)};
   }

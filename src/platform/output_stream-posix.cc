@@ -8,4 +8,8 @@ void DescriptorStream::write(std::string_view text) {
   write_all(descriptor_, text.data(), text.size());
 }
 
+StreamReader DescriptorStream::reader() const {
+  return StreamReader::kByLocale;
+}
+
 }  // namespace varnex

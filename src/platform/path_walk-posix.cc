@@ -453,16 +453,26 @@ bool find_for_writing(const std::string& path, Found* found, FileFault* fault) {
 FileFault fault_from_errno(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
       return {FileError::kNoSuchFile, error};
+    case ENOTDIR:
+      return {FileError::kNotDirectory, error};
     case EACCES:
-    case EPERM:
       return {FileError::kPermissionDenied, error};
+    case EPERM:
+      return {FileError::kNotPermitted, error};
     case EISDIR:
       return {FileError::kIsDirectory, error};
     case ENOSPC:
-    case EDQUOT:
       return {FileError::kNoSpace, error};
+    case EDQUOT:
+      return {FileError::kQuotaExceeded, error};
+    case EIO:
+      return {FileError::kInputOutput, error};
+    case ENAMETOOLONG:
+      return {FileError::kNameTooLong, error};
+    case EMFILE:  // the process's limit
+    case ENFILE:  // the system's
+      return {FileError::kTooManyOpenFiles, error};
     case EFBIG:
       return {FileError::kFileTooLarge, error};
     case EROFS:

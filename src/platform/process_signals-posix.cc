@@ -8,6 +8,36 @@
 namespace varnex {
 namespace temporary_files {
 
+namespace {
+
+// Every signal whose default action ends the process, SIGPIPE, SIGXFSZ
+// and SIGKILL aside. Faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP,
+// SIGSYS) and SIGABRT are among them: a run that crashes removes its
+// temporary file too, then dumps core by the same signal as it would have.
+// The real-time signals are added at run time (SIGRTMIN is no constant).
+constexpr int kEnding[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,
+    SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM,
+    SIGTERM,   SIGXCPU, SIGSYS,  SIGPROF, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+}  // namespace
+
 // The run has one thread, and the handler is the list's only other user,
 // which the order of the list's changes keeps safe (temporary_files-posix.h):
 // nothing to lock.
@@ -17,15 +47,25 @@ void host::remove(int directory, const char* name) {
   ::unlinkat(directory, name, 0);
 }
 
-void handled_signals(sigset_t* set) {
-  ::sigemptyset(set);
-  for (const int number : kHandled) ::sigaddset(set, number);
+const sigset_t& handled_signals() {
+  // Made once: every write holds these signals, and a run writes often.
+  static const sigset_t set = [] {
+    sigset_t made;
+    ::sigemptyset(&made);
+    for (const int number : kEnding) ::sigaddset(&made, number);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    const int last = SIGRTMAX;
+    for (int number = SIGRTMIN; number <= last; ++number) {
+      ::sigaddset(&made, number);
+    }
+#endif
+    return made;
+  }();
+  return set;
 }
 
 SignalsHeld::SignalsHeld() {
-  sigset_t held;
-  handled_signals(&held);
-  ::sigprocmask(SIG_BLOCK, &held, &before_);
+  ::sigprocmask(SIG_BLOCK, &handled_signals(), &before_);
 }
 
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -47,6 +87,19 @@ void end_by_signal(int number) {
   ::_exit(128 + number);  // not reached
 }
 
+// Handles `number` as every ending signal is handled, unless the process
+// was started ignoring it (under nohup: it stays ignored) or a runtime
+// already catches it (a sanitizer's SIGSEGV keeps its handler).
+void handle(int number, const struct sigaction& handler) {
+  // Installed at once, the old action read back and put back if need be:
+  // one call for the usual case.
+  struct sigaction before;
+  if (::sigaction(number, &handler, &before) == 0 &&
+      ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)) {
+    ::sigaction(number, &before, nullptr);
+  }
+}
+
 }  // namespace
 
 void prepare_process_signals() {
@@ -56,16 +109,14 @@ void prepare_process_signals() {
   handler.sa_handler = end_by_signal;
   // One handler at a time: a second signal waits until the first has
   // removed the files and ended the process.
-  temporary_files::handled_signals(&handler.sa_mask);
-  for (const int number : temporary_files::kHandled) {
-    // Installed at once, the old action read back: a signal the process
-    // was started ignoring (under nohup) is ignored again.
-    struct sigaction before;
-    if (::sigaction(number, &handler, &before) == 0 &&
-        before.sa_handler == SIG_IGN) {
-      ::sigaction(number, &before, nullptr);
-    }
+  handler.sa_mask = temporary_files::handled_signals();
+  for (const int number : temporary_files::kEnding) handle(number, handler);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  const int last = SIGRTMAX;
+  for (int number = SIGRTMIN; number <= last; ++number) {
+    handle(number, handler);
   }
+#endif
 }
 
 }  // namespace varnex

@@ -1,10 +1,15 @@
 // Windows has no SIGPIPE or SIGXFSZ: a write to a closed pipe or past a
-// quota fails and is reported. Ctrl+C, Ctrl+Break and the closing of the
-// console window remove the run's temporary files, then end the process as
-// the console's default handler does.
+// quota fails and is reported. Every console event (Ctrl+C, Ctrl+Break,
+// the closing of the console window, logoff, shutdown) removes the run's
+// temporary files, then ends the process as the console's default handler
+// does. So do the ends Windows lets a process see from inside: abort()
+// (SIGABRT) and a crash (an exception nobody handles), which then go on
+// as they would have. TerminateProcess cannot be caught.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+
+#include <csignal>
 
 #include "platform/process_signals.h"
 #include "platform/temporary_files-win32.h"
@@ -32,8 +37,22 @@ BOOL WINAPI end_by_control(DWORD /*event*/) {
   return FALSE;  // the next handler, the default one, ends the process
 }
 
+LONG WINAPI end_by_crash(EXCEPTION_POINTERS* /*exception*/) {
+  temporary_files::remove_all();
+  return EXCEPTION_CONTINUE_SEARCH;  // the crash is reported as before
+}
+
+void end_by_abort(int /*number*/) {
+  // abort() ends the process when this returns.
+  temporary_files::remove_all();
+}
+
 }  // namespace
 
-void prepare_process_signals() { SetConsoleCtrlHandler(end_by_control, TRUE); }
+void prepare_process_signals() {
+  SetConsoleCtrlHandler(end_by_control, TRUE);
+  SetUnhandledExceptionFilter(end_by_crash);
+  std::signal(SIGABRT, end_by_abort);
+}
 
 }  // namespace varnex

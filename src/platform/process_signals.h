@@ -9,9 +9,12 @@ namespace varnex {
 //   it does not end the run;
 // - SIGXFSZ is ignored: a write past the file-size limit fails and is
 //   reported like any other;
-// - SIGINT, SIGTERM and SIGHUP remove the run's temporary files, then end
-//   the process by the same signal (one the process was started ignoring
-//   stays ignored, as under nohup).
+// - every other signal whose default action ends the process (SIGINT,
+//   SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, the faults, the real-time
+//   signals, ...) removes the run's temporary files, then ends the process
+//   by the same signal, core dump included. One the process was started
+//   ignoring stays ignored, as under nohup; one that already has a handler
+//   (a sanitizer's) keeps it.
 void prepare_process_signals();
 
 }  // namespace varnex

@@ -16,7 +16,7 @@
 
 namespace varnex::temporary_files {
 
-// Keeps SIGINT, SIGTERM and SIGHUP pending for its lifetime.
+// Keeps the handled signals (below) pending for its lifetime.
 class SignalsHeld {
  public:
   SignalsHeld();
@@ -28,10 +28,10 @@ class SignalsHeld {
   sigset_t before_;
 };
 
-// The signals whose handler removes the temporary files.
-inline constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP};
-// The same, as a set.
-void handled_signals(sigset_t* set);
+// The signals whose handler removes the temporary files: every signal
+// whose default action ends the process, but SIGPIPE and SIGXFSZ (ignored,
+// so that a failed write is reported) and SIGKILL (which cannot be caught).
+const sigset_t& handled_signals();
 
 }  // namespace varnex::temporary_files
 

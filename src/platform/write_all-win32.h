@@ -24,6 +24,10 @@ bool write_all(HANDLE handle, const void* data, std::size_t size);
 // 64 KiB: the console of older Windows takes no larger write.
 bool write_all_to_console(HANDLE screen, const char* data, std::size_t size);
 
+// Writes the UTF-8 text `data` to a console screen as its characters, with
+// WriteConsoleW; a byte that is no UTF-8 shows as U+FFFD.
+bool write_utf8_to_console(HANDLE screen, const char* data, std::size_t size);
+
 }  // namespace varnex
 
 #endif  // VARNEX_PLATFORM_WRITE_ALL_WIN32_H_

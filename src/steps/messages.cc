@@ -27,7 +27,8 @@ constexpr std::string_view kUsageText =
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";
 
-//   failure, before, after, names path, usage, from system, exit status
+//   failure, before, after, names path, usage, from system, exit status,
+//   closing
 constexpr FailureMessage kMessages[] = {
     {Failure::kUsage, "", "", false, true, false, 1},
     {Failure::kCommandLineError, "Command Line Error!\n", "", false, true,
@@ -48,8 +49,8 @@ constexpr FailureMessage kMessages[] = {
     {Failure::kConfigNotValid, "Error: ",
      " is not a valid Maximus configuration file\n", true, false, false, 255},
     {Failure::kFileNotOpened, "Error opening ", "\n", true, false, true, 1},
-    {Failure::kExitInfoNotCreated, "ERROR: Unable to create ",
-     "!\nAborting....\n", true, false, true, 1},
+    {Failure::kExitInfoNotCreated, "ERROR: Unable to create ", "!\n", true,
+     false, true, 1, "Aborting....\n"},
     {Failure::kExitInfoIncomplete, "Error: ",
      " is not a complete exit-information record\n", true, false, false, 1},
     {Failure::kLastUserIncomplete,
@@ -87,12 +88,12 @@ int exit_status(const Status& status) {
   return message == nullptr ? 0 : message->exit_status;
 }
 
-void report_failure(const Status& status, OutputStream& err) {
+void report_failure(const Status& status, OutputStream& err, TextShown shown) {
   const FailureMessage* message = find_message(status.failure);
   if (message == nullptr) return;
   std::string text(message->before);
   if (message->names_path) {
-    text.append(status.path);
+    text.append(shown_path(status.path, shown));
     text.append(message->after);
   }
   if (message->with_usage) text.append(kUsageText);
@@ -101,6 +102,7 @@ void report_failure(const Status& status, OutputStream& err) {
     text.append(reason_text(status.fault));
     text.push_back('\n');
   }
+  text.append(message->closing);
   err.write(text);
 }
 

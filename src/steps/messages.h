@@ -8,6 +8,7 @@
 
 #include "platform/output_stream.h"
 #include "status.h"
+#include "steps/shown_text.h"
 
 namespace varnex {
 
@@ -19,6 +20,9 @@ struct FailureMessage {
   bool with_usage;          // the usage text follows the words
   bool from_system;         // a reason line follows: "  " reason "\n"
   int exit_status;
+  // The lines after the reason (or after the words when there is none):
+  // the reason explains the line that names the file, so it comes first.
+  std::string_view closing = {};
 };
 
 // Every failure's message, one row each.
@@ -30,8 +34,10 @@ std::string_view usage_text();
 // The process exit status for a run that ended with `status`.
 int exit_status(const Status& status);
 
-// Writes the message of a failed `status` to `err`; nothing for success.
-void report_failure(const Status& status, OutputStream& err);
+// Writes the message of a failed `status` to `err`, its path shown as
+// `shown` says; nothing for success.
+void report_failure(const Status& status, OutputStream& err,
+                    TextShown shown = TextShown::kEightBit);
 
 }  // namespace varnex
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/output_stream.h"
+#include "steps/shown_text.h"
 
 namespace varnex {
 
@@ -28,17 +29,28 @@ std::string decimal(long long number);
 // stamp; under -q it writes nothing and reads no clock.
 class Reporter {
  public:
-  Reporter(OutputStream& out, Clock& clock, bool quiet)
-      : out_(out), clock_(clock), quiet_(quiet) {}
+  Reporter(OutputStream& out, Clock& clock, bool quiet,
+           TextShown shown = TextShown::kEightBit)
+      : out_(out), clock_(clock), quiet_(quiet), shown_(shown) {}
 
   // One status line: "+ ", the stamp, a blank, then `parts` as they stand
   // (the last one ends the line).
   void status(std::initializer_list<std::string_view> parts);
 
+  // A name from a record, or a path, as a part of a status line (nothing
+  // under -q, where no line is written).
+  std::string name(std::string_view text) const {
+    return quiet_ ? std::string() : shown_name(text, shown_);
+  }
+  std::string path(std::string_view text) const {
+    return quiet_ ? std::string() : shown_path(text, shown_);
+  }
+
  private:
   OutputStream& out_;
   Clock& clock_;
   bool quiet_;
+  TextShown shown_;
 };
 
 }  // namespace varnex

@@ -17,6 +17,7 @@
 #include "steps/messages.h"
 #include "steps/reporter.h"
 #include "steps/run_paths.h"
+#include "steps/shown_text.h"
 
 namespace varnex {
 namespace {
@@ -59,7 +60,7 @@ ByteSpan bytes_of(std::string_view text) {
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
-  reporter.status({"Storing File Data for ", caller.name, "\n"});
+  reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
   if (caller.level_name) {
     reporter.status({"Security Level : ", decimal(caller.level), " - ",
                      *caller.level_name, "\n"});
@@ -99,7 +100,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
     if (!status.ok()) return status;
     // A blank line closes the run's report after the last file.
     const bool last = &file == &paths.drop_files.back();
-    reporter.status({"Successfully create ", file.path, last ? "\n\n" : "\n"});
+    reporter.status({"Successfully create ", reporter.path(file.path),
+                     last ? "\n\n" : "\n"});
   }
   return ok_status();
 }
@@ -161,7 +163,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   Status status = load_exit_info(env.files, paths.exit_info, &exit_record);
   if (!status.ok()) return status;
   const DoorChanges changes = read_exit_info(exit_record);
-  reporter.status({"Updating File Data for ", changes.user_name, "\n"});
+  reporter.status(
+      {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
   std::vector<std::uint8_t> contents;
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
@@ -202,7 +205,10 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   RunPaths paths;
   status = build_paths(options, chosen, prm_system_path(config), &paths);
   if (!status.ok()) return status;
-  Reporter reporter(env.out, env.clock, options.quiet);
+  // Under -q no status line is written, so the locale is not looked up.
+  Reporter reporter(env.out, env.clock, options.quiet,
+                    options.quiet ? TextShown::kEightBit
+                                  : text_shown(env.out, env.environment));
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -221,7 +227,9 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);
   const Status status = run_steps(args, env);
-  report_failure(status, env.err);
+  if (!status.ok()) {
+    report_failure(status, env.err, text_shown(env.err, env.environment));
+  }
   return exit_status(status);
 }
 

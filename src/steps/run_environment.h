@@ -1,7 +1,10 @@
 // Everything a run touches outside its own memory, handed in by main (or by
-// a test): the two standard streams, the console, the clock and the files.
+// a test): the two standard streams, the console, the clock, the files and
+// the process environment.
 #ifndef VARNEX_STEPS_RUN_ENVIRONMENT_H_
 #define VARNEX_STEPS_RUN_ENVIRONMENT_H_
+
+#include <span>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -16,6 +19,9 @@ struct RunEnvironment {
   Console& console;
   Clock& clock;
   FileSystem& files;
+  // "NAME=value" entries, as the host hands them to main; only the
+  // locale's are read, for the character set the streams show.
+  std::span<const char* const> environment = {};
 };
 
 }  // namespace varnex

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/path_walk-posix.h"
 #include "support/scratch_test.h"
 
 namespace varnex {
@@ -738,6 +740,37 @@ TEST_F(PosixFiles, AReplacementKeepsTheOwnerOnlyOfItsDirectorysOwner) {
       EXPECT_EQ(after.st_gid, c.owner_after);
       EXPECT_TRUE(fs::is_symlink(dir_ / "LASTUSER.BBS"));
     }
+  }
+}
+
+// Each error the host gives has the reason a sysop reads under the
+// message; only those without words of their own show the number.
+TEST(FaultFromErrno, EachErrorHasItsReason) {
+  static const struct {
+    int error;
+    const char* reason;
+  } cases[] = {
+      {ENOENT, "No such file or directory"},
+      {ENOTDIR, "Not a directory"},
+      {EACCES, "Permission denied"},
+      {EPERM, "Operation not permitted"},
+      {EISDIR, "Is a directory"},
+      {ENOSPC, "No space left on device"},
+      {EDQUOT, "Disk quota exceeded"},
+      {EIO, "Input/output error"},
+      {ENAMETOOLONG, "File name too long"},
+      {EMFILE, "Too many open files"},
+      {ENFILE, "Too many open files"},
+      {EFBIG, "File too large"},
+      {EROFS, "Read-only file system"},
+      {ELOOP, "Too many levels of symbolic links"},
+      {ENXIO, "not a regular file"},
+      {ENODEV, "not a regular file"},
+      {ETXTBSY, "system error 26"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(reason_text(path_walk::fault_from_errno(c.error)), c.reason);
   }
 }
 

@@ -65,5 +65,24 @@ TEST(DescriptorStream, WritesBytesUnchangedToItsStdHandle) {
   }
 }
 
+// A redirected stream is no console: it is told that its reader takes
+// bytes as they are, and gets them unchanged (not as UTF-16).
+TEST(DescriptorStream, ARedirectedStreamShowsBytes) {
+  const fs::path target = fs::temp_directory_path() / "varnex-stream-bytes";
+  const HANDLE into =
+      CreateFileA(target.string().c_str(), GENERIC_WRITE, 0, nullptr,
+                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(into, INVALID_HANDLE_VALUE);
+  const HANDLE saved = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, into);
+  const StreamReader reader = DescriptorStream(1).reader();
+  DescriptorStream(1).write("J\xc3\xbcrgen \x81");
+  SetStdHandle(STD_OUTPUT_HANDLE, saved);
+  CloseHandle(into);
+  EXPECT_EQ(reader, StreamReader::kBytes);
+  EXPECT_EQ(contents(target), "J\xc3\xbcrgen \x81");
+  fs::remove(target);
+}
+
 }  // namespace
 }  // namespace varnex

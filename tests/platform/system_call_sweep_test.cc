@@ -120,7 +120,7 @@ const std::set<std::string> kGotPast = {"close", "fchown", "exchangeat",
 std::string reason_for(int error) {
   switch (error) {
     case EIO:
-      return "  system error 5\n";
+      return "  Input/output error\n";
     case ENOSPC:
       return "  No space left on device\n";
     case EACCES:
@@ -272,7 +272,7 @@ class SystemCallSweep : public testing::ScratchTest {
         const Reported* match = nullptr;
         for (const Reported& r : reported) {
           if (result.err ==
-              r.before_reason + r.after_reason + reason_for(error)) {
+              r.before_reason + reason_for(error) + r.after_reason) {
             match = &r;
           }
         }
@@ -405,7 +405,7 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
     } else {
       const std::string left = std::string(c.left) + ".~" + process + "-0";
       EXPECT_EQ(result.err, "Error: Unable to remove " + shown("door") + "\\" +
-                                left + "\n  system error 5\n");
+                                left + "\n  Input/output error\n");
       EXPECT_EQ(read("door/" + left), std::string("old ") + c.left);
       EXPECT_NE(read(std::string("door/") + c.left),
                 std::string("old ") + c.left);

@@ -20,7 +20,7 @@ bool MemoryFileSystem::step(const std::string& what) {
   ++operations;
   log.push_back(what);
   if (operations != fail_at) return true;
-  fault_ = {FileError::kSystem, 5};
+  fault_ = {FileError::kInputOutput, 5};
   return false;
 }
 

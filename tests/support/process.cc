@@ -152,6 +152,20 @@ ProcessResult run_process(const std::vector<std::string>& argv,
       const struct rlimit rl = {limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &rl);
     }
+    for (const std::string& change : options.environment) {
+      const std::size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        ::unsetenv(change.c_str());
+      } else {
+        ::setenv(change.substr(0, equals).c_str(),
+                 change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    if (options.open_files_limit >= 0) {
+      const rlim_t limit = static_cast<rlim_t>(options.open_files_limit);
+      const struct rlimit rl = {limit, limit};
+      ::setrlimit(RLIMIT_NOFILE, &rl);
+    }
     std::vector<char*> args;
     for (const std::string& arg : argv)
       args.push_back(const_cast<char*>(arg.c_str()));

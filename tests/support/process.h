@@ -22,6 +22,10 @@ struct ProcessOptions {
   std::string directory;       // working directory; empty: the test's own
   bool with_terminal = false;  // a pseudo-terminal as controlling terminal
   long file_size_limit = -1;   // RLIMIT_FSIZE in bytes; SIGXFSZ as default
+  long open_files_limit = -1;  // RLIMIT_NOFILE, descriptors 0-2 included
+  // Changes to the program's environment: "NAME=value" sets NAME, a bare
+  // "NAME" removes it.
+  std::vector<std::string> environment;
   // Runs as the user "nobody" when the test runs as root, so that a
   // directory's permission bits bind the program as they bind a sysop.
   bool as_unprivileged_user = false;

@@ -20,12 +20,14 @@ struct RunHarness {
   StringStream err;
   RecordingConsole console;
   FixedClock clock{LocalTime{5, 3, 14, 3, 9}};
+  // The process environment the run is given: none by default.
+  std::vector<const char*> environment;
 
   // Runs the program with `args` after the program name.
   int run(const std::vector<std::string>& args) {
     std::vector<std::string_view> views{"varnex"};
     for (const std::string& arg : args) views.push_back(arg);
-    RunEnvironment env{out, err, console, clock, files};
+    RunEnvironment env{out, err, console, clock, files, environment};
     return varnex::run(views, env);
   }
 };
