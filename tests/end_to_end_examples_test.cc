@@ -157,7 +157,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        "TIME node 3: varnex -i\nTIME node 3: varnex -o\n"
        "Error opening @/doors/trivia/node3\\EXITINFO.BBS\n"
        "  No such file or directory\n"
-       "TIME node 3: varnex -o failed with status 1\n"},
+       "TIME node 3: varnex -o ended with status 1, see the lines above\n"},
       {"no node", false, "", {}, 2, false, nullptr},
   };
   for (const auto& c : cases) {
