@@ -38,8 +38,24 @@ bool is_reason_line(std::string_view line) {
          number.find_first_not_of("-0123456789") == std::string_view::npos;
 }
 
+// Whether `text` is `pieces` with any text (a path, a name: any byte but
+// zero) between each two of them.
+bool matches_with_gaps(std::string_view text,
+                       const std::vector<std::string_view>& pieces) {
+  if (!text.starts_with(pieces.front())) return false;
+  std::size_t at = pieces.front().size();
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    const std::size_t found = text.find(pieces[i], at);
+    if (found == std::string_view::npos) return false;
+    at = found + pieces[i].size();
+  }
+  return pieces.size() == 1 ? text.size() == at
+                            : text.size() >= at + pieces.back().size() &&
+                                  text.ends_with(pieces.back());
+}
+
 // Whether `err` is the message of the table's row `message`: its words,
-// with any path (a path may hold any byte but zero) between them.
+// with any path and any name between them.
 bool matches(const FailureMessage& message, std::string_view err) {
   std::string after(message.after);
   if (message.with_usage) after.append(usage_text());
@@ -57,18 +73,38 @@ bool matches(const FailureMessage& message, std::string_view err) {
     err = err.substr(0, last + 1);
   }
   if (!message.names_path) return err == std::string(message.before) + after;
-  return err.size() >= message.before.size() + after.size() &&
-         err.starts_with(message.before) && err.ends_with(after);
+  std::vector<std::string_view> pieces = {message.before};
+  std::string_view rest = after;
+  for (std::size_t gap; (gap = rest.find("%s")) != std::string_view::npos;) {
+    pieces.push_back(rest.substr(0, gap));
+    rest.remove_prefix(gap + 2);
+  }
+  pieces.push_back(rest);
+  return matches_with_gaps(err, pieces);
+}
+
+// Whether `err` is one message of the table or more, one after another.
+bool is_messages(std::string_view err) {
+  for (const FailureMessage& message : failure_messages()) {
+    if (matches(message, err)) return true;
+  }
+  // A message ends with a line end; try each as the end of the first.
+  for (std::size_t end = err.find('\n');
+       end != std::string_view::npos && end + 1 < err.size();
+       end = err.find('\n', end + 1)) {
+    const std::string_view first = err.substr(0, end + 1);
+    for (const FailureMessage& message : failure_messages()) {
+      if (matches(message, first) && is_messages(err.substr(end + 1))) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
-bool is_program_message(const std::string& err) {
-  for (const FailureMessage& message : failure_messages()) {
-    if (matches(message, err)) return true;
-  }
-  return false;
-}
+bool is_program_message(const std::string& err) { return is_messages(err); }
 
 void check_program_message(const std::string& err) {
   if (is_program_message(err)) return;

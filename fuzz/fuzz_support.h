@@ -29,7 +29,9 @@ struct SplitInput {
 };
 SplitInput split_input(const std::uint8_t* data, std::size_t size);
 
-// Whether `err` is exactly one of the program's messages (with any path).
+// Whether `err` is one of the program's messages (with any path and any
+// name), or several of them one after another: -o tells of each door file
+// it leaves out and each drop file it cannot remove.
 bool is_program_message(const std::string& err);
 
 // Stops the fuzzer, showing `err`, unless it is one of the program's

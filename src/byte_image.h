@@ -107,6 +107,19 @@ inline std::string_view get_counted(ByteSpan image, std::size_t offset,
       reinterpret_cast<const char*>(image.data() + offset + 1), length);
 }
 
+// Whether two texts are the same with the ASCII letters taken in either
+// case, as DOS takes names and door kits rewrite them in capitals.
+inline bool same_ignoring_case(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
 // A text of a fixed `width`: cut at the width, the rest blanks, no zero
 // (the PCBoard form). `fill` is the byte after the text.
 inline void put_padded(MutableByteSpan image, std::size_t offset,

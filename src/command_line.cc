@@ -5,11 +5,6 @@
 namespace varnex {
 namespace {
 
-bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
 std::string task_text_of(std::int16_t task_number) {
   char text[8];
   std::snprintf(text, sizeof text, "%02X",
@@ -49,17 +44,37 @@ void add_drop_file_names(std::string_view list, RunOptions* options) {
 
 // -c: a handle from 0 to 2,147,483,647, in decimal digits only.
 Status apply_connection_handle(std::string_view text, RunOptions* options) {
-  const auto bad = [text] {
+  const std::optional<std::uint64_t> handle = decimal_digits(text);
+  if (!handle || *handle > 2147483647) {
     return failed(Failure::kBadConnectionHandle, std::string(text));
-  };
-  if (text.empty() || text.size() > 10) return bad();
-  std::uint64_t handle = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return bad();
-    handle = handle * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  if (handle > 2147483647) return bad();
-  options->connection_handle = static_cast<std::uint32_t>(handle);
+  options->connection_handle = static_cast<std::uint32_t>(*handle);
+  return ok_status();
+}
+
+// -n: a task from 0 to 254. A number written any other way is refused
+// rather than read as far as it goes: "-n3abc" must not reach task 3's
+// caller, nor an empty value task 0's.
+Status apply_task_number(std::string_view text, RunOptions* options) {
+  const std::optional<std::uint64_t> task = decimal_digits(text);
+  if (!task) return failed(Failure::kBadTaskNumber, std::string(text));
+  if (*task > 254) return failed(Failure::kTaskNumberTooHigh);
+  options->task_number = static_cast<std::int16_t>(*task);
+  options->task_text = task_text_of(options->task_number);
+  return ok_status();
+}
+
+// -s: a port from 0 to 255 as the door counts them, or -1 for MAX.PRM's.
+Status apply_port(std::string_view text, RunOptions* options) {
+  if (text == "-1") {
+    options->port_override = -1;
+    return ok_status();
+  }
+  const std::optional<std::uint64_t> port = decimal_digits(text);
+  if (!port || *port > 255) {
+    return failed(Failure::kBadPortNumber, std::string(text));
+  }
+  options->port_override = static_cast<std::int16_t>(*port);
   return ok_status();
 }
 
@@ -76,6 +91,8 @@ bool may_be_value(std::string_view arg) {
       case 'o':
       case 'Q':
       case 'q':
+      case 'K':
+      case 'k':
       case '?':
       case 'H':
       case 'h':
@@ -107,12 +124,7 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
       return ok_status();
     case 'N':
     case 'n':
-      options->task_number = parse_option_number(value);
-      if (options->task_number > 254) {
-        return failed(Failure::kTaskNumberTooHigh);
-      }
-      options->task_text = task_text_of(options->task_number);
-      return ok_status();
+      return apply_task_number(value, options);
     case 'O':
     case 'o':
       if (options->direction == ConvertDirection::kToExitInfo) {
@@ -128,10 +140,13 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
     case 'q':
       options->quiet = true;
       return ok_status();
+    case 'K':
+    case 'k':
+      options->keep_drop_files = true;
+      return ok_status();
     case 'S':
     case 's':
-      options->port_override = parse_option_number(value);
-      return ok_status();
+      return apply_port(value, options);
     case 'F':
     case 'f':
       add_drop_file_names(value, options);
@@ -146,24 +161,16 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
 
 }  // namespace
 
-std::int16_t parse_option_number(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && is_white_space(text[at])) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
-    ++at;
+std::optional<std::uint64_t> decimal_digits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  constexpr std::uint64_t kCap = std::uint64_t{1} << 40;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    // However many digits follow, the value stays past every limit.
+    if (value < kCap) value = value * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  // Unsigned arithmetic wraps modulo 2^16 exactly as the low 16 bits of the
-  // number would come out, however many digits there are.
-  std::uint16_t value = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    value = static_cast<std::uint16_t>(value * 10u +
-                                       static_cast<unsigned>(text[at] - '0'));
-    ++at;
-  }
-  if (negative) value = static_cast<std::uint16_t>(0u - value);
-  return static_cast<std::int16_t>(value);
+  return value;
 }
 
 std::vector<CommandLineItem> split_command_line(

@@ -25,12 +25,14 @@ enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
 inline constexpr std::size_t kMaxPathLength = 255;
 
 struct RunOptions {
-  std::int16_t task_number = 0;
-  std::string task_text = "00";     // task number as "%02X", 16-bit pattern
-  std::int16_t port_override = -1;  // -1: the port of MAX.PRM
+  std::int16_t task_number = 0;     // 0 to 254
+  std::string task_text = "00";     // task number as "%02X"
+  std::int16_t port_override = -1;  // 0 to 255; -1: the port of MAX.PRM
   std::string config_path = "MAX.PRM";
   std::string directory;  // empty, or ending in "\"
   bool quiet = false;
+  // -k: -o leaves the drop files where they are instead of removing them.
+  bool keep_drop_files = false;
   ConvertDirection direction = ConvertDirection::kNone;
   // The names -f gave, one a name, as spelled: the run resolves them
   // against the drop-file formats.
@@ -39,10 +41,10 @@ struct RunOptions {
   std::optional<std::uint32_t> connection_handle;
 };
 
-// A decimal number as the -n and -s options read it: leading white space,
-// an optional sign, digits up to the first other character (none gives 0),
-// kept to its low 16 bits and taken as signed.
-std::int16_t parse_option_number(std::string_view text);
+// A number of decimal digits and nothing else (no sign, no blank), as -n,
+// -s and -c take it; none for any other text. A value too large for any of
+// them comes back as some value above 2^40.
+std::optional<std::uint64_t> decimal_digits(std::string_view text);
 
 // One argument of the command line after the program name, or an option
 // with the value it took from the argument after it.

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file_fault.h"
 
@@ -18,6 +19,8 @@ enum class Failure {
   kCommandLineError,     // an unknown option letter, then the usage
   kBothDirections,       // -i and -o in one run
   kTaskNumberTooHigh,    // -n above 254
+  kBadTaskNumber,        // -n not a number of digits alone
+  kBadPortNumber,        // -s neither -1 nor a number from 0 to 255
   kNoDirection,          // neither -i nor -o
   kPathTooLong,          // a path of more than 255 characters
   kConfigNotOpened,      // MAX.PRM cannot be opened
@@ -29,7 +32,13 @@ enum class Failure {
   kDoorInfoNotCreated,   // DORINFO1.DEF or a drop file of -f cannot be written
   kUnknownDropFile,      // -f names no drop file the program writes
   kBadConnectionHandle,  // -c is no number from 0 to 2,147,483,647
-  kDoorFileIncomplete,   // -o: DOOR.SYS or CHAIN.TXT cut short or malformed
+  // -o, warnings: the file's changes are left out and the file is kept;
+  // the run goes on and ends with kWarned.
+  kDoorFileIncomplete,  // DOOR.SYS or CHAIN.TXT cut short or malformed
+  kDoorFileOutOfPlace,  // a line that must read as -i wrote it does not
+  kNotTheCaller,        // -o: EXITINFO.BBS names another caller
+  kNotRemoved,          // -o: a drop file could not be removed
+  kWarned,              // -o: what went wrong was told as it happened
   // A new file is in place, but the old one it was swapped with (the
   // previous caller's) could not be removed: EXITINFO.BBS or the record.
   kOldFileNotRemoved,
@@ -40,6 +49,8 @@ enum class Failure {
 struct Status {
   Failure failure = Failure::kNone;
   std::string path;  // the file or text the message names, if any
+  // Further texts the message names after the path, in order.
+  std::vector<std::string> names;
   // Why the host refused, for the failures that come from the system; the
   // message is followed by a line with its reason.
   FileFault fault;
@@ -50,7 +61,7 @@ struct Status {
 inline Status ok_status() { return Status{}; }
 inline Status failed(Failure failure, std::string path = {},
                      FileFault fault = {}) {
-  return Status{failure, std::move(path), fault};
+  return Status{failure, std::move(path), {}, fault};
 }
 
 }  // namespace varnex

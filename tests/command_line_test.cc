@@ -34,33 +34,60 @@ Status paths_of(const RunOptions& options, std::string_view system_path,
   return build_paths(options, chosen, system_path, paths);
 }
 
-TEST(ParseOptionNumber, ReadsLikeTheDecimalReaderOfTheOptions) {
+// -n and -s take a decimal number and nothing else: whatever a reader that
+// stops at the first other character would make of the rest, the run must
+// not guess at a task or a port.
+TEST(ParseCommandLine, TaskAndPortValues) {
   static const struct {
-    const char* text;
-    std::int16_t expected;
+    const char* arg;
+    Failure failure;
+    std::int16_t value;  // the task number or the port, when accepted
   } cases[] = {
-      {"", 0},
-      {"5", 5},
-      {"254", 254},
-      {"255", 255},
-      {"-1", -1},
-      {"+7", 7},
-      {" \t\n\v\f\r12", 12},  // every kind of leading white space
-      {"12abc", 12},          // digits up to the first other character
-      {"abc", 0},
-      {"COM2", 0},
-      {"-", 0},
-      {"65535", -1},  // the low 16 bits, taken as signed
-      {"65536", 0},
-      {"65790", 254},
-      {"32768", -32768},
-      {"-65536", 0},
-      {"1000000", 16960},  // 1,000,000 mod 65,536
-      {"99999999999999999999", static_cast<std::int16_t>(0xFFFF)},
+      {"-n0", Failure::kNone, 0},
+      {"-n1", Failure::kNone, 1},
+      {"-n007", Failure::kNone, 7},
+      {"-n254", Failure::kNone, 254},
+      {"-n255", Failure::kTaskNumberTooHigh, 0},
+      {"-n99999999999", Failure::kTaskNumberTooHigh, 0},
+      {"-n99999999999999999999999", Failure::kTaskNumberTooHigh, 0},
+      {"-n", Failure::kBadTaskNumber, 0},
+      {"-nX", Failure::kBadTaskNumber, 0},
+      {"-n0x1", Failure::kBadTaskNumber, 0},
+      {"-n1.5", Failure::kBadTaskNumber, 0},
+      {"-n3abc", Failure::kBadTaskNumber, 0},
+      {"-n+3", Failure::kBadTaskNumber, 0},
+      {"-n 3", Failure::kBadTaskNumber, 0},
+      {"-n3 ", Failure::kBadTaskNumber, 0},
+      {"-n-1", Failure::kBadTaskNumber, 0},
+      {"-n-0", Failure::kBadTaskNumber, 0},
+      {"-s0", Failure::kNone, 0},
+      {"-s2", Failure::kNone, 2},
+      {"-s255", Failure::kNone, 255},
+      {"-s-1", Failure::kNone, -1},
+      {"-s256", Failure::kBadPortNumber, 0},
+      {"-s99999", Failure::kBadPortNumber, 0},
+      {"-s-5", Failure::kBadPortNumber, 0},
+      {"-s-2", Failure::kBadPortNumber, 0},
+      {"-s--1", Failure::kBadPortNumber, 0},
+      {"-s", Failure::kBadPortNumber, 0},
+      {"-sCOM2", Failure::kBadPortNumber, 0},
+      {"-s+2", Failure::kBadPortNumber, 0},
+      {"-s 2", Failure::kBadPortNumber, 0},
+      {"-s2x", Failure::kBadPortNumber, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_option_number(c.text), c.expected);
+    SCOPED_TRACE(c.arg);
+    RunOptions options;
+    const Status status = parse({c.arg, "-i"}, &options);
+    EXPECT_EQ(status.failure, c.failure);
+    if (c.failure == Failure::kNone) {
+      EXPECT_EQ(c.arg[1] == 'n' ? options.task_number : options.port_override,
+                c.value);
+    }
+    if (c.failure == Failure::kBadTaskNumber ||
+        c.failure == Failure::kBadPortNumber) {
+      EXPECT_EQ(status.path, std::string_view(c.arg).substr(2));
+    }
   }
 }
 
@@ -88,23 +115,11 @@ TEST(ParseCommandLine, OptionTable) {
        ConvertDirection::kToExitInfo},
       {{"-n254", "-i"}, 254, "FE", -1, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
-      {{"-n-1", "-i"}, -1, "FFFF", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-n65535", "-i"}, -1, "FFFF", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-n65536", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-nabc", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
       {{"-n5", "-n7", "-i"}, 7, "07", -1, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
       {{"-s3", "-i"}, 0, "00", 3, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
       {{"-S-1", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-s", "-i"}, 0, "00", 0, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-sCOM2", "-i"}, 0, "00", 0, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
       {{"-pC:\\MAX\\MAX.PRM", "-i"}, 0, "00", -1, "C:\\MAX\\MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
@@ -133,8 +148,6 @@ TEST(ParseCommandLine, OptionTable) {
        ConvertDirection::kToExitInfo},
       {{"-d", "/I"}, 0, "00", -1, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
-      {{"-s", "/O"}, 0, "00", 0, "MAX.PRM", "", false,
-       ConvertDirection::kToLastUser},
       {{"-i", "-d", "/Q2"}, 0, "00", -1, "MAX.PRM", "/Q2\\", false,
        ConvertDirection::kToExitInfo},
       {{"-i", "-d", ""}, 0, "00", -1, "MAX.PRM", "", false,
@@ -171,7 +184,8 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-i", "-p", "/H"}, Failure::kUsage},  // /H is the help option
       {{"-i", "-dX", "Y"}, Failure::kUsage},  // -dX has its value
       // "-5" is no value: it is an option, with an unknown letter.
-      {{"-n", "-5", "-i"}, Failure::kCommandLineError},
+      {{"-p", "-5", "-i"}, Failure::kCommandLineError},
+      {{"-n", "-5", "-i"}, Failure::kBadTaskNumber},  // -n has no value
       {{"-?"}, Failure::kUsage},
       {{"/?"}, Failure::kUsage},
       {{"-h", "-i"}, Failure::kUsage},
@@ -189,6 +203,10 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-x", "-n300"}, Failure::kCommandLineError},
       {{"-i", "-?", "-o"}, Failure::kUsage},
       {{"-n3"}, Failure::kNoDirection},
+      {{"-nabc", "-i", "-o"}, Failure::kBadTaskNumber},
+      {{"-i", "-o", "-nabc"}, Failure::kBothDirections},
+      {{"-s", "/O"}, Failure::kBadPortNumber},  // /O is no value
+      {{"-sCOM2", "-x"}, Failure::kBadPortNumber},
       {{"-q"}, Failure::kNoDirection},
       // -f: every name must be one the program knows.
       {{"-fNOTES.TXT", "-i"}, Failure::kUnknownDropFile},
@@ -222,6 +240,7 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-n300", "-fNOTES.TXT", "-i"}, Failure::kTaskNumberTooHigh},
       {{"-cabc", "-fNOTES.TXT", "-i"}, Failure::kBadConnectionHandle},
       {{"-i", "-o", "-cabc"}, Failure::kBothDirections},
+      {{"-n-1", "-cabc", "-i"}, Failure::kBadTaskNumber},
       {{"-fDOOR.SYS", "-x"}, Failure::kCommandLineError},
   };
   for (const auto& c : cases) {
@@ -231,6 +250,32 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
     RunOptions options;
     std::vector<ChosenDropFile> chosen;
     EXPECT_EQ(parse_and_choose(c.args, &options, &chosen).failure, c.failure);
+  }
+}
+
+// -k takes no value, and is no value of an option before it.
+TEST(ParseCommandLine, KeepDropFiles) {
+  static const struct {
+    std::vector<std::string_view> args;
+    bool keep;
+    const char* directory;
+  } cases[] = {
+      {{"-o"}, false, ""},
+      {{"-o", "-k"}, true, ""},
+      {{"/K", "-o"}, true, ""},
+      {{"-kx", "-o"}, true, ""},
+      {{"-d", "/k", "-o"}, true, ""},
+      {{"-d", "-k", "-o"}, true, ""},
+      {{"-d", "/kept", "-o"}, false, "/kept\\"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (auto arg : c.args) trace.append(arg).append(" ");
+    SCOPED_TRACE(trace);
+    RunOptions options;
+    ASSERT_TRUE(parse(c.args, &options).ok());
+    EXPECT_EQ(options.keep_drop_files, c.keep);
+    EXPECT_EQ(options.directory, c.directory);
   }
 }
 
@@ -358,21 +403,6 @@ TEST(BuildPaths, LastUserAndExitInformationPaths) {
        "C:\\DOOR\\DORINFO1.DEF"},
       {{"-n10", "-i"}, "", "LASTUS0A.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
       {{"-n254", "-i"}, "M", "M\\LASTUSFE.BBS", "EXITINFO.BBS", "DORINFO1.DEF"},
-      {{"-n-1", "-i"},
-       "M",
-       "M\\LASTUSFFFF.BBS",
-       "EXITINFO.BBS",
-       "DORINFO1.DEF"},
-      {{"-n65535", "-i"},
-       "M",
-       "M\\LASTUSFFFF.BBS",
-       "EXITINFO.BBS",
-       "DORINFO1.DEF"},
-      {{"-n65536", "-i"},
-       "M",
-       "M\\LASTUSER.BBS",
-       "EXITINFO.BBS",
-       "DORINFO1.DEF"},
       {{"-dC:\\DOOR\\", "-i"},
        "M",
        "M\\LASTUSER.BBS",

@@ -23,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace lu = last_user;
 using testing::ProcessResult;
+using testing::record_text;
+using testing::with_line;
 using testing::without_stamps;
 
 const char kAllFour[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
@@ -34,18 +36,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     lines.push_back(text.substr(at, end - at));
   }
   return lines;
-}
-
-// `text` with line `line` (1-based) holding `value`.
-std::string with_line(const std::string& text, std::size_t line,
-                      const std::string& value) {
-  std::size_t start = 0;
-  for (std::size_t i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
-  return text.substr(0, start) + value + text.substr(text.find("\r\n", start));
-}
-
-std::string record_text(const LastUserRecord& record) {
-  return std::string(record.bytes.begin(), record.bytes.end());
 }
 
 // The host's local time as the test reads it, around a run.
@@ -157,15 +147,18 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
             "+ STAMP Time Online    : 13\n"
             "+ STAMP Downloads Today: 350\n"
             "+ STAMP Uploads        : 2048\n"
-            "+ STAMP DownloadsK     : 4464\n"
+            "+ STAMP DownloadsK     : 70000\n"
             "+ STAMP Successfully updated LASTUSER.BBS\n\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+  // The session is over: no drop file is left for the next caller.
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 
-  // The door lowers the level to 50, adds ten minutes and 10,000 K
+  // The door lowers the level to 50, gives ten minutes and adds 10,000 K
   // downloaded, as door kits rewrite DOOR.SYS.
-  std::string changed = with_line(door_sys, 15, "50");
-  changed = with_line(changed, 19, "57");
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", kAllFour}).status, 0);
+  std::string changed = with_line(read("door/DOOR.SYS"), 15, "50");
+  changed = with_line(changed, 42, "10");
   changed = with_line(changed, 49, "80000");
   write("door/DOOR.SYS", changed);
   const ProcessResult carried = varnex({"-q", "-o", "-ddoor", "-fdoor.sys"});
@@ -177,6 +170,9 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   put_s16le(expected.bytes, lu::kMinutesLeftAt, 57);
   put_u32le(expected.bytes, lu::kKilobytesDownloadedAt, 80000);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  // What -f did not name stays.
+  EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                 "CALLINFO.BBS", "CHAIN.TXT", "DOOR32.SYS"}));
 
   // CHAIN.TXT, read after DOOR.SYS, has the last word on the level.
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", kAllFour}).status, 0);
@@ -230,9 +226,9 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
     EXPECT_EQ(mode_of(open), no_others | fs::perms::others_read);
   }
 
-  // Unchanged, the record stays as it was.
+  // Unchanged, the record stays as it was (-k: the files stay for below).
   const std::string last_user = read("max/LASTUSER.BBS");
-  const ProcessResult unchanged = varnex({"-q", "-o", "-ddoor", named});
+  const ProcessResult unchanged = varnex({"-q", "-o", "-k", "-ddoor", named});
   EXPECT_EQ(unchanged.status, 0) << unchanged.err;
   EXPECT_EQ(unchanged.err, "");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
@@ -240,7 +236,7 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
   // With DOOR.SYS beside door.sys, -o reads the one in the run's case.
   write("door/DOOR.SYS", with_line(read("door/door.sys"), 15, "20"));
   write("door/door.sys", with_line(read("door/door.sys"), 15, "70"));
-  ASSERT_EQ(varnex({"-q", "-o", "-ddoor", "-fdoor.sys"}).status, 0);
+  ASSERT_EQ(varnex({"-q", "-o", "-k", "-ddoor", "-fdoor.sys"}).status, 0);
   EXPECT_EQ(get_s16le(ByteSpan(reinterpret_cast<const std::uint8_t*>(
                                    read("max/LASTUSER.BBS").data()),
                                lu::kSize),
@@ -253,6 +249,11 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
                                lu::kSize),
                       lu::kPrivilegeAt),
             privilege::kLimited);
+  // Only the files in the run's case went.
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"door.sys", "doorfile.sr", "dorinfo2.def",
+                                      "pcboard.sys", "sfdoors.dat",
+                                      "tribbs.sys", "users.sys"}));
 }
 
 // The files kits rewrite besides DOOR.SYS and CHAIN.TXT: SFDOORS.DAT's
@@ -299,31 +300,42 @@ TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {
             "Nightjar\r\n60\r\n47\r\n1\r\n10\r\n");
 }
 
-TEST_F(DropFilesEndToEnd, RefusedDoorFilesLeaveTheRecord) {
+// A door file that cannot be read back is left out, kept for the sysop
+// and named on standard error; the run ends with status 1. One that is not
+// there stops the run before the record is written.
+TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
   const std::string last_user = read("max/LASTUSER.BBS");
   const std::string door_sys = read("door/DOOR.SYS");
 
-  // The first 30 lines, each with its CR LF.
+  // The first 30 lines, each with its CR LF, and a level the record must
+  // not get.
   std::size_t end = 0;
   for (int i = 0; i < 30; ++i) end = door_sys.find("\r\n", end) + 2;
-  const std::string cut = door_sys.substr(0, end);
+  const std::string cut = with_line(door_sys, 15, "20").substr(0, end);
   ASSERT_EQ(lines_of(cut).size(), 30u);
   write("door/DOOR.SYS", cut);
   const ProcessResult short_file = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(short_file.status, 1);
   EXPECT_EQ(short_file.err,
-            "Error: door\\DOOR.SYS is not a complete door file\n");
-  EXPECT_EQ(short_file.out.find("Successfully"), std::string::npos);
+            "Warning: door\\DOOR.SYS was not read back\n"
+            "  not a complete door file\n");
+  EXPECT_NE(short_file.out.find("Security Level : 60 - FAVORED"),
+            std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
+  EXPECT_EQ(read("door/DOOR.SYS"), cut);
+  EXPECT_EQ(entries("door"), std::vector<std::string>{"DOOR.SYS"});
 
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
   write("door/DOOR.SYS", with_line(door_sys, 15, "+60"));
-  const ProcessResult malformed = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  const ProcessResult malformed = varnex({"-q", "-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(malformed.status, 1);
   EXPECT_EQ(malformed.err,
-            "Error: door\\DOOR.SYS is not a complete door file\n");
+            "Warning: door\\DOOR.SYS was not read back\n"
+            "  not a complete door file\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
   fs::remove(dir_ / "door/DOOR.SYS");
   const ProcessResult missing = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(missing.status, 1);
@@ -331,6 +343,8 @@ TEST_F(DropFilesEndToEnd, RefusedDoorFilesLeaveTheRecord) {
             "Error opening door\\DOOR.SYS\n  No such file or directory\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
 }
 
 TEST_F(DropFilesEndToEnd, NamedFileThatCannotBeCreatedStopsTheRun) {

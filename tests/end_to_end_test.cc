@@ -152,6 +152,15 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
        "Error: You cannot specify both -i and -o in the same run!\n",
        1},
       {{"-n255", "-i"}, "Error: Task/Node Number must be less than 255\n", 1},
+      {{"-n99999999999", "-o"},
+       "Error: Task/Node Number must be less than 255\n",
+       1},
+      // A task or port that is no plain number is no guess at one.
+      {{"-n3abc", "-o"}, "Error: Bad task number 3abc\n", 1},
+      {{"-n", "-o"}, "Error: Bad task number \n", 1},
+      {{"-n-1", "-i"}, "Error: Bad task number -1\n", 1},
+      {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
+      {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
       {{"-q"},
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
@@ -356,7 +365,7 @@ TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
             "+ STAMP Time Online    : 20\n"
             "+ STAMP Downloads Today: 350\n"
             "+ STAMP Uploads        : 2304\n"
-            "+ STAMP DownloadsK     : 4464\n"
+            "+ STAMP DownloadsK     : 70000\n"
             "+ STAMP Successfully updated LASTUSER.BBS\n\n");
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, last_user::kMinutesOnLineAt, 20);
@@ -365,6 +374,7 @@ TEST_F(EndToEnd, ToLastUserCarriesTheDoorsChangesBack) {
   EXPECT_EQ(read("max/LASTUSER.BBS"),
             std::string(expected.bytes.begin(), expected.bytes.end()));
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
@@ -490,7 +500,8 @@ TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
   put16(exit_info::kKilobytesUploadedAt, 464);
   put16(exit_info::kKilobytesTodayAt, 12);
   write("door/EXITINFO.BBS", exit_info);
-  const ProcessResult to_last_user = varnex({"-q", "-o", "-ddoor"});
+  // -k keeps the drop files for the run below.
+  const ProcessResult to_last_user = varnex({"-q", "-o", "-k", "-ddoor"});
   ASSERT_EQ(to_last_user.status, 0) << to_last_user.err;
   LastUserRecord expected = caller;
   put_u32le(expected.bytes, last_user::kKilobytesUploadedAt, 66000);

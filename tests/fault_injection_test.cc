@@ -179,12 +179,27 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
     for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
       const std::string& operation = clean.files.log[k - 1];
       SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
-      const Expected expected = expected_for_last_user_run(operation);
       RunHarness h;
       h.files = prepare.files;
       h.files.log.clear();
       h.files.operations = 0;
       h.files.fail_at = static_cast<int>(k);
+      if (operation.starts_with("remove ")) {
+        // The record is written; the drop file that could not be removed
+        // stays, and the run says so.
+        const std::string path = operation.substr(7);
+        EXPECT_EQ(h.run(args), 1);
+        EXPECT_EQ(h.err.text(),
+                  "Error: Unable to remove " + path + "\n" + kInjected);
+        EXPECT_EQ(h.out.text(), clean.out.text());
+        auto expected_files = clean.files.files;
+        expected_files[path] = prepare.files.files.at(path);
+        EXPECT_EQ(h.files.files, expected_files);
+        EXPECT_EQ(h.files.open_handles(), 0u);
+        ++faults;
+        continue;
+      }
+      const Expected expected = expected_for_last_user_run(operation);
       EXPECT_EQ(h.run(args), expected.status);
       EXPECT_EQ(h.err.text(), expected.err);
       EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));

@@ -197,10 +197,11 @@ TEST(Maximus3, DoorsLevelGoesBackToTheLevelAndTheClass) {
       {"raised", 70, 70, privilege::kExtra, "Security Level : 70 - EXTRA\n"},
       {"lowered", 45, 45, privilege::kWorthy, "Security Level : 45 - WORTHY\n"},
       {"below 10", 5, 5, privilege::kTwit, "Security Level : 5 - TRANSIENT\n"},
+      // Refused: the line shows the level the record kept.
       {"into the sysop classes", 90, 55, privilege::kPrivil,
-       "Security Level : 90 - ASSTSYSOP\n"},
+       "Security Level : 55 - PRIVIL\n"},
       {"far up", 65535, 55, privilege::kPrivil,
-       "Security Level : 65535 - HIDDEN\n"},
+       "Security Level : 55 - PRIVIL\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -119,7 +119,8 @@ run_system() {  # run_system DIR PROGRAM
     # A door sets level 80 (CLERK): byte 373 of EXITINFO.BBS, low byte first.
     printf '\120' | dd of=door/EXITINFO.BBS bs=1 seek=373 conv=notrunc \
       status=none
-    "$2" -q -o -ddoor || exit $?
+    # -k: the drop files stay, to be compared below.
+    "$2" -q -o -k -ddoor || exit $?
     if cmp -s last-user-before-door max/LASTUSER.BBS; then
       echo "the last-user record did not take the door's change" >&2
       exit 1

@@ -7,6 +7,7 @@
 // checked byte by byte against them, so that a field one byte off shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -362,14 +363,18 @@ TEST(RecordLayout, ADoorsChangesReachTheFieldsAtTheirOffsetsAndNoOtherByte) {
       DoorChanges changes;
       changes.level = 45;  // WORTHY
       changes.minutes_on_line = 0x1234;
-      changes.kilobytes_today = static_cast<std::uint16_t>(
-          value_at(file, field(kLastUser, "kilobytes today")) & 0xFFFF);
+      changes.kilobytes_today =
+          static_cast<std::int16_t>(static_cast<std::uint16_t>(
+              value_at(file, field(kLastUser, "kilobytes today")) & 0xFFFF));
       changes.kilobytes_uploaded = static_cast<std::uint16_t>(
           value_at(file, field(kLastUser, "kilobytes uploaded")) & 0xFFFF);
+      changes.kilobytes_downloaded = static_cast<std::uint16_t>(
+          value_at(file, field(kLastUser, "kilobytes downloaded")) & 0xFFFF);
       apply_door_changes(changes, record);
-      // A text drop file: every value it carries back, each one whole.
+      // A text drop file: every value it carries back, each one whole, and
+      // two minutes taken from those left.
       DoorFileChanges file_changes;
-      file_changes.minutes_left = -2;
+      file_changes.time_credit = -2;
       file_changes.kilobytes_today = -5;
       file_changes.kilobytes_uploaded = 0x01020304;
       file_changes.kilobytes_downloaded = 0x0A0B0C0D;
@@ -380,7 +385,9 @@ TEST(RecordLayout, ADoorsChangesReachTheFieldsAtTheirOffsetsAndNoOtherByte) {
       std::vector<std::uint8_t> expected = file;
       put_at(expected, field(kLastUser, "privilege class"), 3);  // WORTHY
       put_at(expected, field(kLastUser, "minutes on line"), 0x1234);
-      put_at(expected, field(kLastUser, "minutes left"), -2);
+      put_at(expected, field(kLastUser, "minutes left"),
+             std::max<std::int64_t>(
+                 value_at(file, field(kLastUser, "minutes left")) - 2, -32768));
       put_at(expected, field(kLastUser, "kilobytes today"), -5);
       put_at(expected, field(kLastUser, "kilobytes uploaded"), 0x01020304);
       put_at(expected, field(kLastUser, "kilobytes downloaded"), 0x0A0B0C0D);
@@ -462,9 +469,10 @@ TEST(RecordLayout, ExitInfoIsReadBackFromItsOffsets) {
     SCOPED_TRACE(flipped ? "flipped" : "as made");
     std::vector<std::uint8_t> bytes = distinct_bytes(1493, flipped);
     const Field& name = field(kExitInfo, "user name");
-    // A door may leave a stale length byte: the name runs to its zero.
-    bytes[name.offset] = 30;
-    const std::string_view text("Bo Ek\0", 6);
+    // The name is as long as its length byte says: a door that wrote a
+    // shorter name over a longer one leaves the rest behind it.
+    bytes[name.offset] = 5;
+    const std::string_view text("Bo Ekstrand", 11);
     for (std::size_t i = 0; i < text.size(); ++i) {
       bytes[name.offset + 1 + i] = static_cast<std::uint8_t>(text[i]);
     }
@@ -477,8 +485,8 @@ TEST(RecordLayout, ExitInfoIsReadBackFromItsOffsets) {
     EXPECT_EQ(changes.user_name, "Bo Ek");
     EXPECT_EQ(changes.level, at("security level"));
     EXPECT_EQ(changes.minutes_on_line, at("minutes on line"));
-    // The door's 16 bits, whatever their sign.
-    EXPECT_EQ(changes.kilobytes_today, at("kilobytes today") & 0xFFFF);
+    // Signed, as the field is.
+    EXPECT_EQ(changes.kilobytes_today, at("kilobytes today"));
     EXPECT_EQ(changes.kilobytes_uploaded, at("kilobytes uploaded"));
     EXPECT_EQ(changes.kilobytes_downloaded, at("kilobytes downloaded"));
   }

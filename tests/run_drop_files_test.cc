@@ -370,6 +370,8 @@ TEST(RunDropFiles, FilesNotReadBackNeedNotBeThere) {
   EXPECT_EQ(h.run({"-q", "-o", "-fDOOR32.SYS,CALLINFO.BBS"}), 0);
   EXPECT_EQ(h.err.text(), "");
   for (const std::string& step : h.files.log) {
+    // Their names are only removed.
+    if (step.starts_with("remove ")) continue;
     EXPECT_EQ(step.find("DOOR32.SYS"), std::string::npos) << step;
     EXPECT_EQ(step.find("CALLINFO.BBS"), std::string::npos) << step;
   }
@@ -435,14 +437,21 @@ TEST(RunDropFiles, DoorSysChangeReachesItsFieldAlone) {
       {"level 89 is CLERK", 15, "89", becomes_class<privilege::kClerk>},
       {"level 95 keeps the class", 15, "95", nullptr},
       {"level 65535 keeps the class", 15, "65535", nullptr},
-      {"ten more minutes", 19, "57", minutes_left<57>},
-      {"no minutes left", 19, "0", minutes_left<0>},
-      {"minutes as written", 19, "47", nullptr},
-      // Seconds count when the minutes are as written, in whole minutes.
-      {"seconds for 50 minutes", 18, "3000", minutes_left<50>},
-      {"seconds for 45 minutes", 18, "2700", minutes_left<45>},
-      {"seconds short of the 48th minute", 18, "2879", nullptr},
-      {"seconds for 46 minutes and 59 s", 18, "2819", minutes_left<46>},
+      // The time left is what the kit counted down while the door ran;
+      // Maximus charges that by its own clock.
+      {"minutes counted down", 19, "45", nullptr},
+      {"no minutes left", 19, "0", nullptr},
+      {"negative minutes", 19, "-4", nullptr},
+      {"seconds counted down", 18, "2700", nullptr},
+      {"seconds below zero, unsigned", 18, "4294967056", nullptr},
+      {"minutes of letters", 19, "abc", nullptr},
+      // Line 42 is the minutes the door gave or took.
+      {"ten minutes given", 42, "10", minutes_left<57>},
+      {"ten minutes taken", 42, "-10", minutes_left<37>},
+      {"an hour taken", 42, "-60", minutes_left<-13>},
+      {"no time credit", 42, "0", nullptr},
+      {"most time given", 42, "32767", minutes_left<32767>},
+      {"most time taken", 42, "-32768", minutes_left<-32721>},
       {"K today", 30, "400", kilobytes_today<400>},
       {"no K today", 30, "0", kilobytes_today<0>},
       {"most K today", 30, "2147483647", kilobytes_today<2147483647>},
@@ -450,13 +459,27 @@ TEST(RunDropFiles, DoorSysChangeReachesItsFieldAlone) {
       {"K downloaded", 49, "80000", kilobytes_downloaded<80000>},
       {"most K downloaded", 49, "4294967295",
        kilobytes_downloaded<4294967295u>},
+      // A 16-bit door writes back the low half of 70,000 K: 4,464.
+      {"K downloaded, low 16 bits", 49, "4464", nullptr},
+      {"K downloaded, low 16 bits and 100", 49, "4564",
+       kilobytes_downloaded<70100>},
+      {"K downloaded of 65,536 taken as it stands", 49, "65536",
+       kilobytes_downloaded<65536>},
+      {"K uploaded, 16-bit lower", 48, "1000", kilobytes_uploaded<1000>},
       // These records keep no file counts.
       {"files uploaded", 28, "5", nullptr},
       {"files downloaded", 29, "5", nullptr},
       {"files uploaded, not read", 28, "abc", nullptr},
+      // Door kits rewrite names in capitals and line 5 for a local call.
+      {"name in capitals", 10, "ANNA MARIA LINDQVIST", nullptr},
+      {"alias in capitals", 36, "NIGHTJAR", nullptr},
+      {"sysop in capitals", 35, "ERIK JOHAN SANDBERG", nullptr},
+      {"path in small letters", 33, "c:\\max", nullptr},
+      {"line 5 for a local call", 5, "1", nullptr},
       // Lines that are not read may hold anything.
       {"line 1", 1, "garbage", nullptr},
-      {"line 10", 10, "garbage", nullptr},
+      {"line 11", 11, "garbage", nullptr},
+      {"line 13, a data phone cut short", 13, "123", nullptr},
       {"line 16, calls", 16, "-7", nullptr},
       {"line 26, user number", 26, "abc", nullptr},
       {"line 52", 52, "x", nullptr},
@@ -471,11 +494,17 @@ TEST(RunDropFiles, ChainTxtChangeReachesItsFieldAlone) {
       {"level 50 is PRIVIL", 11, "50", becomes_class<privilege::kPrivil>},
       {"level 5 is TWIT", 11, "5", becomes_class<privilege::kTwit>},
       {"level 95 keeps the class", 11, "95", nullptr},
-      {"seconds for 57 minutes", 16, "3420", minutes_left<57>},
-      {"seconds short of the 48th minute", 16, "2879", nullptr},
-      {"no seconds left", 16, "0", minutes_left<0>},
+      // Seconds left are counted down by the kit, not given by the door.
+      {"seconds for 57 minutes", 16, "3420", nullptr},
+      {"no seconds left", 16, "0", nullptr},
+      {"negative seconds", 16, "-240", nullptr},
       {"K uploaded", 26, "3000", kilobytes_uploaded<3000>},
       {"K downloaded", 28, "80000", kilobytes_downloaded<80000>},
+      {"K downloaded, low 16 bits", 28, "4464", nullptr},
+      {"K downloaded, low 16 bits and 100", 28, "4564",
+       kilobytes_downloaded<70100>},
+      {"name in capitals", 3, "ANNA MARIA LINDQVIST", nullptr},
+      {"system in capitals", 22, "THE LIGHTHOUSE BBS", nullptr},
       {"files uploaded", 27, "5", nullptr},
       {"files downloaded", 29, "5", nullptr},
       {"files downloaded, not read", 29, "abc", nullptr},
@@ -556,7 +585,7 @@ TEST(RunDropFiles, UsersSysLevelWhenTheDoorMarkedItsRecord) {
   }
 }
 
-TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreRefused) {
+TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
   static const struct {
     const char* file;
     const char* named;
@@ -611,13 +640,23 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreRefused) {
     auto& files = h.files.files;
     const std::string path = std::string("C:\\DOOR\\") + c.file;
     files[path] = c.door_file(files[path]);
-    // EXITINFO.BBS's change would show if the record were written.
+    const Bytes left_out = files[path];
+    // EXITINFO.BBS's change is carried all the same.
     put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
-    const auto before = files;
     EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", c.named}), 1);
-    EXPECT_EQ(h.err.text(),
-              "Error: " + path + " is not a complete door file\n");
-    EXPECT_EQ(files, before);
+    EXPECT_EQ(h.err.text(), "Warning: " + path +
+                                " was not read back\n"
+                                "  not a complete door file\n");
+    LastUserRecord expected = sample_caller();
+    put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
+    EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
+    // Of the drop files, only the one left out stays.
+    for (const auto& [name, bytes] : files) {
+      if (name.starts_with("C:\\DOOR\\")) {
+        EXPECT_EQ(name, path);
+      }
+    }
+    EXPECT_EQ(files[path], left_out);
   }
 }
 
@@ -694,7 +733,8 @@ TEST(RunDropFiles, LaterFilesChangeReplacesAnEarlierOne) {
        becomes_class<privilege::kExtra>},
       {"CHAIN.TXT's level as written keeps DOOR.SYS's", -1, 15, "50", 11, "60",
        becomes_class<privilege::kPrivil>},
-      {"CHAIN.TXT's seconds win", -1, 19, "57", 16, "3000", minutes_left<50>},
+      {"DOOR.SYS's time credit stays", -1, 42, "10", 16, "3000",
+       minutes_left<57>},
       {"CHAIN.TXT's K uploaded win", -1, 48, "3000", 26, "4000",
        kilobytes_uploaded<4000>},
       {"EXITINFO.BBS's level stays", 80, 0, "", 0, "",
@@ -730,13 +770,16 @@ TEST(RunDropFiles, LaterFilesChangeReplacesAnEarlierOne) {
   }
 }
 
-// A door file that is cut short or holds no number where one is read is
-// refused whole: nothing of it, nor of EXITINFO.BBS, reaches the record.
-TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
+// A door file that is cut short, holds no number where one is read, or
+// whose names and paths moved is not read back: nothing of it reaches the
+// record, it stays in the directory, and the run says so and ends with 1.
+// EXITINFO.BBS's changes and the other file's are carried all the same.
+TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
   static const struct {
     const char* file;
     const char* what;
     std::string (*door_file)(const std::string& written);
+    const char* reason = "not a complete door file";
   } cases[] = {
       {"DOOR.SYS", "30 lines",
        [](const std::string& w) { return first_lines(w, 30); }},
@@ -770,12 +813,14 @@ TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
        [](const std::string& w) { return with_line(w, 30, "2147483648"); }},
       {"DOOR.SYS", "an 11-digit K today",
        [](const std::string& w) { return with_line(w, 30, "12345678901"); }},
-      {"DOOR.SYS", "negative minutes left",
-       [](const std::string& w) { return with_line(w, 19, "-1"); }},
-      {"DOOR.SYS", "minutes left past their field",
-       [](const std::string& w) { return with_line(w, 19, "32768"); }},
-      {"DOOR.SYS", "seconds left of letters",
-       [](const std::string& w) { return with_line(w, 18, "abc"); }},
+      {"DOOR.SYS", "time credit with a plus sign",
+       [](const std::string& w) { return with_line(w, 42, "+5"); }},
+      {"DOOR.SYS", "time credit past 32,767",
+       [](const std::string& w) { return with_line(w, 42, "32768"); }},
+      {"DOOR.SYS", "time credit below -32,768",
+       [](const std::string& w) { return with_line(w, 42, "-32769"); }},
+      {"DOOR.SYS", "empty time credit",
+       [](const std::string& w) { return with_line(w, 42, ""); }},
       {"DOOR.SYS", "K uploaded of letters",
        [](const std::string& w) { return with_line(w, 48, "abc"); }},
       {"DOOR.SYS", "K downloaded past its field",
@@ -790,6 +835,48 @@ TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
          }
          return text;
        }},
+      // Lines that must read as written.
+      {"DOOR.SYS", "another caller's name",
+       [](const std::string& w) { return with_line(w, 10, "ERIK SVENSSON"); },
+       "lines out of place"},
+      {"DOOR.SYS", "the name cut short",
+       [](const std::string& w) {
+         return with_line(w, 10, "Anna Maria Lindq");
+       },
+       "lines out of place"},
+      {"DOOR.SYS", "another system path",
+       [](const std::string& w) { return with_line(w, 33, "D:\\MAX"); },
+       "lines out of place"},
+      {"DOOR.SYS", "the second system path",
+       [](const std::string& w) { return with_line(w, 34, ""); },
+       "lines out of place"},
+      {"DOOR.SYS", "another sysop",
+       [](const std::string& w) { return with_line(w, 35, "Erik"); },
+       "lines out of place"},
+      {"DOOR.SYS", "a line taken out before the name",
+       [](const std::string& w) {
+         return w.substr(w.find("\r\n") + 2) + "0\r\n";
+       },
+       "lines out of place"},
+      {"CHAIN.TXT", "another caller's name",
+       [](const std::string& w) { return with_line(w, 3, "Erik Svensson"); },
+       "lines out of place"},
+      {"CHAIN.TXT", "another system path",
+       [](const std::string& w) { return with_line(w, 17, "D:\\MAX"); },
+       "lines out of place"},
+      {"CHAIN.TXT", "the second system path",
+       [](const std::string& w) { return with_line(w, 18, "D:\\MAX"); },
+       "lines out of place"},
+      {"CHAIN.TXT", "another system name",
+       [](const std::string& w) { return with_line(w, 22, "Other BBS"); },
+       "lines out of place"},
+      // A kit that reads the sysop's name into 15 bytes moves the lines
+      // after it down one: K uploaded would come from the log-on time.
+      {"CHAIN.TXT", "the sysop's name split over two lines",
+       [](const std::string& w) {
+         return with_line(w, 23, "Erik Johan Sand\r\nberg");
+       },
+       "lines out of place"},
       {"CHAIN.TXT", "28 lines",
        [](const std::string& w) { return first_lines(w, 28); }},
       {"CHAIN.TXT", "empty", [](const std::string&) { return std::string(); }},
@@ -799,8 +886,6 @@ TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
        [](const std::string& w) { return with_line(w, 11, "60 "); }},
       {"CHAIN.TXT", "level 65536",
        [](const std::string& w) { return with_line(w, 11, "65536"); }},
-      {"CHAIN.TXT", "negative seconds left",
-       [](const std::string& w) { return with_line(w, 16, "-1"); }},
       {"CHAIN.TXT", "empty K uploaded",
        [](const std::string& w) { return with_line(w, 26, ""); }},
       {"CHAIN.TXT", "an 11-digit K downloaded",
@@ -815,14 +900,31 @@ TEST(RunDropFiles, MalformedDoorFilesAreRefused) {
     ASSERT_EQ(h.run({"-q", "-i", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 0);
     auto& files = h.files.files;
     const std::string path = std::string("C:\\DOOR\\") + c.file;
-    files[path] = testing::bytes_of(c.door_file(text_of(files[path])));
-    // EXITINFO.BBS's change would show if the record were written.
+    const std::string other =
+        std::string("C:\\DOOR\\") +
+        (c.file == std::string("DOOR.SYS") ? "CHAIN.TXT" : "DOOR.SYS");
+    // A level change in the file left out would show in the class.
+    files[path] = testing::bytes_of(c.door_file(
+        with_line(text_of(files[path]),
+                  c.file == std::string("DOOR.SYS") ? 15 : 11, "20")));
+    const Bytes left_out = files[path];
+    // EXITINFO.BBS's change and the other file's are carried.
     put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
-    const auto before = files;
+    files[other] = testing::bytes_of(
+        with_line(text_of(files[other]),
+                  c.file == std::string("DOOR.SYS") ? 26 : 48, "3000"));
     EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", "-fDOOR.SYS,CHAIN.TXT"}), 1);
     EXPECT_EQ(h.err.text(),
-              "Error: " + path + " is not a complete door file\n");
-    EXPECT_EQ(files, before);
+              "Warning: " + path + " was not read back\n  " + c.reason + "\n");
+    LastUserRecord expected = sample_caller();
+    put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
+    put_u32le(expected.bytes, lu::kKilobytesUploadedAt, 3000);
+    EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
+    // Only the file left out stays, for the sysop to look at.
+    EXPECT_EQ(files[path], left_out);
+    EXPECT_EQ(files.count("C:\\DOOR\\EXITINFO.BBS"), 0u);
+    EXPECT_EQ(files.count(other), 0u);
+    EXPECT_EQ(files.count("C:\\DOOR\\DORINFO1.DEF"), 0u);
     EXPECT_EQ(h.files.open_handles(), 0u);
   }
 }

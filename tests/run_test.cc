@@ -41,6 +41,7 @@ const std::string kUsage =
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "               A name in lower case is written in lower case.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
+    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
 
 TEST(Run, CommandLineFailures) {

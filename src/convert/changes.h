@@ -13,20 +13,23 @@ namespace varnex {
 // The values of EXITINFO.BBS as the door left them. Its counters are 16
 // bits wide: the door saw only the low half of the record's.
 struct DoorChanges {
-  std::string user_name;  // control bytes blanked, for the status line
+  // The caller's name as its length byte gives it, bytes as they stand.
+  std::string user_name;
   std::uint16_t level = 0;
   std::int16_t minutes_on_line = 0;
-  std::uint16_t kilobytes_today = 0;
+  std::int16_t kilobytes_today = 0;  // signed, as Maximus keeps it
   std::uint16_t kilobytes_uploaded = 0;
-  std::uint16_t kilobytes_downloaded = 0;  // shown, never written back
+  std::uint16_t kilobytes_downloaded = 0;
 };
 
-// What a door changed in a text drop file it rewrites (DOOR.SYS,
-// CHAIN.TXT): a value is there only where the door's differs from what -i
-// wrote. Each is the field's new value, from the record as it was read.
+// What a door changed in a drop file it rewrites (DOOR.SYS, CHAIN.TXT,
+// SFDOORS.DAT, USERS.SYS): a value is there only where the door's differs
+// from what -i wrote. Each counter is the field's new value, from the
+// record as it was read.
 struct DoorFileChanges {
-  std::optional<std::uint16_t> level;        // through the class table
-  std::optional<std::int16_t> minutes_left;  // the field at 110
+  std::optional<std::uint16_t> level;  // through the class table
+  // Minutes the door gave (or, negative, took), for the field at 110.
+  std::optional<std::int16_t> time_credit;
   std::optional<std::int32_t> kilobytes_today;
   std::optional<std::uint32_t> kilobytes_uploaded;
   std::optional<std::uint32_t> kilobytes_downloaded;

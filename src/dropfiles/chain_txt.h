@@ -20,7 +20,8 @@
 //
 // Lines 12 and 13 are in the format's own order (one door kit reads them
 // the other way round). Door kits rewrite the file at exit with the door's
-// level (11), seconds left (16) and kilobytes (26, 28).
+// level (11), seconds left (16), kilobytes (26, 28) and files (27, 29);
+// all but the seconds are read back.
 #ifndef VARNEX_DROPFILES_CHAIN_TXT_H_
 #define VARNEX_DROPFILES_CHAIN_TXT_H_
 
@@ -36,9 +37,10 @@ namespace varnex {
 std::string chain_txt_text(const Caller& caller);
 
 // What the door changed in `text`, CHAIN.TXT as it left it, against what
-// chain_txt_text wrote for `before`. Fails with kDoorFileIncomplete, naming
-// `name`, for fewer than 29 lines or a line read that is not a number its
-// field can hold.
+// chain_txt_text wrote for `before`. Fails, naming `name`, with
+// kDoorFileOutOfPlace when line 3, 17, 18, 22 or 23 does not read as
+// written, and with kDoorFileIncomplete for fewer than 29 lines or a line
+// read that is not a number its field can hold.
 Status read_chain_txt(std::string_view text, const Caller& before,
                       std::string_view name, DoorFileChanges* changes);
 

@@ -3,15 +3,19 @@
 // record as it is now, and only a value the door changed becomes a change.
 //
 // Lines end in CR LF or LF, the last may lack its end, and lines past those
-// read are ignored. Only the lines read must be numbers: an optional "-"
-// and 1 to 10 digits, nothing else, within what the record's field holds
-// (a level from 0 to 65,535, a count or a time of at least 0).
+// read are ignored. Door kits rewrite names in capitals and shorten lines
+// nobody reads; a kit that moves lines (one that cuts a long name short)
+// would put one field's value in another's place, so the lines that hold
+// the names and the paths must read as -i wrote them, letters in either
+// case. Only the lines read must be numbers: an optional "-" and 1 to 10
+// digits, nothing else, within what the record's field holds.
 #ifndef VARNEX_DROPFILES_DOOR_FILE_READER_H_
 #define VARNEX_DROPFILES_DOOR_FILE_READER_H_
 
 #include <cstdint>
-#include <limits>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +25,23 @@
 #include "status.h"
 
 namespace varnex {
+
+// Whether each of `lines` (1-based) of the door's file reads as the line
+// -i wrote, the ASCII letters in either case. A line past the end of the
+// door's file is not judged: door kits also write shorter forms.
+bool lines_in_place(std::span<const std::string_view> door,
+                    std::span<const std::string_view> written,
+                    std::initializer_list<std::size_t> lines);
+
+// The door's new value for a counter of the record from `written`, the
+// line -i wrote, and `door`, the line as the door left it: none when the
+// door's reads as -i's did; otherwise carry_text_counter of `before`, the
+// record's value. Fails (none, `*valid` false) for a line that is no number
+// from 0 to `top`.
+std::optional<std::int64_t> changed_counter(std::string_view door,
+                                            std::string_view written,
+                                            std::int64_t before,
+                                            std::int64_t top, bool* valid);
 
 class DoorFileReader {
  public:
@@ -33,39 +54,32 @@ class DoorFileReader {
   // The number of lines of the door's file.
   std::size_t lines() const { return door_.size(); }
 
+  // Fails the file as out of place unless `lines` are in place.
+  void require_in_place(std::initializer_list<std::size_t> lines);
   // The security level on `line` (1-based).
   void level(std::size_t line, DoorFileChanges* changes);
-  // Minutes left on `line`: a change moves the record's minutes left by as
-  // many minutes. True when the door changed them.
-  bool minutes_left(std::size_t line, const Caller& before,
-                    DoorFileChanges* changes);
-  // Seconds left on `line`, taken as whole minutes, rounded down.
-  void seconds_left(std::size_t line, const Caller& before,
-                    DoorFileChanges* changes);
-  // A count on `line`, taken as it stands.
+  // Time credits in minutes on `line`: a whole number from -32,768 to
+  // 32,767 that, when it is not 0, is added to the minutes left.
+  void time_credit(std::size_t line, DoorFileChanges* changes);
+  // A counter on `line` of the record's field that holds `before` and at
+  // most `top`, through changed_counter.
   template <typename Count>
-  void count(std::size_t line, std::optional<Count>* field) {
-    if (const auto value =
-            changed(line, 0, std::numeric_limits<Count>::max())) {
-      *field = static_cast<Count>(*value);
-    }
+  void count(std::size_t line, std::int64_t before, std::optional<Count>* field,
+             std::int64_t top) {
+    if (!status_.ok()) return;
+    bool valid = true;
+    const auto value = changed_counter(door_[line - 1], written_[line - 1],
+                                       before, top, &valid);
+    if (!valid) status_ = failed(Failure::kDoorFileIncomplete, name_);
+    if (value) *field = static_cast<Count>(*value);
   }
 
-  // ok, or kDoorFileIncomplete when the file was short or a line read was
-  // no number its field holds.
+  // ok; kDoorFileOutOfPlace when a line that must stay in place moved;
+  // kDoorFileIncomplete when the file was short or a line read was no
+  // number its field holds.
   const Status& status() const { return status_; }
 
  private:
-  // The door's number on `line` when it is not what -i wrote; none when it
-  // is, or when the line is no number in [low, high] (then the status
-  // fails).
-  std::optional<std::int64_t> changed(std::size_t line, std::int64_t low,
-                                      std::int64_t high);
-  // The number -i wrote on `line`.
-  std::int64_t written_number(std::size_t line) const;
-  void set_minutes_left(const Caller& before, std::int64_t change,
-                        DoorFileChanges* changes);
-
   std::string written_text_;
   std::vector<std::string_view> door_;
   std::vector<std::string_view> written_;

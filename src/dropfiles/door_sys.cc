@@ -9,7 +9,16 @@ namespace {
 
 // The shortest form door kits take, and the lines of the long form read.
 constexpr std::size_t kShortFormLines = 31;
+constexpr std::size_t kTimeCreditLine = 42;
 constexpr std::size_t kKilobytesDownloadedLine = 49;
+// The lines that must read as written: the caller's name, the system path
+// (twice) and the sysop's name.
+constexpr std::size_t kNameLine = 10;
+constexpr std::size_t kSystemPathLine = 33;
+constexpr std::size_t kSysopNameLine = 35;
+// The largest value of the record's 32-bit counters.
+constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
+constexpr std::int64_t kMostSigned = 0x7FFFFFFF;
 
 std::string_view graphics(Video video) {
   switch (video) {
@@ -91,20 +100,28 @@ std::string door_sys_text(const Caller& caller) {
 Status read_door_sys(std::string_view text, const Caller& before,
                      std::string_view name, DoorFileChanges* changes) {
   DoorFileReader reader(text, door_sys_text(before), name, kShortFormLines);
+  reader.require_in_place(
+      {kNameLine, kSystemPathLine, kSystemPathLine + 1, kSysopNameLine});
   reader.level(15, changes);
-  // Line 19 is the door's minutes left; its seconds count only when the
-  // minutes are as they were.
-  if (!reader.minutes_left(19, before, changes)) {
-    reader.seconds_left(18, before, changes);
+  // Lines 18 and 19 are what the kit counted down while the door ran:
+  // Maximus charges the door's minutes by its own clock. What the door gave
+  // or took is line 42.
+  if (reader.lines() >= kTimeCreditLine) {
+    reader.time_credit(kTimeCreditLine, changes);
   }
   if (before.has_file_counts) {
-    reader.count(28, &changes->files_uploaded);
-    reader.count(29, &changes->files_downloaded);
+    reader.count(28, before.files_uploaded, &changes->files_uploaded,
+                 kMostUnsigned);
+    reader.count(29, before.files_downloaded, &changes->files_downloaded,
+                 kMostUnsigned);
   }
-  reader.count(30, &changes->kilobytes_today);
+  reader.count(30, before.kilobytes_today, &changes->kilobytes_today,
+               kMostSigned);
   if (reader.lines() >= kKilobytesDownloadedLine) {
-    reader.count(48, &changes->kilobytes_uploaded);
-    reader.count(49, &changes->kilobytes_downloaded);
+    reader.count(48, before.kilobytes_uploaded, &changes->kilobytes_uploaded,
+                 kMostUnsigned);
+    reader.count(49, before.kilobytes_downloaded,
+                 &changes->kilobytes_downloaded, kMostUnsigned);
   }
   return reader.status();
 }

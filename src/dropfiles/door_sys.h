@@ -30,7 +30,9 @@
 //                                          52  messages posted
 //
 // Door kits rewrite it when the door ends, with the door's values in lines
-// 15, 18 and 19, 28 to 30, 48 and 49.
+// 15, 18 and 19, 28 to 30, 42, 48 and 49; names in capitals, line 5 as "1"
+// on a local call. Read back are 15, 28 to 30 (counters), 42 (minutes the
+// door gave or took) and 48 and 49.
 #ifndef VARNEX_DROPFILES_DOOR_SYS_H_
 #define VARNEX_DROPFILES_DOOR_SYS_H_
 
@@ -47,8 +49,9 @@ std::string door_sys_text(const Caller& caller);
 
 // What the door changed in `text`, DOOR.SYS as it left it, against what
 // door_sys_text wrote for `before`, the caller of the record as it is.
-// Fails with kDoorFileIncomplete, naming `name`, for fewer than 31 lines or
-// a line read that is not a number its field can hold.
+// Fails, naming `name`, with kDoorFileOutOfPlace when line 10, 33, 34 or 35
+// does not read as written, and with kDoorFileIncomplete for fewer than 31
+// lines or a line read that is not a number its field can hold.
 Status read_door_sys(std::string_view text, const Caller& before,
                      std::string_view name, DoorFileChanges* changes);
 

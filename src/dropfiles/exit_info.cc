@@ -62,11 +62,11 @@ std::string exit_info_file(const Caller& caller) {
 DoorChanges read_exit_info(const ExitInfoRecord& record) {
   const auto& in = record.bytes;
   DoorChanges changes;
-  changes.user_name = blank_control_bytes(
-      get_zstring(in, ei::kUserNameAt + 1, ei::kUserNameMaxChars));
+  changes.user_name =
+      std::string(get_counted(in, ei::kUserNameAt, ei::kUserNameMaxChars));
   changes.level = get_u16le(in, ei::kSecurityLevelAt);
   changes.minutes_on_line = get_s16le(in, ei::kMinutesOnLineAt);
-  changes.kilobytes_today = get_u16le(in, ei::kKilobytesTodayAt);
+  changes.kilobytes_today = get_s16le(in, ei::kKilobytesTodayAt);
   changes.kilobytes_uploaded = get_u16le(in, ei::kKilobytesUploadedAt);
   changes.kilobytes_downloaded = get_u16le(in, ei::kKilobytesDownloadedAt);
   return changes;

@@ -100,9 +100,10 @@ ExitInfoRecord exit_info_record(const Caller& caller);
 // The same record as the bytes of EXITINFO.BBS.
 std::string exit_info_file(const Caller& caller);
 
-// What the door left in a record: its user name (the characters after the
-// length byte up to the first zero, at most 35; a door may leave a stale
-// length byte), level, minutes and counters.
+// What the door left in a record: its user name (as many characters as
+// its length byte says, at most 35: a door that writes a shorter name over
+// a longer one leaves the longer one's bytes behind it), level, minutes
+// and counters.
 DoorChanges read_exit_info(const ExitInfoRecord& record);
 
 }  // namespace varnex

@@ -32,17 +32,6 @@ std::uint32_t bytes_of_kilobytes(std::int64_t kilobytes) {
   return static_cast<std::uint32_t>(capped(kilobytes * 1024, kMostSigned32));
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uint16_t pcboard_day_number(std::uint16_t dos_date) {
@@ -109,8 +98,8 @@ Status read_users_sys(std::string_view bytes, const Caller& before,
   const ByteSpan was(reinterpret_cast<const std::uint8_t*>(written.data()),
                      written.size());
   // Door kits write names back in capitals.
-  if (!same_letters(get_zstring(in, us::kNameAt, us::kNameWidth),
-                    get_zstring(was, us::kNameAt, us::kNameWidth))) {
+  if (!same_ignoring_case(get_zstring(in, us::kNameAt, us::kNameWidth),
+                          get_zstring(was, us::kNameAt, us::kNameWidth))) {
     return ok_status();
   }
   const std::int16_t level = get_s16le(in, us::kLevelAt);

@@ -199,6 +199,19 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
+  // Judged as a destination is, so that a link nobody trusts never makes
+  // the run remove another file of the account's. A drop file holds the
+  // caller's data: a failed removal is tried again before it is reported.
+  bool remove(const std::string& path) override {
+    path_walk::Found destination;
+    if (!find_destination(host_path(path), &destination)) return false;
+    if (!destination.exists) return true;
+    const int directory = destination.directory.get();
+    const char* name = destination.name.c_str();
+    return remove(directory, name) || errno == ENOENT ||
+           remove(directory, name) || errno == ENOENT || failed();
+  }
+
   // A file that could not be removed stays listed, with its directory
   // open, for the signal handler.
   bool discard(TemporaryFile& temporary) override {

@@ -326,6 +326,18 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
+  // A drop file holds the caller's data: a failed removal is tried again
+  // before it is reported.
+  bool remove(const std::string& path) override {
+    std::string destination;
+    if (!find_destination(path, &destination)) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (DeleteFileA(destination.c_str())) return true;
+      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    }
+    return failed();
+  }
+
  private:
   // Finds the file that an output named `path` is written as (see
   // resolve). Fails unless that names nothing yet (a dangling link's target

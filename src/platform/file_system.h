@@ -70,6 +70,12 @@ class FileSystem {
   // Removes the closed temporary file; its destination is not touched.
   virtual bool discard(TemporaryFile& temporary) = 0;
 
+  // Removes the file that a file written as `path` would replace: the file
+  // of that name, or the one at the end of the links that would be
+  // followed; the links themselves stay. What create_temporary refuses to
+  // replace is refused here too. Nothing there is no failure.
+  virtual bool remove(const std::string& path) = 0;
+
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
 };

@@ -24,6 +24,7 @@ constexpr std::string_view kUsageText =
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "               A name in lower case is written in lower case.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
+    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
     "\n\n";
 
@@ -39,6 +40,10 @@ constexpr FailureMessage kMessages[] = {
     {Failure::kTaskNumberTooHigh,
      "Error: Task/Node Number must be less than 255\n", "", false, false, false,
      1},
+    {Failure::kBadTaskNumber, "Error: Bad task number ", "\n", true, false,
+     false, 1},
+    {Failure::kBadPortNumber, "Error: Bad port number ", "\n", true, false,
+     false, 1},
     {Failure::kNoDirection,
      "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
      "", false, false, false, 1},
@@ -61,14 +66,36 @@ constexpr FailureMessage kMessages[] = {
      "\nFor additional help, use Varnex /?\n", true, false, false, 1},
     {Failure::kBadConnectionHandle, "Error: Bad connection handle ", "\n", true,
      false, false, 1},
-    {Failure::kDoorFileIncomplete, "Error: ", " is not a complete door file\n",
-     true, false, false, 1},
+    {Failure::kDoorFileIncomplete, "Warning: ",
+     " was not read back\n  not a complete door file\n", true, false, false, 1},
+    {Failure::kDoorFileOutOfPlace, "Warning: ",
+     " was not read back\n  lines out of place\n", true, false, false, 1},
+    {Failure::kNotTheCaller, "Error: ", " belongs to %s, not to %s\n", true,
+     false, false, 1},
+    {Failure::kNotRemoved, "Error: Unable to remove ", "\n", true, false, true,
+     1},
+    {Failure::kWarned, "", "", false, false, false, 1},
     // The status of a failed write of the file whose old copy is left.
     {Failure::kOldFileNotRemoved, "Error: Unable to remove ", "\n", true, false,
      true, 1},
     {Failure::kOldDoorFileNotRemoved, "Error: Unable to remove ", "\n", true,
      false, true, 255},
 };
+
+// `after` with each "%s" replaced by the next of `names`, each shown as a
+// status line shows a name.
+void append_naming(std::string& text, std::string_view after,
+                   const std::vector<std::string>& names, TextShown shown) {
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < after.size(); ++at) {
+    if (after.substr(at, 2) == "%s" && next < names.size()) {
+      text.append(shown_name(names[next++], shown));
+      ++at;
+    } else {
+      text.push_back(after[at]);
+    }
+  }
+}
 
 const FailureMessage* find_message(Failure failure) {
   for (const FailureMessage& message : kMessages) {
@@ -94,7 +121,7 @@ void report_failure(const Status& status, OutputStream& err, TextShown shown) {
   std::string text(message->before);
   if (message->names_path) {
     text.append(shown_path(status.path, shown));
-    text.append(message->after);
+    append_naming(text, message->after, status.names, shown);
   }
   if (message->with_usage) text.append(kUsageText);
   if (message->from_system) {

@@ -15,10 +15,12 @@ namespace varnex {
 struct FailureMessage {
   Failure failure;
   std::string_view before;  // the words before the path, or all of them
-  std::string_view after;   // the words after the path
-  bool names_path;          // the message holds the Status's path
-  bool with_usage;          // the usage text follows the words
-  bool from_system;         // a reason line follows: "  " reason "\n"
+  // The words after the path; each "%s" stands for the next of the
+  // Status's names.
+  std::string_view after;
+  bool names_path;   // the message holds the Status's path
+  bool with_usage;   // the usage text follows the words
+  bool from_system;  // a reason line follows: "  " reason "\n"
   int exit_status;
   // The lines after the reason (or after the words when there is none):
   // the reason explains the line that names the file, so it comes first.

@@ -1,9 +1,11 @@
 #include "steps/run.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "byte_image.h"
 #include "command_line.h"
 #include "convert/door_changes.h"
 #include "convert/make_caller.h"
@@ -106,41 +108,51 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   return ok_status();
 }
 
-void report_changes(const DoorChanges& changes, bool maximus3,
-                    Reporter& reporter) {
-  if (maximus3) {
-    // Maximus 3's levels are 16-bit numbers with classes of their own.
-    reporter.status({"Security Level : ", decimal(changes.level), " - ",
-                     maximus3_class_name(changes.level), "\n"});
-  } else {
-    // The level is shown signed, as a door may have written it, and named
-    // by its band compared unsigned.
-    reporter.status(
-        {"Security Level : ", decimal(static_cast<std::int16_t>(changes.level)),
-         " - ", level_name(changes.level)});
+// The values the record holds now, as the -i status lines name them.
+void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
+                   const PrmConfig& config, const RunOptions& options,
+                   Reporter& reporter) {
+  const Caller stored = make_caller(record, config, options, LocalTime{});
+  if (stored.level_name) {
+    reporter.status({"Security Level : ", decimal(stored.level), " - ",
+                     *stored.level_name, "\n"});
   }
+  reporter.status({"Time Online    : ", decimal(stored.minutes_on_line), "\n"});
+  if (stored.minutes_left != minutes_left) {
+    reporter.status({"Time Left      : ", decimal(stored.minutes_left), "\n"});
+  }
+  reporter.status({"Downloads Today: ", decimal(stored.kilobytes_today), "\n"});
   reporter.status(
-      {"Time Online    : ", decimal(changes.minutes_on_line), "\n"});
+      {"Uploads        : ", decimal(stored.kilobytes_uploaded), "\n"});
   reporter.status(
-      {"Downloads Today: ", decimal(changes.kilobytes_today), "\n"});
-  reporter.status(
-      {"Uploads        : ", decimal(changes.kilobytes_uploaded), "\n"});
-  reporter.status(
-      {"DownloadsK     : ", decimal(changes.kilobytes_downloaded), "\n"});
+      {"DownloadsK     : ", decimal(stored.kilobytes_downloaded), "\n"});
+}
+
+// Whether EXITINFO.BBS's name is the one -i writes for the record's caller:
+// another caller's drop files, left in the directory, must not reach this
+// caller's record.
+Status check_caller(const DoorChanges& changes, const Caller& caller,
+                    const std::string& path) {
+  const std::string_view written = std::string_view(caller.exit_info.name)
+                                       .substr(0, exit_info::kUserNameMaxChars);
+  if (same_ignoring_case(changes.user_name, written)) return ok_status();
+  Status status = failed(Failure::kNotTheCaller, path);
+  // Shown as status lines show names.
+  status.names = {changes.user_name, caller.exit_info.name};
+  return status;
 }
 
 // What the door changed in the drop files -f named that are read back, in
-// the table's order, each against what -i writes for `record` as it is
-// now; a later file's change replaces an earlier one's.
-Status read_door_files(const RunOptions& options, const RunPaths& paths,
-                       const PrmConfig& config, const LastUserRecord& record,
+// the table's order, each against what -i writes for `before`; a later
+// file's change replaces an earlier one's. A file that cannot be opened
+// stops the run; one that is not as -i wrote it is reported, left out and
+// listed in `not_read_back`.
+Status read_door_files(const RunPaths& paths, const Caller& before,
                        RunEnvironment& env,
-                       std::vector<DoorFileChanges>* changes) {
-  std::optional<Caller> before;
+                       std::vector<DoorFileChanges>* changes,
+                       std::vector<std::string>* not_read_back) {
   for (const DropFilePath& file : paths.drop_files) {
     if (file.format->read == nullptr) continue;
-    // What -i wrote is compared on lines that never show the time.
-    if (!before) before = make_caller(record, config, options, LocalTime{});
     const std::string& path = file.path;
     std::vector<std::uint8_t> bytes;
     Status status = load_whole_file(env.files, path, &bytes);
@@ -149,11 +161,38 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     status = file.format->read(
         std::string_view(reinterpret_cast<const char*>(bytes.data()),
                          bytes.size()),
-        *before, path, &file_changes);
-    if (!status.ok()) return status;
-    changes->push_back(file_changes);
+        before, path, &file_changes);
+    if (status.ok()) {
+      changes->push_back(file_changes);
+    } else {
+      report_failure(status, env.err, text_shown(env.err, env.environment));
+      not_read_back->push_back(path);
+    }
   }
   return ok_status();
+}
+
+// The drop files of the run, once their changes are in the record: left in
+// the directory, the next -o (or a door run for the next caller) would
+// take them for its own. EXITINFO.BBS goes first, so that a second -o finds
+// nothing to carry back. Only files the run names are removed, never the
+// links to them, and never a file that was not read back.
+bool remove_drop_files(const RunPaths& paths,
+                       const std::vector<std::string>& not_read_back,
+                       RunEnvironment& env) {
+  bool all = true;
+  for (const DropFilePath& file : paths.drop_files) {
+    if (std::find(not_read_back.begin(), not_read_back.end(), file.path) !=
+        not_read_back.end()) {
+      continue;
+    }
+    if (!env.files.remove(file.path)) {
+      report_failure(failed(Failure::kNotRemoved, file.path, env.files.fault()),
+                     env.err, text_shown(env.err, env.environment));
+      all = false;
+    }
+  }
+  return all;
 }
 
 Status to_last_user(const RunOptions& options, const RunPaths& paths,
@@ -169,10 +208,14 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
   LastUserRecord record = last_user_from(contents);
-  std::vector<DoorFileChanges> file_changes;
-  status = read_door_files(options, paths, config, record, env, &file_changes);
+  // What -i wrote is compared on lines that never show the time.
+  const Caller before = make_caller(record, config, options, LocalTime{});
+  status = check_caller(changes, before, paths.exit_info);
   if (!status.ok()) return status;
-  report_changes(changes, record.is_maximus3, reporter);
+  std::vector<DoorFileChanges> file_changes;
+  std::vector<std::string> not_read_back;
+  status = read_door_files(paths, before, env, &file_changes, &not_read_back);
+  if (!status.ok()) return status;
   apply_door_changes(changes, record);
   for (const DoorFileChanges& later : file_changes) {
     apply_door_file_changes(later, record);
@@ -184,8 +227,12 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
                       NewFileAccess::kLikeExisting, Durability::kFlushed,
                       Failure::kFileNotOpened);
   if (!status.ok()) return status;
+  report_stored(record, before.minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
+  const bool removed =
+      options.keep_drop_files || remove_drop_files(paths, not_read_back, env);
+  if (!removed || !not_read_back.empty()) return failed(Failure::kWarned);
   return ok_status();
 }
 

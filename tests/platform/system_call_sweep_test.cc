@@ -239,10 +239,15 @@ class SystemCallSweep : public testing::ScratchTest {
 
   // Runs `args` once without a fault, then once per call and error with
   // that call failed, from the files `before`; `outputs` are the files the
-  // run writes, in order, and `reported` what it may report.
-  void sweep(const std::vector<std::string>& args, const Tree& before,
-             const std::vector<std::string>& outputs,
-             const std::vector<Reported>& reported) {
+  // run writes, in order, and `reported` what it may report. `removed` are
+  // the files an -o run removes once all is written, each with the words
+  // that say it could not be: such a file stays as it was, the rest is as
+  // the run without a fault left it.
+  void sweep(
+      const std::vector<std::string>& args, const Tree& before,
+      const std::vector<std::string>& outputs,
+      const std::vector<Reported>& reported,
+      const std::vector<std::pair<std::string, std::string>>& removed = {}) {
     restore(before);
     count_every_call();
     injection = {};
@@ -267,6 +272,18 @@ class SystemCallSweep : public testing::ScratchTest {
           EXPECT_EQ(result.err, "");
           EXPECT_EQ(result.out, clean.out);
           EXPECT_EQ(tree(), after);
+          continue;
+        }
+        const auto kept =
+            std::find_if(removed.begin(), removed.end(), [&](const auto& file) {
+              return result.err == file.second + reason_for(error);
+            });
+        if (kept != removed.end()) {
+          EXPECT_EQ(result.status, 1);
+          EXPECT_EQ(result.out, clean.out);
+          Tree expected = after;
+          expected[kept->first] = before.at(kept->first);
+          EXPECT_EQ(tree(), expected);
           continue;
         }
         const Reported* match = nullptr;
@@ -366,14 +383,21 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
   back.push_back("-fDOOR.SYS,CHAIN.TXT");
   const std::string record = shown("max") + "\\LASTUSER.BBS";
   const std::string door = shown("door");
-  sweep(back, tree(), {"max/LASTUSER.BBS"},
-        {
-            {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
-            {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
-            {"Error opening " + record + "\n", "", 1, 0},
-            {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
-            {"Error opening " + door + "\\CHAIN.TXT\n", "", 1, 0},
-        });
+  sweep(
+      back, tree(), {"max/LASTUSER.BBS"},
+      {
+          {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
+          {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
+          {"Error opening " + record + "\n", "", 1, 0},
+          {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
+          {"Error opening " + door + "\\CHAIN.TXT\n", "", 1, 0},
+      },
+      {{"door/EXITINFO.BBS",
+        "Error: Unable to remove " + door + "\\EXITINFO.BBS\n"},
+       {"door/DOOR.SYS", "Error: Unable to remove " + door + "\\DOOR.SYS\n"},
+       {"door/CHAIN.TXT", "Error: Unable to remove " + door + "\\CHAIN.TXT\n"},
+       {"door/DORINFO1.DEF",
+        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
 }
 
 // The old file, swapped out under the temporary name when the new one took

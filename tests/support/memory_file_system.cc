@@ -107,4 +107,15 @@ bool MemoryFileSystem::discard(TemporaryFile& temporary) {
   return files.erase(temporary.name) == 1 || fail(FileError::kNoSuchFile);
 }
 
+bool MemoryFileSystem::remove(const std::string& path) {
+  if (!step("remove " + path)) return false;
+  if (directories.count(path)) return fail(FileError::kIsDirectory);
+  if (read_only_directories.count(directory_of(path))) {
+    return fail(FileError::kPermissionDenied);
+  }
+  files.erase(path);
+  access.erase(path);
+  return true;
+}
+
 }  // namespace varnex::testing

@@ -45,6 +45,8 @@ class MemoryFileSystem : public FileSystem {
                         TemporaryFile* temporary) override;
   bool commit(TemporaryFile& temporary) override;
   bool discard(TemporaryFile& temporary) override;
+  // Removes the file of that path; a directory is refused.
+  bool remove(const std::string& path) override;
   FileFault fault() const override { return fault_; }
 
   // Handles still open.

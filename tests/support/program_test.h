@@ -70,6 +70,20 @@ inline std::string without_stamps(const std::string& out) {
   return std::regex_replace(out, stamp, "+ STAMP ");
 }
 
+// `text`, lines ending in CR LF, with line `line` (1-based) holding
+// `value`.
+inline std::string with_line(const std::string& text, std::size_t line,
+                             const std::string& value) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(0, start) + value + text.substr(text.find("\r\n", start));
+}
+
+// A record's bytes as the text a file of it holds.
+inline std::string record_text(const LastUserRecord& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+
 }  // namespace varnex::testing
 
 #endif  // VARNEX_TESTS_SUPPORT_PROGRAM_TEST_H_

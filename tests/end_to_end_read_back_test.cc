@@ -1,0 +1,419 @@
+// How -o carries a door's changes back, through the built program: once,
+// into the right caller's record, and with status lines that say what was
+// stored. Each run is the program as a batch file runs it, after a door
+// that rewrote its files as door kits do.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dropfiles/exit_info.h"
+#include "maximus/privilege.h"
+#include "sample_system.h"
+#include "support/process.h"
+#include "support/program_test.h"
+
+namespace varnex {
+namespace {
+
+namespace fs = std::filesystem;
+namespace lu = last_user;
+namespace ei = exit_info;
+using testing::ProcessResult;
+using testing::record_text;
+using testing::with_line;
+using testing::without_stamps;
+
+class ReadBackEndToEnd : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    lay_out_sample_system();
+  }
+
+  // EXITINFO.BBS with the 16-bit field at `at` holding `value`, as a door
+  // leaves it.
+  void put_exit_info(std::size_t at, std::uint16_t value) {
+    std::string bytes = read("door/EXITINFO.BBS");
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+    write("door/EXITINFO.BBS", bytes);
+  }
+};
+
+// Another caller, on another node or after the sample caller on this one.
+LastUserRecord other_caller() {
+  LastUserRecord record = sample_caller();
+  std::fill_n(record.bytes.begin() + lu::kUserNameAt, lu::kUserNameWidth, 0);
+  const std::string name = "Erik Svensson";
+  std::copy(name.begin(), name.end(), record.bytes.begin() + lu::kUserNameAt);
+  put_s16le(record.bytes, lu::kPrivilegeAt, privilege::kNormal);
+  return record;
+}
+
+// The status lines of an -o run for the sample caller: the values the
+// record holds after it.
+struct Shown {
+  const char* level = "60 - FAVORED";
+  int minutes_on_line = 13;
+  std::optional<int> minutes_left;  // only when the door changed them
+  long long today = 350;
+  long long uploaded = 2048;
+  long long downloaded = 70000;
+};
+
+Shown level_shown(const char* level) {
+  Shown shown;
+  shown.level = level;
+  return shown;
+}
+Shown minutes_left_shown(int minutes) {
+  Shown shown;
+  shown.minutes_left = minutes;
+  return shown;
+}
+Shown downloaded_shown(long long kilobytes) {
+  Shown shown;
+  shown.downloaded = kilobytes;
+  return shown;
+}
+
+std::string status_lines(const Shown& shown) {
+  std::string out =
+      "+ STAMP Updating File Data for Anna Maria Lindqvist\n"
+      "+ STAMP Security Level : " +
+      std::string(shown.level) + "\n" +
+      "+ STAMP Time Online    : " + std::to_string(shown.minutes_on_line) +
+      "\n";
+  if (shown.minutes_left) {
+    out += "+ STAMP Time Left      : " + std::to_string(*shown.minutes_left) +
+           "\n";
+  }
+  out += "+ STAMP Downloads Today: " + std::to_string(shown.today) + "\n" +
+         "+ STAMP Uploads        : " + std::to_string(shown.uploaded) + "\n" +
+         "+ STAMP DownloadsK     : " + std::to_string(shown.downloaded) + "\n" +
+         "+ STAMP Successfully updated LASTUSER.BBS\n\n";
+  return out;
+}
+
+// A door that raised the level in DOOR.SYS, and -o run again and again: the
+// first run carries the change and removes the drop files, so that the
+// next finds nothing to carry and leaves the record as the first left it.
+TEST_F(ReadBackEndToEnd, RepeatedRunsCarryTheChangeOnce) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  write("door/DOOR.SYS", with_line(read("door/DOOR.SYS"), 15, "70"));
+  const ProcessResult first = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err, "");
+  Shown shown;
+  shown.level = "70 - EXTRA";
+  EXPECT_EQ(without_stamps(first.out), status_lines(shown));
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kExtra);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
+  for (int again = 0; again < 2; ++again) {
+    SCOPED_TRACE(again);
+    const ProcessResult repeated = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+    EXPECT_EQ(repeated.status, 1);
+    EXPECT_EQ(
+        repeated.err,
+        "Error opening door\\EXITINFO.BBS\n  No such file or directory\n");
+    EXPECT_EQ(repeated.out, "");
+    EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  }
+}
+
+// Drop files that are not this caller's: EXITINFO.BBS decides, by the
+// name that -i wrote in it; nothing is written and nothing removed.
+TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
+  static const struct {
+    const char* what;
+    std::vector<std::string> before_door;  // the -i run
+    std::vector<std::string> after_door;   // the -o run
+    const char* record;                    // the file -o would write
+  } cases[] = {
+      {"-i for task 2, -o for task 3",
+       {"-q", "-i", "-n2", "-ddoor", "-fDOOR.SYS"},
+       {"-o", "-n3", "-ddoor", "-fDOOR.SYS"},
+       "max/LASTUS03.BBS"},
+      // The next caller on the node, whose -i never ran.
+      {"-o without its -i",
+       {"-q", "-i", "-ddoor", "-fDOOR.SYS"},
+       {"-o", "-ddoor", "-fDOOR.SYS"},
+       "max/LASTUSER.BBS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out_sample_system();
+    write("max/LASTUS02.BBS", file_bytes(sample_caller()));
+    write("max/LASTUS03.BBS", file_bytes(other_caller()));
+    ASSERT_EQ(varnex(c.before_door).status, 0);
+    // The door demoted its caller.
+    write("door/DOOR.SYS", with_line(read("door/DOOR.SYS"), 15, "20"));
+    put_exit_info(ei::kSecurityLevelAt, 20);
+    write("max/LASTUSER.BBS", file_bytes(other_caller()));
+    const std::vector<std::string> drop_files = entries("door");
+    const ProcessResult result = varnex(c.after_door);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "Error: door\\EXITINFO.BBS belongs to Anna Maria Lindqvist, not "
+              "to Erik Svensson\n");
+    EXPECT_EQ(without_stamps(result.out),
+              "+ STAMP Updating File Data for Anna Maria Lindqvist\n");
+    EXPECT_EQ(read(c.record), record_text(other_caller()));
+    EXPECT_EQ(entries("door"), drop_files);
+  }
+}
+
+// This caller's EXITINFO.BBS beside the DOOR.SYS of the caller before: the
+// door file is not read back, and says so; EXITINFO.BBS's changes are
+// carried, and the stale file stays for the sysop to look at.
+TEST_F(ReadBackEndToEnd, AStaleDoorFileIsLeftOutAndKept) {
+  write("max/LASTUS03.BBS", file_bytes(other_caller()));
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  const std::string stale = with_line(read("door/DOOR.SYS"), 15, "20");
+  ASSERT_EQ(varnex({"-q", "-i", "-n3", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  write("door/DOOR.SYS", stale);
+  put_exit_info(ei::kMinutesOnLineAt, 30);
+  const ProcessResult result =
+      varnex({"-q", "-o", "-n3", "-ddoor", "-fDOOR.SYS"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Warning: door\\DOOR.SYS was not read back\n"
+            "  lines out of place\n");
+  LastUserRecord expected = other_caller();
+  put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
+  EXPECT_EQ(read("max/LASTUS03.BBS"), record_text(expected));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{"DOOR.SYS"});
+  EXPECT_EQ(read("door/DOOR.SYS"), stale);
+}
+
+// DOOR.SYS as door kits rewrite it: the time they counted down is no
+// change, line 42 is; 16-bit doors give back the low half of a counter.
+TEST_F(ReadBackEndToEnd, DoorSysTimeAndCounters) {
+  static const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, const char*>> lines;
+    std::int16_t minutes_left;  // the field at 110 after the run
+    Privilege privilege;
+    std::uint32_t downloaded;
+    Shown shown;
+  } cases[] = {
+      // After 125 s in a door that changed nothing.
+      {"the 125-second door",
+       {{18, "2700"}, {19, "45"}},
+       47,
+       privilege::kFavored,
+       70000,
+       {}},
+      {"negative time left, and a new level",
+       {{18, "4294967056"}, {19, "-4"}, {15, "50"}},
+       47,
+       privilege::kPrivil,
+       70000,
+       level_shown("50 - PRIVIL")},
+      {"ten minutes given",
+       {{19, "45"}, {42, "10"}},
+       57,
+       privilege::kFavored,
+       70000,
+       minutes_left_shown(57)},
+      {"an hour taken",
+       {{42, "-60"}},
+       -13,
+       privilege::kFavored,
+       70000,
+       minutes_left_shown(-13)},
+      {"most time given",
+       {{42, "32767"}},
+       32767,
+       privilege::kFavored,
+       70000,
+       minutes_left_shown(32767)},
+      // 70,000 K in 16 bits is 4,464.
+      {"a 16-bit door that left the downloads",
+       {{49, "4464"}},
+       47,
+       privilege::kFavored,
+       70000,
+       {}},
+      {"a 16-bit door that added 100 K",
+       {{49, "4564"}},
+       47,
+       privilege::kFavored,
+       70100,
+       downloaded_shown(70100)},
+      {"a door that counted 90,000 K",
+       {{49, "90000"}},
+       47,
+       privilege::kFavored,
+       90000,
+       downloaded_shown(90000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out_sample_system();
+    ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+    std::string door_sys = read("door/DOOR.SYS");
+    for (const auto& [line, value] : c.lines) {
+      door_sys = with_line(door_sys, line, value);
+    }
+    write("door/DOOR.SYS", door_sys);
+    const ProcessResult result = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(without_stamps(result.out), status_lines(c.shown));
+    LastUserRecord expected = sample_caller();
+    put_s16le(expected.bytes, lu::kMinutesLeftAt, c.minutes_left);
+    put_s16le(expected.bytes, lu::kPrivilegeAt, c.privilege);
+    put_u32le(expected.bytes, lu::kKilobytesDownloadedAt, c.downloaded);
+    EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  }
+}
+
+// EXITINFO.BBS's kilobytes today is signed: the door's change is the
+// 16-bit difference from what -i wrote. Its kilobytes downloaded are
+// carried as the uploads are.
+TEST_F(ReadBackEndToEnd, ExitInfoKilobytes) {
+  static const struct {
+    const char* what;
+    std::int32_t today_before;
+    std::uint16_t today_from_door;  // the 16-bit pattern the door wrote
+    std::int32_t today_after;
+    std::uint16_t downloaded_from_door;
+    std::uint32_t downloaded_after;
+  } cases[] = {
+      {"400 K given back", 350, static_cast<std::uint16_t>(-50), -50, 4464,
+       70000},
+      // 40,000 is written as -25,536.
+      {"100 K more of 40,000", 40000, static_cast<std::uint16_t>(-25436), 40100,
+       4464, 70000},
+      // 70,000 is written as 4,464.
+      {"100 K more of 70,000", 70000, 4564, 70100, 4564, 70100},
+      {"downloads lowered", 350, 350, 350, 4000, 69536},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out_sample_system();
+    LastUserRecord caller = sample_caller();
+    put_s32le(caller.bytes, lu::kKilobytesTodayAt, c.today_before);
+    write("max/LASTUSER.BBS", file_bytes(caller));
+    ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+    put_exit_info(ei::kKilobytesTodayAt, c.today_from_door);
+    put_exit_info(ei::kKilobytesDownloadedAt, c.downloaded_from_door);
+    const ProcessResult result = varnex({"-o", "-ddoor"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    Shown shown;
+    shown.today = c.today_after;
+    shown.downloaded = c.downloaded_after;
+    EXPECT_EQ(without_stamps(result.out), status_lines(shown));
+    put_s32le(caller.bytes, lu::kKilobytesTodayAt, c.today_after);
+    put_u32le(caller.bytes, lu::kKilobytesDownloadedAt, c.downloaded_after);
+    EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(caller));
+  }
+}
+
+// Files that cannot be read back beside a changed EXITINFO.BBS: each is
+// named with its reason and kept; EXITINFO.BBS's changes are carried; the
+// status is 1.
+TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
+  static const struct {
+    const char* what;
+    const char* file;
+    std::string (*door_file)(const std::string& written);
+    const char* err;
+  } cases[] = {
+      // A kit that reads the sysop's name (Erik Johan Sandberg) into 15
+      // bytes writes the rest on a line of its own: K uploaded would be
+      // read from the seconds on line (780), K downloaded from the files
+      // uploaded (0).
+      {"CHAIN.TXT with its lines moved", "CHAIN.TXT",
+       [](const std::string& w) {
+         return with_line(w, 23, "Erik Johan San\r\ndberg");
+       },
+       "Warning: door\\CHAIN.TXT was not read back\n  lines out of place\n"},
+      {"DOOR.SYS with letters for the level", "DOOR.SYS",
+       [](const std::string& w) { return with_line(w, 15, "abc"); },
+       "Warning: door\\DOOR.SYS was not read back\n"
+       "  not a complete door file\n"},
+      {"DOOR.SYS cut short", "DOOR.SYS",
+       [](const std::string& w) { return w.substr(0, w.size() / 4); },
+       "Warning: door\\DOOR.SYS was not read back\n"
+       "  not a complete door file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_out_sample_system();
+    const std::string named = std::string("-f") + c.file;
+    ASSERT_EQ(varnex({"-q", "-i", "-ddoor", named}).status, 0);
+    const std::string path = std::string("door/") + c.file;
+    const std::string left = c.door_file(read(path));
+    write(path, left);
+    put_exit_info(ei::kSecurityLevelAt, 80);
+    put_exit_info(ei::kMinutesOnLineAt, 30);
+    const ProcessResult result = varnex({"-o", "-ddoor", named});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    Shown shown;
+    shown.level = "80 - CLERK";
+    shown.minutes_on_line = 30;
+    EXPECT_EQ(without_stamps(result.out), status_lines(shown));
+    LastUserRecord expected = sample_caller();
+    put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kClerk);
+    put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
+    EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+    EXPECT_EQ(entries("door"), std::vector<std::string>{c.file});
+    EXPECT_EQ(read(path), left);
+  }
+}
+
+// -o removes the drop files the run names, through the sysop's links, and
+// nothing else; -k keeps them all.
+TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
+  fs::create_directories(dir_ / "shared");
+  // The sysop's links: a lower-case name for a door kit, and DOOR.SYS kept
+  // in another directory.
+  ASSERT_EQ(::symlink("EXITINFO.BBS", (dir_ / "door/exitinfo.bbs").c_str()), 0);
+  ASSERT_EQ(::symlink("../shared/DOOR.SYS", (dir_ / "door/DOOR.SYS").c_str()),
+            0);
+  write("door/NOTES.TXT", "the sysop's\r\n");
+  write("door/DOOR32.SYS", "not named by this run\r\n");
+  const std::vector<std::string> args = {"-q", "-ddoor", "-fDOOR.SYS",
+                                         "-fCHAIN.TXT"};
+  std::vector<std::string> to_exit_info = args;
+  to_exit_info.push_back("-i");
+  ASSERT_EQ(varnex(to_exit_info).status, 0);
+  ASSERT_TRUE(fs::is_regular_file(dir_ / "shared/DOOR.SYS"));
+  const std::vector<std::string> all = {
+      "CHAIN.TXT",    "DOOR.SYS",  "DOOR32.SYS",  "DORINFO1.DEF",
+      "EXITINFO.BBS", "NOTES.TXT", "exitinfo.bbs"};
+  EXPECT_EQ(entries("door"), all);
+
+  std::vector<std::string> kept = args;
+  kept.insert(kept.end(), {"-o", "-k"});
+  EXPECT_EQ(varnex(kept).status, 0);
+  EXPECT_EQ(entries("door"), all);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "shared/DOOR.SYS"));
+
+  std::vector<std::string> removed = args;
+  removed.push_back("-o");
+  const ProcessResult result = varnex(removed);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DOOR.SYS", "DOOR32.SYS", "NOTES.TXT",
+                                      "exitinfo.bbs"}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "door/DOOR.SYS"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "door/exitinfo.bbs"));
+  EXPECT_FALSE(fs::exists(dir_ / "shared/DOOR.SYS"));
+  EXPECT_EQ(read("door/NOTES.TXT"), "the sysop's\r\n");
+}
+
+}  // namespace
+}  // namespace varnex
