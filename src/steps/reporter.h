@@ -37,6 +37,10 @@ class Reporter {
   // (the last one ends the line).
   void status(std::initializer_list<std::string_view> parts);
 
+  // Whether no status line is written (-q): what only builds lines for
+  // them can be skipped.
+  bool quiet() const { return quiet_; }
+
   // A name from a record, or a path, as a part of a status line (nothing
   // under -q, where no line is written).
   std::string name(std::string_view text) const {

@@ -62,6 +62,7 @@ ByteSpan bytes_of(std::string_view text) {
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
+  if (reporter.quiet()) return;  // the numbers would be formatted for nothing
   reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
   if (caller.level_name) {
     reporter.status({"Security Level : ", decimal(caller.level), " - ",
@@ -112,6 +113,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
 void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
                    const PrmConfig& config, const RunOptions& options,
                    Reporter& reporter) {
+  // The caller is made again only to be shown.
+  if (reporter.quiet()) return;
   const Caller stored = make_caller(record, config, options, LocalTime{});
   if (stored.level_name) {
     reporter.status({"Security Level : ", decimal(stored.level), " - ",
