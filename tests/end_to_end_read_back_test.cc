@@ -415,5 +415,41 @@ TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
   EXPECT_EQ(read("door/NOTES.TXT"), "the sysop's\r\n");
 }
 
+// A drop file that cannot be removed is named with its reason once the
+// record is written, and the run ends with status 1.
+TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+  put_exit_info(ei::kMinutesOnLineAt, 30);
+  // The program runs as an ordinary user, who may read and write the files
+  // but not remove them from the drop directory.
+  constexpr fs::perms kEveryone =
+      fs::perms::others_read | fs::perms::others_write | fs::perms::group_read |
+      fs::perms::group_write;
+  for (const char* file :
+       {"door/EXITINFO.BBS", "door/DORINFO1.DEF", "max/LASTUSER.BBS"}) {
+    fs::permissions(dir_ / file, kEveryone, fs::perm_options::add);
+  }
+  fs::permissions(dir_ / "max", fs::perms::others_all | fs::perms::group_all,
+                  fs::perm_options::add);
+  fs::permissions(
+      dir_ / "door",
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
+  testing::ProcessOptions unprivileged;
+  unprivileged.as_unprivileged_user = true;
+  const ProcessResult result = varnex({"-q", "-o", "-ddoor"}, unprivileged);
+  fs::permissions(dir_ / "door", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.err,
+      "Error: Unable to remove door\\EXITINFO.BBS\n  Permission denied\n"
+      "Error: Unable to remove door\\DORINFO1.DEF\n  Permission denied\n");
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+}
+
 }  // namespace
 }  // namespace varnex

@@ -532,6 +532,12 @@ TEST(RunDropFiles, SfdoorsDatChangeReachesItsFieldAlone) {
       {"K today 500", 28, "500", kilobytes_today<500>},
       {"K uploaded 3000", 29, "3000", kilobytes_uploaded<3000>},
       {"K downloaded 80000", 30, "80000", kilobytes_downloaded<80000>},
+      // 70,000 K in 16 bits is 4,464.
+      {"K downloaded, low 16 bits", 30, "4464", nullptr},
+      {"K downloaded, low 16 bits and 100", 30, "4564",
+       kilobytes_downloaded<70100>},
+      {"name in capitals", 2, "ANNA MARIA LINDQVIST", nullptr},
+      {"first name in capitals", 4, "ANNA", nullptr},
       // Lines nobody reads back may hold anything.
       {"node", 24, "x", nullptr},
       {"home phone", 31, "", nullptr},
@@ -591,6 +597,7 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
     const char* named;
     const char* what;
     Bytes (*door_file)(const Bytes& written);
+    const char* reason = "not a complete door file";
   } cases[] = {
       {"SFDOORS.DAT", "-fSFDOORS.DAT", "31 lines",
        [](const Bytes& w) {
@@ -604,6 +611,16 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 28, "abc"));
        }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another caller's name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 2, "Erik Svensson"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another system path",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 9, "D:\\MAX"));
+       },
+       "lines out of place"},
       {"SFDOORS.DAT", "-fSFDOORS.DAT", "K downloaded past its field",
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
@@ -644,9 +661,8 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
     // EXITINFO.BBS's change is carried all the same.
     put_s16le(files["C:\\DOOR\\EXITINFO.BBS"], ei::kMinutesOnLineAt, 99);
     EXPECT_EQ(h.run({"-q", "-o", "-dC:\\DOOR", c.named}), 1);
-    EXPECT_EQ(h.err.text(), "Warning: " + path +
-                                " was not read back\n"
-                                "  not a complete door file\n");
+    EXPECT_EQ(h.err.text(),
+              "Warning: " + path + " was not read back\n  " + c.reason + "\n");
     LastUserRecord expected = sample_caller();
     put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
     EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));

@@ -54,23 +54,14 @@ std::string chain_txt_text(const Caller& caller) {
 
 Status read_chain_txt(std::string_view text, const Caller& before,
                       std::string_view name, DoorFileChanges* changes) {
-  constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
   DoorFileReader reader(text, chain_txt_text(before), name, kLinesRead);
   // The caller's name, the system path (twice), the system's and the
   // sysop's names.
   reader.require_in_place({3, 17, 18, 22, 23});
   reader.level(11, changes);
   // Line 16, the seconds the kit counted down, is not what the door gave.
-  reader.count(26, before.kilobytes_uploaded, &changes->kilobytes_uploaded,
-               kMostUnsigned);
-  reader.count(28, before.kilobytes_downloaded, &changes->kilobytes_downloaded,
-               kMostUnsigned);
-  if (before.has_file_counts) {
-    reader.count(27, before.files_uploaded, &changes->files_uploaded,
-                 kMostUnsigned);
-    reader.count(29, before.files_downloaded, &changes->files_downloaded,
-                 kMostUnsigned);
-  }
+  //                 K today, K up, K down, files up, files down
+  reader.counters({0, 26, 28, 27, 29}, before, changes);
   return reader.status();
 }
 

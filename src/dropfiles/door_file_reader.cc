@@ -52,6 +52,33 @@ void DoorFileReader::require_in_place(
   }
 }
 
+void DoorFileReader::counters(const CounterLines& lines, const Caller& before,
+                              DoorFileChanges* changes) {
+  constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
+  constexpr std::int64_t kMostSigned = 0x7FFFFFFF;  // kilobytes today
+  if (lines.kilobytes_today != 0) {
+    count(lines.kilobytes_today, before.kilobytes_today,
+          &changes->kilobytes_today, kMostSigned);
+  }
+  if (lines.kilobytes_uploaded != 0) {
+    count(lines.kilobytes_uploaded, before.kilobytes_uploaded,
+          &changes->kilobytes_uploaded, kMostUnsigned);
+  }
+  if (lines.kilobytes_downloaded != 0) {
+    count(lines.kilobytes_downloaded, before.kilobytes_downloaded,
+          &changes->kilobytes_downloaded, kMostUnsigned);
+  }
+  if (!before.has_file_counts) return;
+  if (lines.files_uploaded != 0) {
+    count(lines.files_uploaded, before.files_uploaded, &changes->files_uploaded,
+          kMostUnsigned);
+  }
+  if (lines.files_downloaded != 0) {
+    count(lines.files_downloaded, before.files_downloaded,
+          &changes->files_downloaded, kMostUnsigned);
+  }
+}
+
 void DoorFileReader::level(std::size_t line, DoorFileChanges* changes) {
   // A level is no counter: 16 bits in every record, taken as it stands.
   if (!status_.ok()) return;

@@ -43,6 +43,16 @@ std::optional<std::int64_t> changed_counter(std::string_view door,
                                             std::int64_t before,
                                             std::int64_t top, bool* valid);
 
+// The lines a text door file holds the record's counters on, 1-based; 0
+// for a counter the file does not hold.
+struct CounterLines {
+  std::size_t kilobytes_today;
+  std::size_t kilobytes_uploaded;
+  std::size_t kilobytes_downloaded;
+  std::size_t files_uploaded;  // read only from records that keep them
+  std::size_t files_downloaded;
+};
+
 class DoorFileReader {
  public:
   // `door_text` is the file as the door left it, `written` the text -i
@@ -61,6 +71,10 @@ class DoorFileReader {
   // Time credits in minutes on `line`: a whole number from -32,768 to
   // 32,767 that, when it is not 0, is added to the minutes left.
   void time_credit(std::size_t line, DoorFileChanges* changes);
+  // Every counter `lines` names, each through changed_counter from the
+  // record's value in `before`.
+  void counters(const CounterLines& lines, const Caller& before,
+                DoorFileChanges* changes);
   // A counter on `line` of the record's field that holds `before` and at
   // most `top`, through changed_counter.
   template <typename Count>

@@ -16,9 +16,6 @@ constexpr std::size_t kKilobytesDownloadedLine = 49;
 constexpr std::size_t kNameLine = 10;
 constexpr std::size_t kSystemPathLine = 33;
 constexpr std::size_t kSysopNameLine = 35;
-// The largest value of the record's 32-bit counters.
-constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
-constexpr std::int64_t kMostSigned = 0x7FFFFFFF;
 
 std::string_view graphics(Video video) {
   switch (video) {
@@ -109,20 +106,11 @@ Status read_door_sys(std::string_view text, const Caller& before,
   if (reader.lines() >= kTimeCreditLine) {
     reader.time_credit(kTimeCreditLine, changes);
   }
-  if (before.has_file_counts) {
-    reader.count(28, before.files_uploaded, &changes->files_uploaded,
-                 kMostUnsigned);
-    reader.count(29, before.files_downloaded, &changes->files_downloaded,
-                 kMostUnsigned);
-  }
-  reader.count(30, before.kilobytes_today, &changes->kilobytes_today,
-               kMostSigned);
-  if (reader.lines() >= kKilobytesDownloadedLine) {
-    reader.count(48, before.kilobytes_uploaded, &changes->kilobytes_uploaded,
-                 kMostUnsigned);
-    reader.count(49, before.kilobytes_downloaded,
-                 &changes->kilobytes_downloaded, kMostUnsigned);
-  }
+  // Lines 48 and 49 are read only from the long form.
+  const bool long_form = reader.lines() >= kKilobytesDownloadedLine;
+  //                 K today, K up, K down, files up, files down
+  reader.counters({30, long_form ? 48u : 0u, long_form ? 49u : 0u, 28, 29},
+                  before, changes);
   return reader.status();
 }
 

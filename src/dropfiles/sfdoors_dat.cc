@@ -51,24 +51,12 @@ std::string sfdoors_dat_text(const Caller& caller) {
 
 Status read_sfdoors_dat(std::string_view text, const Caller& before,
                         std::string_view name, DoorFileChanges* changes) {
-  constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
-  constexpr std::int64_t kMostSigned = 0x7FFFFFFF;
   DoorFileReader reader(text, sfdoors_dat_text(before), name, kLines);
   // The caller's name, first name and the system path.
   reader.require_in_place({2, 4, 9});
   reader.level(11, changes);
-  if (before.has_file_counts) {
-    reader.count(12, before.files_uploaded, &changes->files_uploaded,
-                 kMostUnsigned);
-    reader.count(13, before.files_downloaded, &changes->files_downloaded,
-                 kMostUnsigned);
-  }
-  reader.count(28, before.kilobytes_today, &changes->kilobytes_today,
-               kMostSigned);
-  reader.count(29, before.kilobytes_uploaded, &changes->kilobytes_uploaded,
-               kMostUnsigned);
-  reader.count(30, before.kilobytes_downloaded, &changes->kilobytes_downloaded,
-               kMostUnsigned);
+  //                 K today, K up, K down, files up, files down
+  reader.counters({28, 29, 30, 12, 13}, before, changes);
   return reader.status();
 }
 

@@ -37,10 +37,6 @@ class Reporter {
   // (the last one ends the line).
   void status(std::initializer_list<std::string_view> parts);
 
-  // Whether no status line is written (-q): what only builds lines for
-  // them can be skipped.
-  bool quiet() const { return quiet_; }
-
   // A name from a record, or a path, as a part of a status line (nothing
   // under -q, where no line is written).
   std::string name(std::string_view text) const {
@@ -49,6 +45,9 @@ class Reporter {
   std::string path(std::string_view text) const {
     return quiet_ ? std::string() : shown_path(text, shown_);
   }
+
+  // Whether no status line is written (-q).
+  bool quiet() const { return quiet_; }
 
  private:
   OutputStream& out_;

@@ -24,6 +24,8 @@
 namespace varnex {
 namespace {
 
+namespace lu = last_user;
+
 // The time of the run for the caller, read only when a file shows it (in
 // a time zone that may have to be loaded).
 LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
@@ -113,7 +115,7 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
 void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
                    const PrmConfig& config, const RunOptions& options,
                    Reporter& reporter) {
-  // The caller is made again only to be shown.
+  // Under -q nothing is shown, and the caller is not built for it.
   if (reporter.quiet()) return;
   const Caller stored = make_caller(record, config, options, LocalTime{});
   if (stored.level_name) {
@@ -134,14 +136,16 @@ void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
 // Whether EXITINFO.BBS's name is the one -i writes for the record's caller:
 // another caller's drop files, left in the directory, must not reach this
 // caller's record.
-Status check_caller(const DoorChanges& changes, const Caller& caller,
+Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
                     const std::string& path) {
-  const std::string_view written = std::string_view(caller.exit_info.name)
-                                       .substr(0, exit_info::kUserNameMaxChars);
-  if (same_ignoring_case(changes.user_name, written)) return ok_status();
+  const std::string_view name = lu_user_name(record);
+  if (same_ignoring_case(changes.user_name,
+                         name.substr(0, exit_info::kUserNameMaxChars))) {
+    return ok_status();
+  }
   Status status = failed(Failure::kNotTheCaller, path);
   // Shown as status lines show names.
-  status.names = {changes.user_name, caller.exit_info.name};
+  status.names = {changes.user_name, std::string(name)};
   return status;
 }
 
@@ -150,12 +154,16 @@ Status check_caller(const DoorChanges& changes, const Caller& caller,
 // file's change replaces an earlier one's. A file that cannot be opened
 // stops the run; one that is not as -i wrote it is reported, left out and
 // listed in `not_read_back`.
-Status read_door_files(const RunPaths& paths, const Caller& before,
+Status read_door_files(const RunOptions& options, const RunPaths& paths,
+                       const PrmConfig& config, const LastUserRecord& record,
                        RunEnvironment& env,
                        std::vector<DoorFileChanges>* changes,
                        std::vector<std::string>* not_read_back) {
+  std::optional<Caller> before;
   for (const DropFilePath& file : paths.drop_files) {
     if (file.format->read == nullptr) continue;
+    // What -i wrote is compared on lines that never show the time.
+    if (!before) before = make_caller(record, config, options, LocalTime{});
     const std::string& path = file.path;
     std::vector<std::uint8_t> bytes;
     Status status = load_whole_file(env.files, path, &bytes);
@@ -164,7 +172,7 @@ Status read_door_files(const RunPaths& paths, const Caller& before,
     status = file.format->read(
         std::string_view(reinterpret_cast<const char*>(bytes.data()),
                          bytes.size()),
-        before, path, &file_changes);
+        *before, path, &file_changes);
     if (status.ok()) {
       changes->push_back(file_changes);
     } else {
@@ -211,13 +219,13 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
   LastUserRecord record = last_user_from(contents);
-  // What -i wrote is compared on lines that never show the time.
-  const Caller before = make_caller(record, config, options, LocalTime{});
-  status = check_caller(changes, before, paths.exit_info);
+  status = check_caller(changes, record, paths.exit_info);
   if (!status.ok()) return status;
+  const std::int16_t minutes_left = get_s16le(record.bytes, lu::kMinutesLeftAt);
   std::vector<DoorFileChanges> file_changes;
   std::vector<std::string> not_read_back;
-  status = read_door_files(paths, before, env, &file_changes, &not_read_back);
+  status = read_door_files(options, paths, config, record, env, &file_changes,
+                           &not_read_back);
   if (!status.ok()) return status;
   apply_door_changes(changes, record);
   for (const DoorFileChanges& later : file_changes) {
@@ -230,7 +238,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
                       NewFileAccess::kLikeExisting, Durability::kFlushed,
                       Failure::kFileNotOpened);
   if (!status.ok()) return status;
-  report_stored(record, before.minutes_left, config, options, reporter);
+  report_stored(record, minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
   const bool removed =
