@@ -256,6 +256,24 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
                                       "tribbs.sys", "users.sys"}));
 }
 
+// A name in lower case is the name written, even beside an upper-case file
+// of that name from earlier runs, which it leaves as it was; a name in
+// upper case still replaces a file that differs from it in case only.
+TEST_F(DropFilesEndToEnd, LowerCaseNamesAreWrittenBesideUpperCaseOnes) {
+  write("door/DOOR.SYS", "an earlier run's\r\n");
+  write("door/exitinfo.bbs", "an earlier run's");
+  const ProcessResult written =
+      varnex({"-q", "-i", "-ddoor", "-fdoor.sys,dorinfo1.def"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DOOR.SYS", "door.sys", "dorinfo1.def",
+                                      "exitinfo.bbs"}));
+  EXPECT_EQ(read("door/DOOR.SYS"), "an earlier run's\r\n");
+  EXPECT_EQ(lines_of(read("door/door.sys")).size(), 52u);
+  // EXITINFO.BBS, named in upper case, replaced exitinfo.bbs.
+  EXPECT_EQ(read("door/exitinfo.bbs").size(), 1493u);
+}
+
 // The files kits rewrite besides DOOR.SYS and CHAIN.TXT: SFDOORS.DAT's
 // level and kilobytes, and USERS.SYS's level once the door marked it.
 TEST_F(DropFilesEndToEnd, SfdoorsDatAndUsersSysCarryTheDoorsChanges) {
@@ -285,6 +303,21 @@ TEST_F(DropFilesEndToEnd, SfdoorsDatAndUsersSysCarryTheDoorsChanges) {
   EXPECT_EQ(marked.err, "");
   put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kLimited);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  // Another caller's marked record is named, kept and left out.
+  ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fpcboard.sys"}).status, 0);
+  users = read("door/users.sys");
+  users[39] = 1;
+  users[145] = 90;
+  users.replace(40, 26, std::string("Erik Svensson") + std::string(13, '\0'));
+  write("door/users.sys", users);
+  const ProcessResult other = varnex({"-q", "-o", "-ddoor", "-fpcboard.sys"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err,
+            "Warning: door\\users.sys was not read back\n"
+            "  lines out of place\n");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+  EXPECT_EQ(read("door/users.sys"), users);
 }
 
 TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {

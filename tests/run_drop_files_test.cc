@@ -567,7 +567,8 @@ TEST(RunDropFiles, UsersSysLevelWhenTheDoorMarkedItsRecord) {
       {"marked 2, level 50", 2, 50, nullptr, nullptr},
       {"marked, the name in capitals", 1, 50, "ANNA MARIA LINDQVIST",
        becomes_class<privilege::kPrivil>},
-      {"marked, another caller's name", 1, 50, "Someone Else", nullptr},
+      // Unmarked, another caller's record changes nothing and says nothing.
+      {"not marked, another caller's name", 0, 50, "Someone Else", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -625,6 +626,31 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 30, "4294967296"));
        }},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another caller's name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 2, "ERIK SVENSSON"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another first name",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 4, "Erik"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another system path",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 9, "D:\\MAX"));
+       },
+       "lines out of place"},
+      {"USERS.SYS", "-fPCBOARD.SYS", "marked, another caller's name",
+       [](const Bytes& w) {
+         Bytes door = w;
+         door[39] = 1;
+         std::fill_n(door.begin() + 40, 26, std::uint8_t{0});
+         const std::string_view other = "Someone Else";
+         std::copy(other.begin(), other.end(), door.begin() + 40);
+         return door;
+       },
+       "lines out of place"},
       {"USERS.SYS", "-fPCBOARD.SYS", "257 bytes",
        [](const Bytes& w) { return Bytes(w.begin(), w.end() - 1); }},
       {"USERS.SYS", "-fPCBOARD.SYS", "empty",

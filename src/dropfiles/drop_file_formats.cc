@@ -135,16 +135,19 @@ Status choose_drop_files(std::span<const std::string> given,
     if (kIsPattern[row]) {
       for (std::size_t n = 0; n < kNodeCharacters.size(); ++n) {
         if (!nodes[n].named) continue;
-        chosen->push_back({&format, written_name(format, kNodeCharacters[n],
-                                                 nodes[n].lower_case)});
+        chosen->push_back(
+            {&format,
+             written_name(format, kNodeCharacters[n], nodes[n].lower_case),
+             nodes[n].lower_case});
       }
       continue;
     }
     // A companion takes the case of the file it is written with.
     if (format.written == Written::kWithNamed) rows[row] = rows[row - 1];
     if (format.written != Written::kAlways && !rows[row].named) continue;
-    chosen->push_back(
-        {&format, written_name(format, '\0', rows[row].lower_case)});
+    chosen->push_back({&format,
+                       written_name(format, '\0', rows[row].lower_case),
+                       rows[row].lower_case});
   }
   return ok_status();
 }

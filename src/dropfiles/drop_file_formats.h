@@ -56,6 +56,10 @@ std::span<const DropFileFormat> drop_file_formats();
 struct ChosenDropFile {
   const DropFileFormat* format;
   std::string name;
+  // Named in lower case: written as spelled, even beside a file whose name
+  // differs in case only (the doors that want lower case look for nothing
+  // else).
+  bool lower_case = false;
 };
 
 // The files of a run whose -f options named `given` (each one name, in any

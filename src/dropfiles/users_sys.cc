@@ -97,10 +97,11 @@ Status read_users_sys(std::string_view bytes, const Caller& before,
   const std::string written = users_sys_file(before);
   const ByteSpan was(reinterpret_cast<const std::uint8_t*>(written.data()),
                      written.size());
-  // Door kits write names back in capitals.
+  // The name is judged as a text file's name line (door kits write names
+  // back in capitals): another caller's record is not read back.
   if (!same_ignoring_case(get_zstring(in, us::kNameAt, us::kNameWidth),
                           get_zstring(was, us::kNameAt, us::kNameWidth))) {
-    return ok_status();
+    return failed(Failure::kDoorFileOutOfPlace, std::string(name));
   }
   const std::int16_t level = get_s16le(in, us::kLevelAt);
   if (level < 0) return failed(Failure::kDoorFileIncomplete, std::string(name));

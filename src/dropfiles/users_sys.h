@@ -114,11 +114,11 @@ std::string users_sys_file(const Caller& caller);
 
 // What the door changed in `bytes`, USERS.SYS as it left it: nothing
 // unless byte 39 is 1; then the level at 145, when it is not what
-// users_sys_file wrote for `before`. A record whose name at 40 is not the
-// one written (compared without regard to case) belongs to another caller
-// and changes nothing. Fails with kDoorFileIncomplete, naming `name`, for
-// a file shorter than 258 bytes, another version or record size, or a
-// negative level.
+// users_sys_file wrote for `before`. Fails with kDoorFileOutOfPlace when
+// the name at 40 of a marked record is not the one written (compared
+// without regard to case): it is another caller's. Fails with
+// kDoorFileIncomplete, naming `name`, for a file shorter than 258 bytes,
+// another version or record size, or a negative level.
 Status read_users_sys(std::string_view bytes, const Caller& before,
                       std::string_view name, DoorFileChanges* changes);
 

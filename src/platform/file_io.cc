@@ -83,8 +83,10 @@ std::string beside(const std::string& path, const std::string& name) {
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
-                           FileFault* fault, std::string* left_behind) {
+                           FileFault* fault, std::string* left_behind,
+                           bool name_as_spelled) {
   TemporaryFile temporary;
+  temporary.name_as_spelled = name_as_spelled;
   if (!files.create_temporary(path, access, &temporary)) {
     *fault = files.fault();
     return false;

@@ -65,12 +65,14 @@ enum class Durability {
 // says so) and renamed over `path`. On any failure `path` is as it was and
 // the new file is removed, with one exception: when the new file is in
 // place but the old one could not be removed, the write fails with the path
-// of the old one in `left_behind` (when given).
+// of the old one in `left_behind` (when given). With `name_as_spelled` the
+// file's own name is written as spelled even where a name that differs
+// from it in case only is there (TemporaryFile::name_as_spelled).
 bool write_file_atomically(FileSystem& files, const std::string& path,
                            std::span<const std::uint8_t> contents,
                            NewFileAccess access, Durability durability,
-                           FileFault* fault,
-                           std::string* left_behind = nullptr);
+                           FileFault* fault, std::string* left_behind = nullptr,
+                           bool name_as_spelled = false);
 
 }  // namespace varnex
 

@@ -138,7 +138,10 @@ class PosixFileSystem : public FileSystem {
   bool create_temporary(const std::string& path, NewFileAccess access,
                         TemporaryFile* temporary) override {
     path_walk::Found destination;
-    if (!find_destination(host_path(path), &destination)) return false;
+    if (!find_destination(host_path(path), temporary->name_as_spelled,
+                          &destination)) {
+      return false;
+    }
     const NewModes modes = modes_for(access, destination);
     UniqueFd file;
     std::string name;
@@ -204,7 +207,7 @@ class PosixFileSystem : public FileSystem {
   // caller's data: a failed removal is tried again before it is reported.
   bool remove(const std::string& path) override {
     path_walk::Found destination;
-    if (!find_destination(host_path(path), &destination)) return false;
+    if (!find_destination(host_path(path), false, &destination)) return false;
     if (!destination.exists) return true;
     const int directory = destination.directory.get();
     const char* name = destination.name.c_str();
@@ -238,11 +241,11 @@ class PosixFileSystem : public FileSystem {
 
   // Finds where a file written as `host` belongs and checks that it may be
   // replaced: nothing there, or a regular file with no other name that the
-  // user may write.
-  bool find_destination(const std::string& host,
+  // user may write. `as_spelled`: see path_walk::find_for_writing.
+  bool find_destination(const std::string& host, bool as_spelled,
                         path_walk::Found* destination) {
     FileFault fault;
-    if (!path_walk::find_for_writing(host, destination, &fault)) {
+    if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
       return record_.fail_with(fault);
     }
     if (!destination->exists) return true;

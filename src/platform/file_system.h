@@ -85,6 +85,10 @@ class FileSystem {
 // open from the moment the destination was judged, so no name is looked up
 // again; the other hosts hold paths.
 struct TemporaryFile {
+  // Set before create_temporary: the destination's last name is taken as
+  // spelled, never as a file that differs from it in case only (a host
+  // that tells case apart then puts a new file beside such a one).
+  bool name_as_spelled = false;
   FileSystem::Handle handle = -1;  // open for writing until closed
   int directory = -1;              // a POSIX directory descriptor, or -1
   // The file's name in `directory`, or its path where there is none.

@@ -75,7 +75,8 @@ struct Step {
 
 class Walk {
  public:
-  Walk(Want want, FileFault* fault) : want_(want), fault_(fault) {}
+  Walk(Want want, FileFault* fault, bool last_as_spelled = false)
+      : want_(want), fault_(fault), last_as_spelled_(last_as_spelled) {}
 
   bool run(const std::string& path, Found* found) {
     return start(path) && finish(found);
@@ -284,7 +285,7 @@ class Walk {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
     std::string name = step.name;
     int error = look_up(name);
-    if (error == ENOENT && !step.exact) {
+    if (error == ENOENT && !step.exact && !last_as_spelled_) {
       if (find_variant(&name)) {
         error = look_up(name);
       } else if (errno != ENOENT) {
@@ -414,6 +415,7 @@ class Walk {
 
   const Want want_;
   FileFault* const fault_;
+  const bool last_as_spelled_;  // writing: no case-variant of the last name
   // What links added, the next step last; then the components of the path
   // given from at_ on.
   std::vector<Step> steps_;
@@ -442,8 +444,9 @@ bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
   return walk.run(path, found);
 }
 
-bool find_for_writing(const std::string& path, Found* found, FileFault* fault) {
-  Walk walk(Want::kWrite, fault);
+bool find_for_writing(const std::string& path, bool last_as_spelled,
+                      Found* found, FileFault* fault) {
+  Walk walk(Want::kWrite, fault, last_as_spelled);
   bool done = false;
   if (!walk.start_without_links(path, &done)) return false;
   if (done) return walk.finish(found);

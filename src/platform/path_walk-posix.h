@@ -52,7 +52,10 @@ bool find_for_reading(const std::string& path, Found* found, FileFault* fault);
 // Finds where a file written as `path` belongs: the directory that holds
 // (or would hold) the file that the path and its links lead to, and the
 // status of what is there. What is there is not judged beyond its links.
-bool find_for_writing(const std::string& path, Found* found, FileFault* fault);
+// With `last_as_spelled` the last name is never taken in another case: a
+// new file gets that name beside a case-variant of it.
+bool find_for_writing(const std::string& path, bool last_as_spelled,
+                      Found* found, FileFault* fault);
 
 // The fault for the host error `error`.
 FileFault fault_from_errno(int error);

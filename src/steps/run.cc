@@ -44,13 +44,14 @@ Failure not_removed(Failure failure) {
 }
 
 // Writes a file whole or not at all; `failure` names what its failure is.
+// `as_spelled`: its name is never taken in another case.
 Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
-                  NewFileAccess access, Durability durability,
-                  Failure failure) {
+                  NewFileAccess access, Durability durability, Failure failure,
+                  bool as_spelled = false) {
   FileFault fault;
   std::string left_behind;
   if (!write_file_atomically(files, path, contents, access, durability, &fault,
-                             &left_behind)) {
+                             &left_behind, as_spelled)) {
     if (!left_behind.empty()) {
       return failed(not_removed(failure), left_behind, fault);
     }
@@ -100,8 +101,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
         env.files, file.path, bytes_of(contents),
         owner_only ? NewFileAccess::kOwnerOnly : NewFileAccess::kDefault,
         Durability::kWhole,
-        exit_info ? Failure::kExitInfoNotCreated
-                  : Failure::kDoorInfoNotCreated);
+        exit_info ? Failure::kExitInfoNotCreated : Failure::kDoorInfoNotCreated,
+        file.as_spelled);
     if (!status.ok()) return status;
     // A blank line closes the run's report after the last file.
     const bool last = &file == &paths.drop_files.back();

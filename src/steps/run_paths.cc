@@ -32,7 +32,8 @@ Status build_paths(const RunOptions& options,
       return failed(Failure::kPathTooLong, path);
     }
     if (file.format->name == kExitInfoName) paths->exit_info = path;
-    paths->drop_files.push_back({file.format, std::move(path)});
+    paths->drop_files.push_back(
+        {file.format, std::move(path), file.lower_case});
   }
   return ok_status();
 }

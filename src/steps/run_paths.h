@@ -18,6 +18,7 @@ namespace varnex {
 struct DropFilePath {
   const DropFileFormat* format;
   std::string path;  // directory + the name as written
+  bool as_spelled;   // named in lower case: never written in another case
 };
 
 struct RunPaths {
