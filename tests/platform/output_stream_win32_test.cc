@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/output_stream.h"
+#include "platform/write_all-win32.h"
 
 namespace varnex {
 namespace {
@@ -82,6 +83,31 @@ TEST(DescriptorStream, ARedirectedStreamShowsBytes) {
   EXPECT_EQ(reader, StreamReader::kBytes);
   EXPECT_EQ(contents(target), "J\xc3\xbcrgen \x81");
   fs::remove(target);
+}
+
+// On a console screen the text is its characters, whatever the console's
+// code page: UTF-8 in, the same characters on the screen. A host that
+// gives the process no console skips the case.
+TEST(WriteUtf8ToConsole, TheScreenShowsTheCharacters) {
+  if (GetConsoleWindow() == nullptr && !AllocConsole()) {
+    GTEST_SKIP() << "no console here";
+  }
+  const HANDLE screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (screen == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no screen buffer here";
+  // "Jürgen ░▒ α" in UTF-8: two-byte and three-byte characters.
+  const std::string text = "J\xc3\xbcrgen \xe2\x96\x91\xe2\x96\x92 \xce\xb1";
+  ASSERT_TRUE(write_utf8_to_console(screen, text.data(), text.size()));
+  const std::wstring expected = L"J\u00fcrgen \u2591\u2592 \u03b1";
+  std::wstring shown(expected.size(), L'?');
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(),
+                                          static_cast<DWORD>(shown.size()),
+                                          COORD{0, 0}, &read));
+  CloseHandle(screen);
+  EXPECT_EQ(read, expected.size());
+  EXPECT_TRUE(shown == expected);
 }
 
 }  // namespace
