@@ -251,5 +251,34 @@ TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
   }
 }
 
+// The README's way to try the script before the BBS is there: the sample
+// system's command as printed, and a door that shows its drop file.
+TEST_F(ShellExample, ReadmeScriptRunsOnTheSampleSystemItNames) {
+  const std::string readme = read_file(VARNEX_README);
+  const std::string command = "varnex-sample --task 1 /srv/bbs/max";
+  ASSERT_NE(readme.find("`" + command + "`"), std::string::npos)
+      << "the README no longer names " << command;
+  fs::create_directories(dir_ / "doors/trivia");
+  fs::create_directories(dir_ / "bin");
+  fs::copy_file(VARNEX_BINARY, dir_ / "bin/varnex");
+  write("doors/trivia/trivia", "cat \"$1\"\n");
+  fs::permissions(dir_ / "doors/trivia/trivia", fs::perms::owner_exec,
+                  fs::perm_options::add);
+  write_readme_script();
+  ProcessOptions options;
+  options.directory = dir_.string();
+  const ProcessResult sample = run_process(
+      {VARNEX_SAMPLE_BINARY, "--task", "1", (dir_ / "max").string()}, options);
+  ASSERT_EQ(sample.status, 0) << sample.err;
+
+  const ProcessResult result = run_script("trivia.sh", {"1"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, kSampleDoorInfo);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(without_times(read_file(dir_ / "doors/trivia/node1.log")),
+            "TIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME node 1: "
+            "done\n");
+}
+
 }  // namespace
 }  // namespace varnex::testing
