@@ -496,6 +496,16 @@ TEST_F(EndToEndHost, ReasonsFollowTheLineTheyExplain) {
        -1,
        255,
        "Error: Unable to open plain/MAX.PRM\n  Not a directory\n"},
+      // A name ending in "/" is a directory's, as the system takes it: the
+      // file of that name is not read.
+      {{"-i", "-pMAX.PRM/"},
+       -1,
+       255,
+       "Error: Unable to open MAX.PRM/\n  Not a directory\n"},
+      {{"-i", "-p./plain//"},
+       -1,
+       255,
+       "Error: Unable to open ./plain//\n  Not a directory\n"},
       // Standard input, output and error take the only three descriptors.
       {{"-i", "-ddoor"},
        3,

@@ -441,7 +441,15 @@ bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
   bool done = false;
   if (!walk.read_without_links(path, found, &done)) return false;
   if (done) return true;
-  return walk.run(path, found);
+  if (!walk.run(path, found)) return false;
+  // The walk steps over a last "/", but a name ending in one is a
+  // directory's, as the system takes it: "MAX.PRM/" is no file to read.
+  if (path.back() == '/') {
+    found->file.reset();
+    *fault = fault_from_errno(ENOTDIR);
+    return false;
+  }
+  return true;
 }
 
 bool find_for_writing(const std::string& path, bool last_as_spelled,
