@@ -176,6 +176,7 @@ std::optional<std::uint64_t> decimal_digits(std::string_view text) {
 std::vector<CommandLineItem> split_command_line(
     std::span<const std::string_view> args) {
   std::vector<CommandLineItem> items;
+  items.reserve(args.size());
   for (std::size_t at = 1; at < args.size(); ++at) {
     const std::string_view arg = args[at];
     if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {

@@ -423,7 +423,9 @@ bool signal_while_writing(const fs::path& dir, int number, bool ignored,
 // the signal; the destination is old or wholly new. The run is repeated
 // until one is caught with its temporary file present.
 TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
-  constexpr int kAttempts = 200;
+  // A temporary file lives for a few system calls only; on a loaded
+  // machine, with the sanitizers, many runs may end before one is caught.
+  constexpr int kAttempts = 1000;
   without_core_files();
   const std::string old_exit_info = "old exit info";
   const ExitInfoRecord expected = testing::expected_sample_exit_info();

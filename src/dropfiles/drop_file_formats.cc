@@ -1,6 +1,7 @@
 #include "dropfiles/drop_file_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "dropfiles/callinfo_bbs.h"
@@ -36,6 +37,16 @@ constexpr DropFileFormat kFormats[] = {
     {"DORINFO?.DEF", door_info_text, nullptr, Written::kNamed, false, false},
     {"DORINFO1.DEF", door_info_text, nullptr, Written::kAlways, false, false},
 };
+
+// Which rows are patterns (DORINFO?.DEF), found once when compiling.
+constexpr std::size_t kRows = std::size(kFormats);
+constexpr auto kIsPattern = [] {
+  std::array<bool, kRows> pattern{};
+  for (std::size_t row = 0; row < kRows; ++row) {
+    pattern[row] = kFormats[row].name.find('?') != std::string_view::npos;
+  }
+  return pattern;
+}();
 
 char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -94,7 +105,6 @@ std::span<const DropFileFormat> drop_file_formats() { return kFormats; }
 
 Status choose_drop_files(std::span<const std::string> given,
                          std::vector<ChosenDropFile>* chosen) {
-  constexpr std::size_t kRows = std::size(kFormats);
   Naming rows[kRows];
   // By node character, for the one row named by node (DORINFOx.DEF).
   Naming nodes[kNodeCharacters.size()];
@@ -105,9 +115,9 @@ Status choose_drop_files(std::span<const std::string> given,
       for (std::size_t row = 0; row < kRows && !known; ++row) {
         const DropFileFormat& format = kFormats[row];
         char node = '\0';
-        if (format.written == Written::kWithNamed ||
-            (format.name.find('?') != std::string_view::npos) != pattern ||
-            !spells(name, format, &node)) {
+        if (name.size() != format.name.size() ||
+            format.written == Written::kWithNamed ||
+            kIsPattern[row] != pattern || !spells(name, format, &node)) {
           continue;
         }
         known = true;
@@ -122,7 +132,7 @@ Status choose_drop_files(std::span<const std::string> given,
   chosen->reserve(kRows);
   for (std::size_t row = 0; row < kRows; ++row) {
     const DropFileFormat& format = kFormats[row];
-    if (format.name.find('?') != std::string_view::npos) {
+    if (kIsPattern[row]) {
       for (std::size_t n = 0; n < kNodeCharacters.size(); ++n) {
         if (!nodes[n].named) continue;
         chosen->push_back(

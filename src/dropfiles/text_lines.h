@@ -25,7 +25,7 @@ class TextLines {
   template <typename... Parts>
   void add_joined(const Parts&... parts) {
     (append(parts), ...);
-    text_.append("\r\n");
+    text_.append("\r\n", 2);
   }
   template <typename Part>
   void add(const Part& part) {
@@ -35,9 +35,14 @@ class TextLines {
   std::string take() { return std::move(text_); }
 
  private:
+  // Texts of every kind (std::string, const char*) come as string views;
+  // a literal's length is known where it is written, so it is not counted
+  // again at run time for every line.
   void append(std::string_view part) { text_.append(part); }
-  void append(const char* part) { text_.append(part); }
-  void append(const std::string& part) { text_.append(part); }
+  template <std::size_t N>
+  void append(const char (&part)[N]) {
+    text_.append(part, std::char_traits<char>::length(part));
+  }
   void append(char part) = delete;  // a character is no number
   template <std::integral Number>
   void append(Number number) {

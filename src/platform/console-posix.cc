@@ -14,9 +14,10 @@
 namespace varnex {
 namespace {
 
+// The terminal is opened when the first text is shown: a quiet run, or
+// one whose banner is not drawn, never looks for it.
 class TerminalConsole : public Console {
  public:
-  explicit TerminalConsole(int fd) : fd_(fd) {}
   ~TerminalConsole() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -28,6 +29,11 @@ class TerminalConsole : public Console {
   void write(std::string_view text) override {
     // A run in the background of a terminal set to stop writers that are
     // not in its foreground (stty tostop) would be stopped here.
+    if (!opened_) {
+      // Without a controlling terminal the open fails and nothing is shown.
+      fd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      opened_ = true;
+    }
     if (fd_ < 0 || ::tcgetpgrp(fd_) != ::getpgrp()) return;
     std::string shown(ansi_colour(attribute_));
     shown.append(text);
@@ -37,16 +43,15 @@ class TerminalConsole : public Console {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
+  bool opened_ = false;
   std::uint8_t attribute_ = 7;
 };
 
 }  // namespace
 
 std::unique_ptr<Console> open_host_console() {
-  // Without a controlling terminal the open fails and the banner is skipped.
-  const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  return std::make_unique<TerminalConsole>(fd);
+  return std::make_unique<TerminalConsole>();
 }
 
 }  // namespace varnex

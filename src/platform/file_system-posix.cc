@@ -155,6 +155,7 @@ class PosixFileSystem : public FileSystem {
     }
     temporary->handle = file.release();
     temporary->directory = destination.directory.release();
+    temporary->replaces = destination.exists;
     if (destination.through_link) {
       temporary->shown = beside(destination.target, name);
     }
@@ -164,12 +165,20 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The file it was made to replace, in the directory held since then.
+  //
+  // The handled signals are not held here: the temporary name leaves the
+  // list only after the rename (or the swap and the removal of the old file
+  // it put under that name), so a handler that runs at any point in between
+  // removes what is under the name, the new file or the old one, or finds
+  // nothing there.
   bool commit(TemporaryFile& temporary) override {
     UniqueFd directory(temporary.directory);
     temporary.directory = -1;
     const char* name = temporary.name.c_str();
-    temporary_files::SignalsHeld held;
-    if (!temporary.flushed && exchange(temporary, directory.get())) {
+    // With nothing there at the check there is nothing to swap with; a file
+    // put there since is replaced by the rename.
+    if (!temporary.flushed && temporary.replaces &&
+        exchange(temporary, directory.get())) {
       // The old file now has the temporary name: it goes, and it holds the
       // previous caller's data, so a failed removal is tried again before
       // it is reported.

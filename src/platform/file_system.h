@@ -98,6 +98,8 @@ struct TemporaryFile {
   // Whether its bytes were flushed to the disk. A file that was not needs
   // only to be whole: its commit need not make the file system write it.
   bool flushed = false;
+  // Whether a file was there to replace when the destination was judged.
+  bool replaces = false;
   // The temporary file's path as messages show it, where that is not
   // `name` in place of the last name of the path it was made for.
   std::string shown;

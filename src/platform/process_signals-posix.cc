@@ -38,8 +38,9 @@ constexpr int kEnding[] = {
 
 }  // namespace
 
-// Callers hold the signals (SignalsHeld), and the handler is the list's
-// only other user: nothing to lock.
+// The run has one thread, and the handler is the list's only other user,
+// which the order of the list's changes keeps safe (temporary_files-posix.h):
+// nothing to lock.
 void host::lock() {}
 void host::unlock() {}
 void host::remove(int directory, const char* name) {

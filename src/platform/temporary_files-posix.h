@@ -1,8 +1,12 @@
 // The POSIX side of the temporary files' list (temporary_files.h): a signal
-// handler walks it, so it is changed only while SignalsHeld keeps the
-// handled signals back. A handler then never sees an entry half made, and
-// a rename and the entry's removal happen as one step for it. The list's
-// lock is therefore nothing of its own: callers hold the signals.
+// handler walks it. A file is created and listed while SignalsHeld keeps
+// the handled signals back, so a handler never meets a file that is there
+// but not listed. An entry leaves the list only once its name is gone from
+// the directory (renamed, or removed), so a handler that runs before that
+// removes the file or finds the name gone; that step needs no holding. An
+// entry is made whole before it counts and stops counting first, so a
+// handler never sees one half made. The list's lock is therefore nothing
+// of its own.
 #ifndef VARNEX_PLATFORM_TEMPORARY_FILES_POSIX_H_
 #define VARNEX_PLATFORM_TEMPORARY_FILES_POSIX_H_
 

@@ -65,6 +65,7 @@ ByteSpan bytes_of(std::string_view text) {
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
+  if (reporter.quiet()) return;  // the numbers would be formatted for nothing
   reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
   if (caller.level_name) {
     reporter.status({"Security Level : ", decimal(caller.level), " - ",

@@ -25,7 +25,9 @@ Status build_paths(const RunOptions& options,
   paths->drop_files.clear();
   paths->drop_files.reserve(chosen.size());
   for (const ChosenDropFile& file : chosen) {
-    std::string path = options.directory + file.name;
+    std::string path;
+    path.reserve(options.directory.size() + file.name.size());
+    path.append(options.directory).append(file.name);
     if (path.size() > kMaxPathLength) {
       return failed(Failure::kPathTooLong, path);
     }

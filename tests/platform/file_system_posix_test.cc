@@ -359,6 +359,43 @@ TEST_F(PosixFiles, TemporaryFileIsMadeBesideTheLinkTarget) {
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/"}));
 }
 
+// A file that is not flushed is swapped with the one it replaces, so the
+// commit depends on what was there when the destination was judged. Other
+// processes may add or remove the destination in between: the new file
+// must end up in place alone whatever they did.
+TEST_F(PosixFiles, CommitPutsTheFileInPlaceWhateverCameOrWentSinceTheCheck) {
+  static const struct {
+    bool there_at_check;
+    bool there_at_commit;
+  } cases[] = {
+      {false, false},
+      {false, true},  // put there since: the rename replaces it
+      {true, false},  // removed since: nothing to swap with
+      {true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "there at check " << c.there_at_check
+                                      << ", at commit " << c.there_at_commit);
+    lay_out(c.there_at_check ? std::vector<std::string>{"DOOR.SYS=old"}
+                             : std::vector<std::string>{});
+    TemporaryFile temporary;
+    ASSERT_TRUE(files_.create_temporary(path("DOOR.SYS"),
+                                        NewFileAccess::kDefault, &temporary));
+    const std::string text = "new";
+    ASSERT_TRUE(files_.write(temporary.handle,
+                             reinterpret_cast<const std::uint8_t*>(text.data()),
+                             text.size()));
+    ASSERT_TRUE(files_.close(temporary.handle));
+    if (c.there_at_commit && !c.there_at_check) {
+      std::ofstream(dir_ / "DOOR.SYS", std::ios::binary) << "other";
+    }
+    if (!c.there_at_commit && c.there_at_check) fs::remove(dir_ / "DOOR.SYS");
+    EXPECT_TRUE(files_.commit(temporary));
+    EXPECT_FALSE(temporary.replaced);
+    EXPECT_EQ(tree(), std::vector<std::string>{"DOOR.SYS=new"});
+  }
+}
+
 // A rename cannot cross file systems: a temporary file beside the link
 // instead of beside its target would make this write fail.
 TEST_F(PosixFiles, LinkToAnotherFileSystemIsWritten) {
