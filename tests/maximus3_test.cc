@@ -230,50 +230,42 @@ TEST(Maximus3, DoorsLevelGoesBackToTheLevelAndTheClass) {
   }
 }
 
-TEST(Maximus3, DoorSysChangesTheLevelAndTheFileCounts) {
-  RunHarness h;
-  add_maximus3_system(h, file_bytes(sample_maximus3_caller()));
-  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i", "-fDOOR.SYS"}), 0);
-  // The door rewrites lines 15 (level), 28 and 29 (files up and down).
-  std::vector<std::string> lines =
-      lines_of(h.files.files.at("C:\\DOOR\\DOOR.SYS"));
-  lines[14] = "65";
-  lines[27] = "13";
-  lines[28] = "40";
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  h.files.files["C:\\DOOR\\DOOR.SYS"] = testing::bytes_of(text);
-  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", "-fDOOR.SYS"}), 0) << h.err.text();
-  LastUserRecord expected = sample_maximus3_caller();
-  set_m3_level(expected, 65);
-  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kFavored);
-  set_m3_files_uploaded(expected, 13);
-  set_m3_files_downloaded(expected, 40);
-  EXPECT_EQ(h.files.files.at("C:\\MAX\\LASTUSER.BBS"), file_bytes(expected));
-}
-
-TEST(Maximus3, SfdoorsDatChangesTheLevelAndTheFileCounts) {
-  RunHarness h;
-  add_maximus3_system(h, file_bytes(sample_maximus3_caller()));
-  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i", "-fSFDOORS.DAT"}), 0);
-  // The door rewrites lines 11 (level), 12 and 13 (files up and down).
-  std::vector<std::string> lines =
-      lines_of(h.files.files.at("C:\\DOOR\\SFDOORS.DAT"));
-  ASSERT_EQ(lines.size(), 32u);
-  lines[10] = "65";
-  lines[11] = "13";
-  lines[12] = "40";
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  h.files.files["C:\\DOOR\\SFDOORS.DAT"] = testing::bytes_of(text);
-  ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", "-fSFDOORS.DAT"}), 0)
-      << h.err.text();
-  LastUserRecord expected = sample_maximus3_caller();
-  set_m3_level(expected, 65);
-  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kFavored);
-  set_m3_files_uploaded(expected, 13);
-  set_m3_files_downloaded(expected, 40);
-  EXPECT_EQ(h.files.files.at("C:\\MAX\\LASTUSER.BBS"), file_bytes(expected));
+// A door rewrites the level and the files up and down: each reaches the
+// Maximus 3 fields, and the level its class.
+TEST(Maximus3, DoorFilesChangeTheLevelAndTheFileCounts) {
+  static const struct {
+    const char* name;
+    std::size_t lines;  // how many the file must have; 0: not checked
+    std::size_t level, uploaded, downloaded;  // the lines, from 1
+  } cases[] = {
+      {"DOOR.SYS", 0, 15, 28, 29},
+      {"SFDOORS.DAT", 32, 11, 12, 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string named = std::string("-f") + c.name;
+    const std::string path = std::string("C:\\DOOR\\") + c.name;
+    RunHarness h;
+    add_maximus3_system(h, file_bytes(sample_maximus3_caller()));
+    ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-i", named}), 0);
+    std::vector<std::string> lines = lines_of(h.files.files.at(path));
+    if (c.lines != 0) {
+      ASSERT_EQ(lines.size(), c.lines);
+    }
+    lines[c.level - 1] = "65";
+    lines[c.uploaded - 1] = "13";
+    lines[c.downloaded - 1] = "40";
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    h.files.files[path] = testing::bytes_of(text);
+    ASSERT_EQ(h.run({"-q", "-dC:\\DOOR", "-o", named}), 0) << h.err.text();
+    LastUserRecord expected = sample_maximus3_caller();
+    set_m3_level(expected, 65);
+    put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kFavored);
+    set_m3_files_uploaded(expected, 13);
+    set_m3_files_downloaded(expected, 40);
+    EXPECT_EQ(h.files.files.at("C:\\MAX\\LASTUSER.BBS"), file_bytes(expected));
+  }
 }
 
 // USERS.SYS's level is signed: a Maximus 3 level above 32,767 is written

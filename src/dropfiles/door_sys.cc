@@ -60,7 +60,7 @@ std::string door_sys_text(const Caller& caller) {
   lines.add(minutes_left);
   lines.add(graphics(caller.video));
   lines.add(text_screen_length(caller));
-  lines.add(caller.expert ? "Y" : "N");
+  lines.add(yes_no(caller.expert));
   lines.add("1,2,3,4,5,6,7");
   lines.add("1");
   lines.add(expiry_text(caller));
@@ -76,7 +76,7 @@ std::string door_sys_text(const Caller& caller) {
   lines.add(caller.sysop_name);
   lines.add(caller.alias);
   lines.add("00:00");
-  lines.add(remote ? "Y" : "N");
+  lines.add(yes_no(remote));
   lines.add("N");
   lines.add("Y");
   lines.add("7");

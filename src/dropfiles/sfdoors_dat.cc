@@ -13,8 +13,6 @@ constexpr std::size_t kLines = 32;
 
 std::string sfdoors_dat_text(const Caller& caller) {
   const std::int64_t minutes_left = kit_minutes_left(caller);
-  const std::int64_t now =
-      caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
   TextLines lines;
   lines.add(caller.user_number);
   lines.add(caller.name);
@@ -23,7 +21,7 @@ std::string sfdoors_dat_text(const Caller& caller) {
   lines.add(caller.speed);
   lines.add(caller.port);
   lines.add(minutes_left);
-  lines.add(now);
+  lines.add(seconds_after_midnight(caller));
   lines.add(caller.system_path);
   lines.add(true_false(caller.video != Video::kPlain));
   lines.add(caller.level);

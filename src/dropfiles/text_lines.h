@@ -95,18 +95,25 @@ inline std::string_view kit_name(std::string_view name) {
   return name.substr(0, kKitNameChars);
 }
 
+// The time of the run, in seconds after midnight.
+inline std::int64_t seconds_after_midnight(const Caller& caller) {
+  return caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
+}
+
 // Seconds after midnight when the caller logged on: now less the minutes
 // on line, never before midnight.
 inline std::int64_t log_on_seconds(const Caller& caller) {
-  const std::int64_t now =
-      caller.now.hour * 3600 + caller.now.minute * 60 + caller.now.second;
-  return at_least_zero(now - std::int64_t{caller.minutes_on_line} * 60);
+  return at_least_zero(seconds_after_midnight(caller) -
+                       std::int64_t{caller.minutes_on_line} * 60);
 }
 
 // "TRUE" or "FALSE", as the SpitFire form writes a flag.
 inline std::string_view true_false(bool flag) {
   return flag ? "TRUE" : "FALSE";
 }
+
+// "Y" or "N", as most text forms write a flag.
+inline std::string_view yes_no(bool flag) { return flag ? "Y" : "N"; }
 
 // The lines of a file a door wrote: each ends in CR LF or LF, the last may
 // lack its end.

@@ -8,8 +8,6 @@ namespace {
 // What the widely used kit's 15-byte buffer keeps of line 3.
 constexpr std::size_t kPasswordChars = 12;
 
-std::string_view yes_no(bool flag) { return flag ? "Y" : "N"; }
-
 }  // namespace
 
 std::string tribbs_sys_text(const Caller& caller) {

@@ -172,12 +172,11 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     // but EXITINFO.BBS's changes still belong in the record. Any other
     // failure to open (a link not trusted, a directory in its place) stops
     // the run.
-    const bool gone =
-        !status.ok() && status.fault.error == FileError::kNoSuchFile;
-    if (gone) status.failure = Failure::kDoorFileGone;
-    if (!status.ok() && !gone) return status;
     DoorFileChanges file_changes;
-    if (!gone) {
+    if (!status.ok()) {
+      if (status.fault.error != FileError::kNoSuchFile) return status;
+      status.failure = Failure::kDoorFileGone;
+    } else {
       status = file.format->read(
           std::string_view(reinterpret_cast<const char*>(bytes.data()),
                            bytes.size()),
