@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace varnex {
@@ -34,6 +35,9 @@ bool takes_value(char letter) {
 
 // -f: one name or a comma-separated list, kept as given.
 void add_drop_file_names(std::string_view list, RunOptions* options) {
+  const auto names =
+      static_cast<std::size_t>(std::count(list.begin(), list.end(), ',') + 1);
+  options->drop_files.reserve(options->drop_files.size() + names);
   for (;;) {
     const std::size_t comma = list.find(',');
     options->drop_files.emplace_back(list.substr(0, comma));
@@ -173,29 +177,28 @@ std::optional<std::uint64_t> decimal_digits(std::string_view text) {
   return value;
 }
 
-std::vector<CommandLineItem> split_command_line(
-    std::span<const std::string_view> args) {
-  std::vector<CommandLineItem> items;
-  items.reserve(args.size());
-  for (std::size_t at = 1; at < args.size(); ++at) {
-    const std::string_view arg = args[at];
-    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
-      items.push_back({false, '\0', arg});
-      continue;
-    }
-    const char letter = arg.size() > 1 ? arg[1] : '\0';
-    std::string_view value = arg.size() > 2 ? arg.substr(2) : "";
-    if (arg.size() == 2 && takes_value(letter) && at + 1 < args.size() &&
-        may_be_value(args[at + 1])) {
-      value = args[++at];
-    }
-    items.push_back({true, letter, value});
+bool next_command_line_item(std::span<const std::string_view> args,
+                            std::size_t* at, CommandLineItem* item) {
+  if (*at >= args.size()) return false;
+  const std::string_view arg = args[(*at)++];
+  if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) {
+    *item = {false, '\0', arg};
+    return true;
   }
-  return items;
+  const char letter = arg.size() > 1 ? arg[1] : '\0';
+  std::string_view value = arg.size() > 2 ? arg.substr(2) : "";
+  if (arg.size() == 2 && takes_value(letter) && *at < args.size() &&
+      may_be_value(args[*at])) {
+    value = args[(*at)++];
+  }
+  *item = {true, letter, value};
+  return true;
 }
 
 bool asks_for_quiet(std::span<const std::string_view> args) {
-  for (const CommandLineItem& item : split_command_line(args)) {
+  std::size_t at = 1;
+  CommandLineItem item;
+  while (next_command_line_item(args, &at, &item)) {
     if (item.is_option && (item.letter == 'q' || item.letter == 'Q')) {
       return true;
     }
@@ -206,7 +209,9 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options) {
   if (args.size() <= 1) return failed(Failure::kUsage);
-  for (const CommandLineItem& item : split_command_line(args)) {
+  std::size_t at = 1;
+  CommandLineItem item;
+  while (next_command_line_item(args, &at, &item)) {
     if (!item.is_option) return failed(Failure::kUsage);
     Status status = apply_option(item.letter, item.value, options);
     if (!status.ok()) return status;

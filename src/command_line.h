@@ -35,8 +35,9 @@ struct RunOptions {
   bool keep_drop_files = false;
   ConvertDirection direction = ConvertDirection::kNone;
   // The names -f gave, one a name, as spelled: the run resolves them
-  // against the drop-file formats.
-  std::vector<std::string> drop_files;
+  // against the drop-file formats. They point into the command line, which
+  // outlives the run.
+  std::vector<std::string_view> drop_files;
   // -c: the handle DOOR32.SYS passes to the door; none for the console.
   std::optional<std::uint32_t> connection_handle;
 };
@@ -54,10 +55,12 @@ struct CommandLineItem {
   std::string_view value;  // the option's value; for a bare word, the word
 };
 
-// The arguments after the program name as options and bare words, with no
-// option checked.
-std::vector<CommandLineItem> split_command_line(
-    std::span<const std::string_view> args);
+// The argument of `args` at `*at` (1 for the first after the program name)
+// as an option or a bare word, with no option checked; `*at` moves past what
+// it took. False once every argument has been taken. Nothing is copied: the
+// item's value points into `args`.
+bool next_command_line_item(std::span<const std::string_view> args,
+                            std::size_t* at, CommandLineItem* item);
 
 // Whether any option of `args` is -q (or /q, either case), whatever else
 // the command line holds: the banner is left out before anything is checked.

@@ -31,7 +31,7 @@ Status paths_of(const RunOptions& options, std::string_view system_path,
   std::vector<ChosenDropFile> chosen;
   Status status = choose_drop_files(options.drop_files, &chosen);
   if (!status.ok()) return status;
-  return build_paths(options, chosen, system_path, paths);
+  return build_paths(options, std::move(chosen), system_path, paths);
 }
 
 // -n and -s take a decimal number and nothing else: whatever a reader that
@@ -424,9 +424,11 @@ TEST(BuildPaths, LastUserAndExitInformationPaths) {
     RunPaths paths;
     ASSERT_TRUE(paths_of(options, c.system_path, &paths).ok());
     EXPECT_EQ(paths.last_user, c.last_user);
-    EXPECT_EQ(paths.exit_info, c.exit_info);
     ASSERT_FALSE(paths.drop_files.empty());
-    EXPECT_EQ(paths.drop_files.back().path, c.door_info);
+    std::string path;
+    EXPECT_EQ(drop_file_path(paths, exit_info_file(paths), &path), c.exit_info);
+    EXPECT_EQ(drop_file_path(paths, paths.drop_files.back(), &path),
+              c.door_info);
   }
 }
 

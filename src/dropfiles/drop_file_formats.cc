@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <bit>
+#include <cstdint>
 
 #include "dropfiles/callinfo_bbs.h"
 #include "dropfiles/chain_txt.h"
@@ -38,50 +39,80 @@ constexpr DropFileFormat kFormats[] = {
     {"DORINFO1.DEF", door_info_text, nullptr, Written::kAlways, false, false},
 };
 
-// Which rows are patterns (DORINFO?.DEF), found once when compiling.
 constexpr std::size_t kRows = std::size(kFormats);
-constexpr auto kIsPattern = [] {
-  std::array<bool, kRows> pattern{};
-  for (std::size_t row = 0; row < kRows; ++row) {
-    pattern[row] = kFormats[row].name.find('?') != std::string_view::npos;
-  }
-  return pattern;
-}();
+constexpr std::size_t kLongestName = 12;
+constexpr std::string_view kNodeCharacters =
+    "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-char upper(char c) {
+// A set of rows, or of node characters: bit n for row (or character) n.
+using RowSet = std::uint16_t;
+using NodeSet = std::uint64_t;
+static_assert(kRows <= 16 && kNodeCharacters.size() <= 64);
+
+constexpr char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-char lower(char c) {
+constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF)
+// and where its "?" stands; for each length, the rows -f may name with a
+// name of that length, so that a name is compared only with those.
+constexpr std::size_t kPatternRow = [] {
+  std::size_t row = 0;
+  while (kFormats[row].name.find('?') == std::string_view::npos) ++row;
+  return row;
+}();
+constexpr std::size_t kNodeAt = kFormats[kPatternRow].name.find('?');
+constexpr auto kRowsOfLength = [] {
+  std::array<RowSet, kLongestName + 1> rows{};
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const DropFileFormat& format = kFormats[row];
+    if (format.written == Written::kWithNamed) continue;
+    rows[format.name.size()] |= static_cast<RowSet>(1u << row);
+  }
+  return rows;
+}();
+// Each name in lower case, as written when -f names it so.
+constexpr auto kLowerNames = [] {
+  std::array<std::array<char, kLongestName>, kRows> names{};
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const std::string_view name = kFormats[row].name;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      names[row][i] = lower(name[i]);
+  }
+  return names;
+}();
 
 bool is_node_character(char c) {
   return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
 
-// Whether `given` spells `format`'s name in any case; `node` gets the node
-// character a "?" matched.
-bool spells(std::string_view given, const DropFileFormat& format, char* node) {
-  if (given.size() != format.name.size()) return false;
+// Whether `given` spells `format`'s name in any case, both of one length;
+// `node` gets the node character a "?" matched: one of 1-9 or A-Z.
+bool spells(std::string_view given, std::string_view format, char* node) {
   for (std::size_t i = 0; i < given.size(); ++i) {
     const char c = upper(given[i]);
-    if (format.name[i] == '?') {
+    if (format[i] == '?') {
       if (!is_node_character(c)) return false;
       *node = c;
-    } else if (c != format.name[i]) {
+    } else if (c != format[i]) {
       return false;
     }
   }
   return true;
 }
 
-// The name of `format` as written: the node character in place of "?", all
-// in lower case when `lower_case`.
-std::string written_name(const DropFileFormat& format, char node,
-                         bool lower_case) {
-  std::string name(format.name);
-  std::replace(name.begin(), name.end(), '?', node);
-  if (lower_case) std::transform(name.begin(), name.end(), name.begin(), lower);
+// The name of `row` as written: the node character in place of "?", all in
+// lower case when `lower_case`. No name is longer than a short string holds,
+// so none takes memory of its own.
+std::string written_name(std::size_t row, char node, bool lower_case) {
+  const std::string_view upper_name = kFormats[row].name;
+  std::string name =
+      lower_case ? std::string(kLowerNames[row].data(), upper_name.size())
+                 : std::string(upper_name);
+  if (row == kPatternRow) name[kNodeAt] = lower_case ? lower(node) : node;
   return name;
 }
 
@@ -90,64 +121,84 @@ bool all_lower_case(std::string_view name) {
                       [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// What -f said of one row: whether it was named, and in which case; for a
-// node name, by node character.
-struct Naming {
-  bool named = false;
-  bool lower_case = false;
+// What -f named: the rows, the node characters of DORINFOx.DEF, and of
+// each the case of its last naming.
+struct Namings {
+  RowSet rows = 0;
+  RowSet rows_in_lower_case = 0;
+  NodeSet nodes = 0;
+  NodeSet nodes_in_lower_case = 0;
 };
-constexpr std::string_view kNodeCharacters =
-    "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Adds `bit` to `named`, and to `in_lower_case` or not as `lower_case` says:
+// a later naming sets the case.
+template <typename Set>
+void name_one(Set bit, bool lower_case, Set* named, Set* in_lower_case) {
+  *named |= bit;
+  *in_lower_case = static_cast<Set>(lower_case ? *in_lower_case | bit
+                                               : *in_lower_case & ~bit);
+}
+
+// Records `given` in `namings`; false when no row has that name. An exact
+// name goes before the pattern: DORINFO1.DEF is its own row.
+bool name_row(std::string_view given, Namings* namings) {
+  if (given.size() > kLongestName) return false;
+  char node = '\0';
+  bool node_named = false;
+  for (RowSet rows = kRowsOfLength[given.size()]; rows != 0;
+       rows &= static_cast<RowSet>(rows - 1)) {
+    const auto row = static_cast<std::size_t>(std::countr_zero(rows));
+    if (row == kPatternRow) {
+      node_named = spells(given, kFormats[row].name, &node);
+    } else if (spells(given, kFormats[row].name, &node)) {
+      name_one(static_cast<RowSet>(1u << row), all_lower_case(given),
+               &namings->rows, &namings->rows_in_lower_case);
+      return true;
+    }
+  }
+  if (!node_named) return false;
+  name_one(NodeSet{1} << kNodeCharacters.find(node), all_lower_case(given),
+           &namings->nodes, &namings->nodes_in_lower_case);
+  return true;
+}
 
 }  // namespace
 
 std::span<const DropFileFormat> drop_file_formats() { return kFormats; }
 
-Status choose_drop_files(std::span<const std::string> given,
+Status choose_drop_files(std::span<const std::string_view> given,
                          std::vector<ChosenDropFile>* chosen) {
-  Naming rows[kRows];
-  // By node character, for the one row named by node (DORINFOx.DEF).
-  Naming nodes[kNodeCharacters.size()];
-  for (const std::string& name : given) {
-    // An exact name goes before a pattern: DORINFO1.DEF is its own row.
-    bool known = false;
-    for (const bool pattern : {false, true}) {
-      for (std::size_t row = 0; row < kRows && !known; ++row) {
-        const DropFileFormat& format = kFormats[row];
-        char node = '\0';
-        if (name.size() != format.name.size() ||
-            format.written == Written::kWithNamed ||
-            kIsPattern[row] != pattern || !spells(name, format, &node)) {
-          continue;
-        }
-        known = true;
-        Naming& naming =
-            pattern ? nodes[kNodeCharacters.find(node)] : rows[row];
-        naming = {true, all_lower_case(name)};
-      }
+  Namings namings;
+  for (const std::string_view name : given) {
+    if (!name_row(name, &namings)) {
+      return failed(Failure::kUnknownDropFile, std::string(name));
     }
-    if (!known) return failed(Failure::kUnknownDropFile, name);
   }
   chosen->clear();
-  chosen->reserve(kRows);
+  chosen->reserve(static_cast<std::size_t>(std::popcount(namings.nodes)) +
+                  kRows);
   for (std::size_t row = 0; row < kRows; ++row) {
     const DropFileFormat& format = kFormats[row];
-    if (kIsPattern[row]) {
-      for (std::size_t n = 0; n < kNodeCharacters.size(); ++n) {
-        if (!nodes[n].named) continue;
+    if (row == kPatternRow) {
+      for (NodeSet nodes = namings.nodes; nodes != 0; nodes &= nodes - 1) {
+        const int n = std::countr_zero(nodes);
+        const bool lower_case = (namings.nodes_in_lower_case >> n) & 1;
         chosen->push_back(
             {&format,
-             written_name(format, kNodeCharacters[n], nodes[n].lower_case),
-             nodes[n].lower_case});
+             written_name(row, kNodeCharacters[static_cast<std::size_t>(n)],
+                          lower_case),
+             lower_case});
       }
       continue;
     }
     // A companion takes the case of the file it is written with.
-    if (format.written == Written::kWithNamed) rows[row] = rows[row - 1];
-    if (format.written != Written::kAlways && !rows[row].named) continue;
-    chosen->push_back({&format,
-                       written_name(format, '\0', rows[row].lower_case),
-                       rows[row].lower_case});
+    const std::size_t naming =
+        format.written == Written::kWithNamed ? row - 1 : row;
+    const bool named = (namings.rows >> naming) & 1;
+    if (format.written != Written::kAlways && !named) continue;
+    const bool lower_case = (namings.rows_in_lower_case >> naming) & 1;
+    chosen->push_back(
+        {&format, written_name(row, '\0', lower_case), lower_case});
   }
   return ok_status();
 }

@@ -68,7 +68,7 @@ struct ChosenDropFile {
 // DORINFOx.DEF is written once for every node character named, 1-9 before
 // A-Z. Fails with kUnknownDropFile for the first name the table does not
 // know.
-Status choose_drop_files(std::span<const std::string> given,
+Status choose_drop_files(std::span<const std::string_view> given,
                          std::vector<ChosenDropFile>* chosen);
 
 }  // namespace varnex

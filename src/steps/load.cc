@@ -1,5 +1,7 @@
 #include "steps/load.h"
 
+#include <algorithm>
+
 #include "platform/file_io.h"
 
 namespace varnex {
@@ -11,10 +13,11 @@ Status load_config(FileSystem& files, const std::string& path,
   };
   InputFile file(files);
   if (!file.open(path)) return not_opened();
-  ByteImage<prm::kHeaderSize> head{};
+  // Only the bytes read are used: the buffers are not cleared first.
+  ByteImage<prm::kHeaderSize> head;
   std::size_t head_read = 0;
   if (!file.read_at(0, head, &head_read)) return not_opened();
-  ByteImage<prm::kStringAreaSize> strings{};
+  ByteImage<prm::kStringAreaSize> strings;
   std::size_t strings_read = 0;
   // The string area's offset is trusted only from a whole head.
   if (head_read == head.size() &&
@@ -49,10 +52,36 @@ Status load_whole_file(FileSystem& files, const std::string& path,
 }
 
 Status load_last_user_file(FileSystem& files, const std::string& path,
-                           std::vector<std::uint8_t>* contents) {
-  Status status = load_whole_file(files, path, contents);
-  if (!status.ok()) return status;
-  if (contents->size() < last_user::kSize) {
+                           LastUserFile* contents) {
+  const auto not_opened = [&path](const FileFault& fault) {
+    return failed(Failure::kFileNotOpened, path, fault);
+  };
+  InputFile file(files);
+  if (!file.open(path) ||
+      !file.read_at(0, contents->head, &contents->head_size)) {
+    return not_opened(files.fault());
+  }
+  contents->longer.clear();
+  if (contents->head_size == contents->head.size()) {
+    // Bytes past the record: the file is taken whole, up to one byte past
+    // the limit, which tells a file that is too large from one that fills
+    // it exactly.
+    std::vector<std::uint8_t>& longer = contents->longer;
+    longer.resize(kMaxWholeFileSize + 1);
+    std::copy(contents->head.begin(), contents->head.end(), longer.begin());
+    std::size_t rest = 0;
+    if (!file.read_at(contents->head.size(),
+                      MutableByteSpan(longer).subspan(contents->head.size()),
+                      &rest)) {
+      return not_opened(files.fault());
+    }
+    longer.resize(contents->head.size() + rest);
+  }
+  if (!file.close()) return not_opened(files.fault());
+  if (contents->longer.size() > kMaxWholeFileSize) {
+    return not_opened({FileError::kLargerThanLimit, 0});
+  }
+  if (contents->bytes().size() < last_user::kSize) {
     return failed(Failure::kLastUserIncomplete, path);
   }
   return ok_status();

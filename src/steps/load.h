@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_image.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
@@ -27,11 +28,26 @@ Status load_config(FileSystem& files, const std::string& path,
 Status load_last_user(FileSystem& files, const std::string& path,
                       LastUserRecord* record);
 
+// A last-user file as an -o run rewrites it, whole: a file of at most one
+// Maximus 3 record (as Maximus writes it) in a fixed image, a longer one
+// (whose bytes past the record are written back as they were) in memory of
+// its own.
+struct LastUserFile {
+  ByteImage<maximus3::kSize> head{};
+  std::size_t head_size = 0;         // bytes of `head` the file filled
+  std::vector<std::uint8_t> longer;  // a longer file; empty otherwise
+
+  MutableByteSpan bytes() {
+    return longer.empty() ? MutableByteSpan(head).first(head_size)
+                          : MutableByteSpan(longer);
+  }
+};
+
 // The whole last-user file, for a rewrite. kFileNotOpened when it cannot be
 // read or is larger than 64 KiB, kLastUserIncomplete when it is shorter
 // than one record: written back whole it would lose the caller's name.
 Status load_last_user_file(FileSystem& files, const std::string& path,
-                           std::vector<std::uint8_t>* contents);
+                           LastUserFile* file);
 
 // EXITINFO.BBS, its first record. kFileNotOpened when it cannot be read,
 // kExitInfoIncomplete when it is shorter than one record: its missing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_image.h"
@@ -29,7 +30,7 @@ namespace lu = last_user;
 // The time of the run for the caller, read only when a file shows it (in
 // a time zone that may have to be loaded).
 LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
-  for (const DropFilePath& file : paths.drop_files) {
+  for (const ChosenDropFile& file : paths.drop_files) {
     if (file.format->shows_now) return clock.now();
   }
   return LocalTime{};
@@ -90,7 +91,10 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   const Caller caller =
       make_caller(record, config, options, now_if_shown(paths, env.clock));
   report_caller(caller, reporter);
-  for (const DropFilePath& file : paths.drop_files) {
+  std::string path;
+  path.reserve(kMaxPathLength);
+  for (const ChosenDropFile& file : paths.drop_files) {
+    drop_file_path(paths, file, &path);
     const DropFileFormat& format = *file.format;
     const std::string contents = format.write(caller);
     const bool exit_info = format.name == kExitInfoName;
@@ -98,16 +102,16 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
     // account must not be able to change), is the caller's alone.
     const bool owner_only = format.holds_password || format.read != nullptr;
     status = write_file(
-        env.files, file.path, bytes_of(contents),
+        env.files, path, bytes_of(contents),
         owner_only ? NewFileAccess::kOwnerOnly : NewFileAccess::kDefault,
         Durability::kWhole,
         exit_info ? Failure::kExitInfoNotCreated : Failure::kDoorInfoNotCreated,
-        file.as_spelled);
+        file.lower_case);
     if (!status.ok()) return status;
     // A blank line closes the run's report after the last file.
     const bool last = &file == &paths.drop_files.back();
-    reporter.status({"Successfully create ", reporter.path(file.path),
-                     last ? "\n\n" : "\n"});
+    reporter.status(
+        {"Successfully create ", reporter.path(path), last ? "\n\n" : "\n"});
   }
   return ok_status();
 }
@@ -154,20 +158,21 @@ Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
 // the table's order, each against what -i writes for `before`; a later
 // file's change replaces an earlier one's. A file that is there but cannot
 // be opened stops the run; one that is not as -i wrote it, or that the door
-// removed, is reported, left out and listed in `not_read_back`.
+// removed, is reported, left out and listed in `not_read_back`. `path`
+// holds each file's path in turn.
 Status read_door_files(const RunOptions& options, const RunPaths& paths,
                        const PrmConfig& config, const LastUserRecord& record,
-                       RunEnvironment& env,
+                       RunEnvironment& env, std::string* path,
                        std::vector<DoorFileChanges>* changes,
-                       std::vector<std::string>* not_read_back) {
+                       std::vector<const ChosenDropFile*>* not_read_back) {
   std::optional<Caller> before;
-  for (const DropFilePath& file : paths.drop_files) {
+  for (const ChosenDropFile& file : paths.drop_files) {
     if (file.format->read == nullptr) continue;
     // What -i wrote is compared on lines that never show the time.
     if (!before) before = make_caller(record, config, options, LocalTime{});
-    const std::string& path = file.path;
+    drop_file_path(paths, file, path);
     std::vector<std::uint8_t> bytes;
-    Status status = load_whole_file(env.files, path, &bytes);
+    Status status = load_whole_file(env.files, *path, &bytes);
     // A door that removed its file leaves nothing of its own to carry back,
     // but EXITINFO.BBS's changes still belong in the record. Any other
     // failure to open (a link not trusted, a directory in its place) stops
@@ -180,13 +185,13 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
       status = file.format->read(
           std::string_view(reinterpret_cast<const char*>(bytes.data()),
                            bytes.size()),
-          *before, path, &file_changes);
+          *before, *path, &file_changes);
     }
     if (status.ok()) {
       changes->push_back(file_changes);
     } else {
       report_failure(status, env.err, text_shown(env.err, env.environment));
-      not_read_back->push_back(path);
+      not_read_back->push_back(&file);
     }
   }
   return ok_status();
@@ -196,18 +201,19 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
 // the directory, the next -o (or a door run for the next caller) would
 // take them for its own. EXITINFO.BBS goes first, so that a second -o finds
 // nothing to carry back. Only files the run names are removed, never the
-// links to them, and never a file that was not read back.
+// links to them, and never a file that was not read back. `path` holds
+// each file's path in turn.
 bool remove_drop_files(const RunPaths& paths,
-                       const std::vector<std::string>& not_read_back,
-                       RunEnvironment& env) {
+                       const std::vector<const ChosenDropFile*>& not_read_back,
+                       RunEnvironment& env, std::string* path) {
   bool all = true;
-  for (const DropFilePath& file : paths.drop_files) {
-    if (std::find(not_read_back.begin(), not_read_back.end(), file.path) !=
+  for (const ChosenDropFile& file : paths.drop_files) {
+    if (std::find(not_read_back.begin(), not_read_back.end(), &file) !=
         not_read_back.end()) {
       continue;
     }
-    if (!env.files.remove(file.path)) {
-      report_failure(failed(Failure::kNotRemoved, file.path, env.files.fault()),
+    if (!env.files.remove(drop_file_path(paths, file, path))) {
+      report_failure(failed(Failure::kNotRemoved, *path, env.files.fault()),
                      env.err, text_shown(env.err, env.environment));
       all = false;
     }
@@ -218,23 +224,27 @@ bool remove_drop_files(const RunPaths& paths,
 Status to_last_user(const RunOptions& options, const RunPaths& paths,
                     const PrmConfig& config, Reporter& reporter,
                     RunEnvironment& env) {
+  // EXITINFO.BBS's path first, then each drop file's in turn.
+  std::string path;
+  path.reserve(kMaxPathLength);
+  drop_file_path(paths, exit_info_file(paths), &path);
   ExitInfoRecord exit_record;
-  Status status = load_exit_info(env.files, paths.exit_info, &exit_record);
+  Status status = load_exit_info(env.files, path, &exit_record);
   if (!status.ok()) return status;
   const DoorChanges changes = read_exit_info(exit_record);
   reporter.status(
       {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
-  std::vector<std::uint8_t> contents;
+  LastUserFile contents;
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
-  LastUserRecord record = last_user_from(contents);
-  status = check_caller(changes, record, paths.exit_info);
+  LastUserRecord record = last_user_from(contents.bytes());
+  status = check_caller(changes, record, path);
   if (!status.ok()) return status;
   const std::int16_t minutes_left = get_s16le(record.bytes, lu::kMinutesLeftAt);
   std::vector<DoorFileChanges> file_changes;
-  std::vector<std::string> not_read_back;
-  status = read_door_files(options, paths, config, record, env, &file_changes,
-                           &not_read_back);
+  std::vector<const ChosenDropFile*> not_read_back;
+  status = read_door_files(options, paths, config, record, env, &path,
+                           &file_changes, &not_read_back);
   if (!status.ok()) return status;
   apply_door_changes(changes, record);
   for (const DoorFileChanges& later : file_changes) {
@@ -242,16 +252,16 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   }
   // The file is the caller's permanent record: written whole, with the
   // bytes of a longer record kept, or not at all.
-  copy_record_into(record, contents);
-  status = write_file(env.files, paths.last_user, contents,
+  copy_record_into(record, contents.bytes());
+  status = write_file(env.files, paths.last_user, contents.bytes(),
                       NewFileAccess::kLikeExisting, Durability::kFlushed,
                       Failure::kFileNotOpened);
   if (!status.ok()) return status;
   report_stored(record, minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
-  const bool removed =
-      options.keep_drop_files || remove_drop_files(paths, not_read_back, env);
+  const bool removed = options.keep_drop_files ||
+                       remove_drop_files(paths, not_read_back, env, &path);
   if (!removed || !not_read_back.empty()) return failed(Failure::kWarned);
   return ok_status();
 }
@@ -270,7 +280,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   status = load_config(env.files, options.config_path, &config);
   if (!status.ok()) return status;
   RunPaths paths;
-  status = build_paths(options, chosen, prm_system_path(config), &paths);
+  status =
+      build_paths(options, std::move(chosen), prm_system_path(config), &paths);
   if (!status.ok()) return status;
   // Under -q no status line is written, so the locale is not looked up.
   Reporter reporter(env.out, env.clock, options.quiet,

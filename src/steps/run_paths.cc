@@ -1,6 +1,14 @@
 #include "steps/run_paths.h"
 
+#include <utility>
+
 namespace varnex {
+namespace {
+
+constexpr std::string_view kLastUserStem = "LASTUS";
+constexpr std::string_view kLastUserExtension = ".BBS";
+
+}  // namespace
 
 std::string_view last_user_infix(const RunOptions& options) {
   if (options.task_number == 0) return "ER";
@@ -8,34 +16,38 @@ std::string_view last_user_infix(const RunOptions& options) {
 }
 
 Status build_paths(const RunOptions& options,
-                   std::span<const ChosenDropFile> chosen,
+                   std::vector<ChosenDropFile> chosen,
                    std::string_view system_path, RunPaths* paths) {
   // An empty system path names the current directory: the file name alone.
-  paths->last_user = std::string(system_path);
-  if (!system_path.empty() && system_path.back() != '\\') {
-    paths->last_user.push_back('\\');
-  }
-  paths->last_user.append("LASTUS");
-  paths->last_user.append(last_user_infix(options));
-  paths->last_user.append(".BBS");
+  const bool separated = system_path.empty() || system_path.back() == '\\';
+  const std::string_view infix = last_user_infix(options);
+  paths->last_user.clear();
+  paths->last_user.reserve(system_path.size() + 1 + kLastUserStem.size() +
+                           infix.size() + kLastUserExtension.size());
+  paths->last_user.append(system_path);
+  if (!separated) paths->last_user.push_back('\\');
+  paths->last_user.append(kLastUserStem)
+      .append(infix)
+      .append(kLastUserExtension);
   if (paths->last_user.size() > kMaxPathLength) {
     return failed(Failure::kPathTooLong, paths->last_user);
   }
-  paths->exit_info.clear();
-  paths->drop_files.clear();
-  paths->drop_files.reserve(chosen.size());
+  paths->directory = options.directory;
   for (const ChosenDropFile& file : chosen) {
-    std::string path;
-    path.reserve(options.directory.size() + file.name.size());
-    path.append(options.directory).append(file.name);
-    if (path.size() > kMaxPathLength) {
-      return failed(Failure::kPathTooLong, path);
+    if (paths->directory.size() + file.name.size() > kMaxPathLength) {
+      std::string path;
+      return failed(Failure::kPathTooLong, drop_file_path(*paths, file, &path));
     }
-    if (file.format->name == kExitInfoName) paths->exit_info = path;
-    paths->drop_files.push_back(
-        {file.format, std::move(path), file.lower_case});
   }
+  paths->drop_files = std::move(chosen);
   return ok_status();
+}
+
+const std::string& drop_file_path(const RunPaths& paths,
+                                  const ChosenDropFile& file,
+                                  std::string* path) {
+  path->assign(paths.directory).append(file.name);
+  return *path;
 }
 
 }  // namespace varnex

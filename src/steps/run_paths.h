@@ -3,7 +3,6 @@
 #ifndef VARNEX_STEPS_RUN_PATHS_H_
 #define VARNEX_STEPS_RUN_PATHS_H_
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,19 +13,14 @@
 
 namespace varnex {
 
-// One drop file of the run and where it goes.
-struct DropFilePath {
-  const DropFileFormat* format;
-  std::string path;  // directory + the name as written
-  bool as_spelled;   // named in lower case: never written in another case
-};
-
 struct RunPaths {
   std::string last_user;  // system path + LASTUSER.BBS or LASTUSxx.BBS
-  std::string exit_info;  // directory + EXITINFO.BBS in the run's case
+  // Where the drop files go: empty, or ending in "\". It points into the
+  // run's options.
+  std::string_view directory;
   // Every drop file of the run in the order -i writes them: EXITINFO.BBS
   // first, DORINFO1.DEF last.
-  std::vector<DropFilePath> drop_files;
+  std::vector<ChosenDropFile> drop_files;
 };
 
 // What stands between "LASTUS" and ".BBS": "ER" for task 0, otherwise the
@@ -37,8 +31,20 @@ std::string_view last_user_infix(const RunOptions& options);
 // than 255 characters fails with kPathTooLong before anything is read or
 // written.
 Status build_paths(const RunOptions& options,
-                   std::span<const ChosenDropFile> chosen,
+                   std::vector<ChosenDropFile> chosen,
                    std::string_view system_path, RunPaths* paths);
+
+// The path of `file`: the directory, then its name as written. It is built
+// in `path`, whose room serves the next file too: a run builds the path of
+// each file when it needs it, not all of them at once.
+const std::string& drop_file_path(const RunPaths& paths,
+                                  const ChosenDropFile& file,
+                                  std::string* path);
+
+// EXITINFO.BBS, in the run's case: always the first file.
+inline const ChosenDropFile& exit_info_file(const RunPaths& paths) {
+  return paths.drop_files.front();
+}
 
 }  // namespace varnex
 

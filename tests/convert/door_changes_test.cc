@@ -382,7 +382,12 @@ TEST(ToLastUser, BytesOutsideTheFiveFieldsStayInWholeAndLongFiles) {
   static const struct {
     const char* what;
     std::size_t length;
-  } cases[] = {{"240 bytes", 240}, {"540 bytes", 540}, {"65536 bytes", 65536}};
+  } cases[] = {{"240 bytes", 240},
+               // A Maximus 3 record's length, and one byte more.
+               {"460 bytes", 460},
+               {"461 bytes", 461},
+               {"540 bytes", 540},
+               {"65536 bytes", 65536}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Bytes file(longer.begin(),

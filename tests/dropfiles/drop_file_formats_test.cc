@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnex {
 namespace {
 
-std::vector<std::string> chosen_names(const std::vector<std::string>& given) {
+std::vector<std::string> chosen_names(
+    const std::vector<std::string_view>& given) {
   std::vector<ChosenDropFile> chosen;
   const Status status = choose_drop_files(given, &chosen);
   EXPECT_TRUE(status.ok()) << status.path;
@@ -19,7 +21,7 @@ std::vector<std::string> chosen_names(const std::vector<std::string>& given) {
 
 TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
   static const struct {
-    std::vector<std::string> given;
+    std::vector<std::string_view> given;
     std::vector<std::string> written;
   } cases[] = {
       {{}, {"EXITINFO.BBS", "DORINFO1.DEF"}},
@@ -57,7 +59,7 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
   };
   for (const auto& c : cases) {
     std::string trace;
-    for (const std::string& name : c.given) trace.append(name).append(" ");
+    for (const std::string_view name : c.given) trace.append(name).append(" ");
     SCOPED_TRACE(trace);
     EXPECT_EQ(chosen_names(c.given), c.written);
   }
@@ -65,7 +67,7 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
 
 TEST(ChooseDropFiles, RefusesNamesNoRowHas) {
   static const struct {
-    std::vector<std::string> given;
+    std::vector<std::string_view> given;
     const char* refused;
   } cases[] = {
       {{"USERS.SYS"}, "USERS.SYS"},  // only with PCBOARD.SYS
