@@ -40,7 +40,13 @@ constexpr DropFileFormat kFormats[] = {
 };
 
 constexpr std::size_t kRows = std::size(kFormats);
-constexpr std::size_t kLongestName = 12;
+constexpr std::size_t kLongestName = [] {
+  std::size_t longest = 0;
+  for (const DropFileFormat& format : kFormats) {
+    longest = std::max(longest, format.name.size());
+  }
+  return longest;
+}();
 constexpr std::string_view kNodeCharacters =
     "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -79,8 +85,9 @@ constexpr auto kLowerNames = [] {
   std::array<std::array<char, kLongestName>, kRows> names{};
   for (std::size_t row = 0; row < kRows; ++row) {
     const std::string_view name = kFormats[row].name;
-    for (std::size_t i = 0; i < name.size(); ++i)
+    for (std::size_t i = 0; i < name.size(); ++i) {
       names[row][i] = lower(name[i]);
+    }
   }
   return names;
 }();

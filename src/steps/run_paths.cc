@@ -43,11 +43,4 @@ Status build_paths(const RunOptions& options,
   return ok_status();
 }
 
-const std::string& drop_file_path(const RunPaths& paths,
-                                  const ChosenDropFile& file,
-                                  std::string* path) {
-  path->assign(paths.directory).append(file.name);
-  return *path;
-}
-
 }  // namespace varnex

@@ -37,9 +37,12 @@ Status build_paths(const RunOptions& options,
 // The path of `file`: the directory, then its name as written. It is built
 // in `path`, whose room serves the next file too: a run builds the path of
 // each file when it needs it, not all of them at once.
-const std::string& drop_file_path(const RunPaths& paths,
-                                  const ChosenDropFile& file,
-                                  std::string* path);
+inline const std::string& drop_file_path(const RunPaths& paths,
+                                         const ChosenDropFile& file,
+                                         std::string* path) {
+  path->assign(paths.directory).append(file.name);
+  return *path;
+}
 
 // EXITINFO.BBS, in the run's case: always the first file.
 inline const ChosenDropFile& exit_info_file(const RunPaths& paths) {
