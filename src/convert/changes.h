@@ -6,15 +6,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include "fixed_text.h"
 
 namespace varnex {
 
 // The values of EXITINFO.BBS as the door left them. Its counters are 16
 // bits wide: the door saw only the low half of the record's.
 struct DoorChanges {
-  // The caller's name as its length byte gives it, bytes as they stand.
-  std::string user_name;
+  // The caller's name as its length byte gives it, bytes as they stand:
+  // EXITINFO.BBS holds at most 35 characters of it.
+  FixedText<35> user_name;
   std::uint16_t level = 0;
   std::int16_t minutes_on_line = 0;
   std::int16_t kilobytes_today = 0;  // signed, as Maximus keeps it

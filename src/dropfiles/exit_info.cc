@@ -62,8 +62,9 @@ std::string exit_info_file(const Caller& caller) {
 DoorChanges read_exit_info(const ExitInfoRecord& record) {
   const auto& in = record.bytes;
   DoorChanges changes;
-  changes.user_name =
-      std::string(get_counted(in, ei::kUserNameAt, ei::kUserNameMaxChars));
+  static_assert(decltype(changes.user_name)::kCapacity >=
+                ei::kUserNameMaxChars);
+  changes.user_name = get_counted(in, ei::kUserNameAt, ei::kUserNameMaxChars);
   changes.level = get_u16le(in, ei::kSecurityLevelAt);
   changes.minutes_on_line = get_s16le(in, ei::kMinutesOnLineAt);
   changes.kilobytes_today = get_s16le(in, ei::kKilobytesTodayAt);

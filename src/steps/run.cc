@@ -150,7 +150,7 @@ Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
   }
   Status status = failed(Failure::kNotTheCaller, path);
   // Shown as status lines show names.
-  status.names = {changes.user_name, std::string(name)};
+  status.names = {std::string(changes.user_name), std::string(name)};
   return status;
 }
 
