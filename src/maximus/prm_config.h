@@ -39,7 +39,9 @@ inline constexpr std::size_t kStringAreaSize = 4096;
 // it. Every offset has been checked against the bytes read, so the
 // accessors below never look past them.
 struct PrmConfig {
-  ByteImage<prm::kStringAreaSize> strings{};
+  // Only the first strings_read bytes are ever looked at, so the rest is
+  // left as it is: clearing 4 KiB would cost a run more than reading them.
+  ByteImage<prm::kStringAreaSize> strings;
   std::size_t strings_read = 0;
   std::uint16_t sysop_name_at = 0;
   std::uint16_t system_name_at = 0;
