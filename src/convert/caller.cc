@@ -11,10 +11,7 @@ NameParts split_name(std::string_view name) {
 
 std::string blank_control_bytes(std::string_view text) {
   std::string shown(text);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
-  }
+  for (char& c : shown) c = blank_if_control(c);
   return shown;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "fixed_text.h"
 #include "platform/clock.h"
 
 namespace varnex {
@@ -29,15 +30,33 @@ struct CalendarDate {
   int day = 0;
 };
 
+// The caller's texts that come from the last-user record are held in place,
+// each as wide as the widest text its field can give.
+namespace caller_chars {
+inline constexpr std::size_t kName = 36;      // the user name's field
+inline constexpr std::size_t kAlias = 38;     // the alias', or the name
+inline constexpr std::size_t kLocation = 25;  // as the files keep it
+inline constexpr std::size_t kHomePhone = 15;
+inline constexpr std::size_t kDataPhone = 19;  // Maximus 3's own field
+inline constexpr std::size_t kPassword = 16;
+}  // namespace caller_chars
+
+using NameText = FixedText<caller_chars::kName>;
+using AliasText = FixedText<caller_chars::kAlias>;
+using LocationText = FixedText<caller_chars::kLocation>;
+using HomePhoneText = FixedText<caller_chars::kHomePhone>;
+using DataPhoneText = FixedText<caller_chars::kDataPhone>;
+using PasswordText = FixedText<caller_chars::kPassword>;
+
 struct Caller {
   // What only EXITINFO.BBS carries: the record's texts as they stand (the
   // user name and alias to their zero, the location cut to 25 characters,
   // the password), and the settings behind its attribute bits.
   struct ForExitInfo {
-    std::string name;
-    std::string location;
-    std::string alias;
-    std::string password;
+    NameText name;
+    LocationText location;
+    AliasText alias;
+    PasswordText password;
     std::array<std::uint8_t, 4> key_flags{};  // as the record holds them
     std::uint16_t credit = 0;
     bool ansi = false;    // the video byte's ANSI bit (Maximus 2) or ANSI
@@ -50,14 +69,14 @@ struct Caller {
   } exit_info;
 
   // The texts of the text files, control bytes blanked.
-  std::string name;        // first name, a blank, last name
-  std::string first_name;  // before the first blank
-  std::string last_name;   // after it; empty for a one-word name
-  std::string alias;       // the record's alias; the real name when it is empty
-  std::string location;    // cut to 25 characters
-  std::string home_phone;
-  std::string data_phone;
-  std::string password;  // empty when the record holds a digest
+  NameText name;          // first name, a blank, last name
+  NameText first_name;    // before the first blank
+  NameText last_name;     // after it; empty for a one-word name
+  AliasText alias;        // the record's alias; the real name when it is empty
+  LocationText location;  // cut to 25 characters
+  HomePhoneText home_phone;
+  DataPhoneText data_phone;
+  PasswordText password;  // empty when the record holds a digest
 
   // The caller's standing.
   std::uint16_t level = 0;  // the security level every door file carries
@@ -97,7 +116,7 @@ struct Caller {
   std::uint16_t node = 1;   // task 0, a single-line system, is node 1
   std::optional<std::uint32_t> connection_handle;
 
-  // The system.
+  // The system (MAX.PRM's texts, which may be long).
   std::string system_name;
   std::string sysop_name;
   std::string sysop_first_name;
@@ -120,8 +139,25 @@ struct NameParts {
 // are views of `name`.
 NameParts split_name(std::string_view name);
 
-// `text` with each control byte (0x00-0x1F, 0x7F) made a blank.
+// A control byte (0x00-0x1F, 0x7F) made a blank; any other byte as it is.
+inline char blank_if_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F ? ' ' : c;
+}
+
+// `text` with each control byte made a blank.
 std::string blank_control_bytes(std::string_view text);
+
+// Likewise, copied in one pass into a text held in place (cut to N).
+template <std::size_t N>
+FixedText<N> blank_control_bytes_in_place(std::string_view text) {
+  FixedText<N> shown;
+  const std::size_t size = text.size() < N ? text.size() : N;
+  char* out = shown.room();
+  for (std::size_t i = 0; i < size; ++i) out[i] = blank_if_control(text[i]);
+  shown.set_size(size);
+  return shown;
+}
 
 }  // namespace varnex
 

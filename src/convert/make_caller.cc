@@ -6,9 +6,16 @@ namespace varnex {
 namespace {
 
 namespace lu = last_user;
+namespace chars = caller_chars;
 
-// What EXITINFO.BBS and DORINFO1.DEF keep of the location.
-constexpr std::size_t kLocationChars = 25;
+// The caller's texts hold every text the record's fields can give.
+static_assert(lu::kUserNameWidth <= chars::kName);
+static_assert(lu::kAliasWidth <= chars::kAlias &&
+              chars::kName <= chars::kAlias);
+static_assert(lu::kHomePhoneWidth <= chars::kHomePhone);
+static_assert(maximus3::kDataPhoneWidth <= chars::kDataPhone &&
+              chars::kHomePhone <= chars::kDataPhone);
+static_assert(lu::kPasswordWidth <= chars::kPassword);
 
 // Maximus 2 knows no RIP: a 3 there is plain text, as any other value.
 Video video_of(std::uint8_t mode, bool maximus3) {
@@ -52,7 +59,8 @@ void add_maximus3_fields(const LastUserRecord& record, const LocalTime& now,
                          Caller* caller) {
   caller->level = m3_level(record);
   caller->level_name = maximus3_class_name(caller->level);
-  caller->data_phone = blank_control_bytes(m3_data_phone(record));
+  caller->data_phone =
+      blank_control_bytes_in_place<chars::kDataPhone>(m3_data_phone(record));
   caller->has_file_counts = true;
   caller->files_uploaded = m3_files_uploaded(record);
   caller->files_downloaded = m3_files_downloaded(record);
@@ -108,12 +116,6 @@ void add_exit_info_settings(const LastUserRecord& record,
   out->hidden = (options & 0x10) != 0;
 }
 
-void split_into(std::string_view name, std::string* first, std::string* last) {
-  const NameParts parts = split_name(name);
-  *first = blank_control_bytes(parts.first);
-  *last = blank_control_bytes(parts.rest.value_or(std::string_view()));
-}
-
 }  // namespace
 
 Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
@@ -123,7 +125,7 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
 
   const std::string_view name = lu_user_name(record);
   const std::string_view location =
-      lu_location(record).substr(0, kLocationChars);
+      lu_location(record).substr(0, chars::kLocation);
   const std::string_view alias = lu_alias(record);
   const std::string_view password = lu_password(record);
   caller.exit_info.name = name;
@@ -132,15 +134,20 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.exit_info.password = password;
   add_exit_info_settings(record, &caller.exit_info);
 
-  caller.name = blank_control_bytes(name);
-  split_into(name, &caller.first_name, &caller.last_name);
-  caller.alias = blank_control_bytes(alias.empty() ? name : alias);
-  caller.location = blank_control_bytes(location);
-  caller.home_phone = blank_control_bytes(lu_home_phone(record));
-  caller.data_phone = caller.home_phone;
+  caller.name = blank_control_bytes_in_place<chars::kName>(name);
+  const NameParts parts = split_name(name);
+  caller.first_name = blank_control_bytes_in_place<chars::kName>(parts.first);
+  caller.last_name =
+      blank_control_bytes_in_place<chars::kName>(parts.rest.value_or(""));
+  caller.alias =
+      blank_control_bytes_in_place<chars::kAlias>(alias.empty() ? name : alias);
+  caller.location = blank_control_bytes_in_place<chars::kLocation>(location);
+  caller.home_phone =
+      blank_control_bytes_in_place<chars::kHomePhone>(lu_home_phone(record));
+  caller.data_phone = caller.home_phone.view();
   const std::uint8_t option_bits = get_u8(in, lu::kOptionBitsAt);
   if ((option_bits & lu::kOptionPasswordDigest) == 0) {
-    caller.password = blank_control_bytes(password);
+    caller.password = blank_control_bytes_in_place<chars::kPassword>(password);
   }
 
   const Privilege privilege = get_s16le(in, lu::kPrivilegeAt);
@@ -176,8 +183,9 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
 
   caller.system_name = blank_control_bytes(prm_system_name(config));
   caller.sysop_name = blank_control_bytes(prm_sysop_name(config));
-  split_into(prm_sysop_name(config), &caller.sysop_first_name,
-             &caller.sysop_last_name);
+  const NameParts sysop = split_name(prm_sysop_name(config));
+  caller.sysop_first_name = blank_control_bytes(sysop.first);
+  caller.sysop_last_name = blank_control_bytes(sysop.rest.value_or(""));
   caller.system_path = blank_control_bytes(prm_system_path(config));
   caller.now = now;
   if (record.is_maximus3) add_maximus3_fields(record, now, &caller);

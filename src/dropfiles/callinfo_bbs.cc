@@ -32,9 +32,9 @@ int speed_code(std::uint16_t speed) {
 std::string callinfo_bbs_text(const Caller& caller) {
   const bool remote = caller.speed != 0;
   const std::int64_t minutes_left = kit_minutes_left(caller);
-  const std::string now_time = clock_time(caller.now);
-  const std::string now_date = clock_date(caller.now);
-  const std::string last_call_date = dos_date_text(caller.last_call_date, '/');
+  const TimeText now_time = clock_time(caller.now);
+  const DateText now_date = clock_date(caller.now);
+  const DateText last_call_date = dos_date_text(caller.last_call_date, '/');
   TextLines lines;
   lines.add(caller.name);
   lines.add(speed_code(caller.speed));

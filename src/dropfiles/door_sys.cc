@@ -29,9 +29,9 @@ std::string_view graphics(Video video) {
   }
 }
 
-std::string expiry_text(const Caller& caller) {
+DateText expiry_text(const Caller& caller) {
   // What Maximus' own DOOR.SYS writes for an account that never ends.
-  if (!caller.expiry_date) return "01/01/99";
+  if (!caller.expiry_date) return DateText("01/01/99");
   return dos_date_text(*caller.expiry_date, '/');
 }
 
@@ -39,7 +39,7 @@ std::string expiry_text(const Caller& caller) {
 
 std::string door_sys_text(const Caller& caller) {
   const bool remote = caller.speed != 0;
-  const std::string last_call = dos_date_text(caller.last_call_date, '/');
+  const DateText last_call = dos_date_text(caller.last_call_date, '/');
   const std::int64_t minutes_left = kit_minutes_left(caller);
   TextLines lines;
   lines.add_joined("COM", caller.port, ":");

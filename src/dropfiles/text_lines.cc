@@ -1,36 +1,22 @@
 #include "dropfiles/text_lines.h"
 
+#include <algorithm>
+
 namespace varnex {
-namespace {
-
-void append_two_digits(std::string& text, int value) {
-  const int kept = ((value % 100) + 100) % 100;
-  text.push_back(static_cast<char>('0' + kept / 10));
-  text.push_back(static_cast<char>('0' + kept % 10));
+void TextLines::grow(std::size_t count) {
+  text_.resize(std::max(2 * text_.size(), used_ + count));
 }
 
-std::string two_digit_fields(std::initializer_list<int> fields,
-                             char separator) {
-  std::string text;
-  for (const int field : fields) {
-    if (!text.empty()) text.push_back(separator);
-    append_two_digits(text, field);
-  }
-  return text;
-}
-
-}  // namespace
-
-std::string clock_time(const LocalTime& time) {
+TimeText clock_time(const LocalTime& time) {
   return two_digit_fields({time.hour, time.minute}, ':');
 }
 
-std::string clock_date(const LocalTime& time) {
+DateText clock_date(const LocalTime& time) {
   return two_digit_fields({time.month, time.day, time.year}, '/');
 }
 
-std::string birth_date_text(const std::optional<CalendarDate>& date) {
-  if (!date) return "01/01/00";
+DateText birth_date_text(const std::optional<CalendarDate>& date) {
+  if (!date) return DateText("01/01/00");
   return two_digit_fields({date->month, date->day, date->year}, '/');
 }
 

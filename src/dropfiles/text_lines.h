@@ -13,53 +13,78 @@
 #include <vector>
 
 #include "convert/caller.h"
+#include "fixed_text.h"
 #include "platform/clock.h"
 
 namespace varnex {
 
+// The text of one file, written into one buffer made once at the size of
+// the largest file: every part is copied straight to its place. Only a long
+// text from MAX.PRM can make it grow.
 class TextLines {
  public:
-  TextLines() { text_.reserve(1024); }
+  TextLines() : text_(kFirstSize, '\0') {}
 
   // One line of `parts`, each a text or a whole number.
   template <typename... Parts>
   void add_joined(const Parts&... parts) {
     (append(parts), ...);
-    text_.append("\r\n", 2);
+    append("\r\n");
   }
   template <typename Part>
   void add(const Part& part) {
     add_joined(part);
   }
 
-  std::string take() { return std::move(text_); }
+  std::string take() {
+    text_.resize(used_);
+    return std::move(text_);
+  }
 
  private:
-  // Texts of every kind (std::string, const char*) come as string views;
-  // a literal's length is known where it is written, so it is not counted
-  // again at run time for every line.
-  void append(std::string_view part) { text_.append(part); }
+  // Larger than any file of record fields and short MAX.PRM texts.
+  static constexpr std::size_t kFirstSize = 1024;
+  // The most characters a whole number takes: 20 digits and a sign.
+  static constexpr std::size_t kNumberChars = 21;
+
+  // Where the next `count` characters go.
+  char* room(std::size_t count) {
+    if (count > text_.size() - used_) [[unlikely]]
+      grow(count);
+    return text_.data() + used_;
+  }
+  void grow(std::size_t count);
+
+  // Texts of every kind (std::string, a fixed text, const char*) come as
+  // string views; a literal's length is known where it is written, so it is
+  // not counted again at run time for every line.
+  void append(std::string_view part) {
+    std::char_traits<char>::copy(room(part.size()), part.data(), part.size());
+    used_ += part.size();
+  }
   template <std::size_t N>
   void append(const char (&part)[N]) {
-    text_.append(part, std::char_traits<char>::length(part));
+    std::char_traits<char>::copy(room(N - 1), part, N - 1);
+    used_ += N - 1;
   }
   void append(char part) = delete;  // a character is no number
   template <std::integral Number>
   void append(Number number) {
-    char digits[24];
-    text_.append(digits,
-                 std::to_chars(digits, digits + sizeof digits, number).ptr);
+    char* at = room(kNumberChars);
+    used_ = static_cast<std::size_t>(
+        std::to_chars(at, at + kNumberChars, number).ptr - text_.data());
   }
 
-  std::string text_;
+  std::string text_;  // its first used_ characters are the file
+  std::size_t used_ = 0;
 };
 
 // "HH:MM" and "MM/DD/YY" of a clock reading.
-std::string clock_time(const LocalTime& time);
-std::string clock_date(const LocalTime& time);
+TimeText clock_time(const LocalTime& time);
+DateText clock_date(const LocalTime& time);
 
 // A birth date as "MM/DD/YY"; "01/01/00" when it is not known.
-std::string birth_date_text(const std::optional<CalendarDate>& date);
+DateText birth_date_text(const std::optional<CalendarDate>& date);
 
 // The screen as the text files give it: a length of 0 is 24, a width of 0
 // is 80.

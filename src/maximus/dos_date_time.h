@@ -9,16 +9,17 @@
 #define VARNEX_MAXIMUS_DOS_DATE_TIME_H_
 
 #include <cstdint>
-#include <string>
+
+#include "fixed_text.h"
 
 namespace varnex {
 
 // "HH:MM" from a time word.
-std::string dos_time_text(std::uint16_t time_word);
+TimeText dos_time_text(std::uint16_t time_word);
 
 // "MM-DD-YY" from a date word (or with another separator: "MM/DD/YY"); YY
 // is the last two digits of the year.
-std::string dos_date_text(std::uint16_t date_word, char separator = '-');
+DateText dos_date_text(std::uint16_t date_word, char separator = '-');
 
 }  // namespace varnex
 

@@ -15,6 +15,11 @@ using testing::LineCase;
 using testing::put_text;
 namespace arrange = testing::arrange;
 
+// A system path that fills most of MAX.PRM's 4096-byte string area: the
+// file, with it twice, is eight times the size of a usual one.
+const std::string kLongPath = "C:\\" + std::string(3990, 'P') + "\\";
+void long_path(CallerSetup& s) { s.fields.system_path = kLongPath; }
+
 TEST(DoorSysText, SmallCallerWholeFile) {
   const std::string expected =
       "COM2:\r\n"                // 1 MAX.PRM's port 1, counted from 1
@@ -179,6 +184,10 @@ TEST(DoorSysText, LineByLine) {
       {"32767 minutes", arrange::minutes_left<32767>, 18, "32760"},
       {"36-character name kept whole", arrange::long_name<36>, 10,
        "Bartholomew mnopqrstuvwxyzabcdefghij"},
+      {"long system path", long_path, 33, kLongPath.c_str()},
+      {"long system path", long_path, 34, kLongPath.c_str()},
+      {"long system path", long_path, 35, "Erik Johan Sandberg"},
+      {"long system path", long_path, 52, "0"},
   };
   testing::check_lines(std::begin(cases), std::end(cases), door_sys_text, 52);
 }
