@@ -1,11 +1,11 @@
 // Every system call of real -i and -o runs on a real directory, failed in
 // turn with EIO, ENOSPC, EACCES and EINTR through the POSIX layer's table
-// of calls. Afterwards there must be no temporary file and no descriptor
-// left open; each file the run writes is either as it was or wholly new;
-// and the run either reports the failure of the file whose operation
-// failed, with that failure's exit status, or, for an interruption or a
-// call whose failure the layer gets past by design, ends exactly as a run
-// without the fault.
+// of calls. Afterwards there must be no temporary file, no descriptor left
+// open and no signal still held; each file the run writes is either as it
+// was or wholly new; and the run either reports the failure of the file
+// whose operation failed, with that failure's exit status, or, for an
+// interruption or a call whose failure the layer gets past by design, ends
+// exactly as a run without the fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include "steps/run.h"
 #include "support/fakes.h"
 #include "support/scratch_test.h"
+#include "support/signal_mask.h"
 
 namespace varnex {
 namespace {
@@ -264,11 +265,14 @@ class SystemCallSweep : public testing::ScratchTest {
                      ") failed with errno " + std::to_string(error));
         restore(before);
         const std::size_t descriptors = open_descriptors();
+        const std::vector<int> blocked = testing::blocked_signals();
         injection = {};
         injection.fail_at = static_cast<int>(k);
         injection.error = error;
         const Result result = run(args);
         EXPECT_EQ(open_descriptors(), descriptors);
+        // The signals held for a temporary file are let go on every path.
+        EXPECT_EQ(testing::blocked_signals(), blocked);
         if (error == EINTR || kGotPast.count(calls[k - 1]) != 0) {
           EXPECT_EQ(result.status, 0) << result.err;
           EXPECT_EQ(result.err, "");
