@@ -18,12 +18,14 @@
 
 namespace varnex {
 
-// The text of one file, written into one buffer made once at the size of
-// the largest file: every part is copied straight to its place. Only a long
-// text from MAX.PRM can make it grow.
+// The text of one file, written in place into a buffer as large as any
+// usual file and taken as one string of its size: every part is copied
+// straight to its place. Only long texts from MAX.PRM move it to the heap.
 class TextLines {
  public:
-  TextLines() : text_(kFirstSize, '\0') {}
+  TextLines() = default;
+  TextLines(const TextLines&) = delete;  // text_ may point into itself
+  TextLines& operator=(const TextLines&) = delete;
 
   // One line of `parts`, each a text or a whole number.
   template <typename... Parts>
@@ -36,22 +38,20 @@ class TextLines {
     add_joined(part);
   }
 
-  std::string take() {
-    text_.resize(used_);
-    return std::move(text_);
-  }
+  // The text; called once, last.
+  std::string take();
 
  private:
-  // Larger than any file of record fields and short MAX.PRM texts.
-  static constexpr std::size_t kFirstSize = 1024;
+  // Larger than any file of the record's fields and usual MAX.PRM texts.
+  static constexpr std::size_t kInPlaceSize = 1024;
   // The most characters a whole number takes: 20 digits and a sign.
   static constexpr std::size_t kNumberChars = 21;
 
   // Where the next `count` characters go.
   char* room(std::size_t count) {
-    if (count > text_.size() - used_) [[unlikely]]
+    if (count > capacity_ - used_) [[unlikely]]
       grow(count);
-    return text_.data() + used_;
+    return text_ + used_;
   }
   void grow(std::size_t count);
 
@@ -72,10 +72,13 @@ class TextLines {
   void append(Number number) {
     char* at = room(kNumberChars);
     used_ = static_cast<std::size_t>(
-        std::to_chars(at, at + kNumberChars, number).ptr - text_.data());
+        std::to_chars(at, at + kNumberChars, number).ptr - text_);
   }
 
-  std::string text_;  // its first used_ characters are the file
+  char in_place_[kInPlaceSize];  // written before it is read
+  std::string grown_;            // the text once it outgrows in_place_
+  char* text_ = in_place_;       // in_place_ or grown_'s characters
+  std::size_t capacity_ = kInPlaceSize;
   std::size_t used_ = 0;
 };
 
