@@ -14,6 +14,7 @@
 #ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 #define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,40 @@ bool same_name(std::string_view a, std::string_view b);
 // variant nobody could look for is not taken for a new one.
 int find_case_variant_at(int directory_fd, std::string_view name,
                          std::string* found);
+
+// The names of one directory, read the first time a case-variant is looked
+// for in it and kept for the later look-ups, so that a run that writes
+// several new files into one directory reads it once. The run records the
+// names it makes and removes there itself. A name another account makes
+// after the reading is not seen; it is not seen either by a reading just
+// before the file is made, and the file is made with O_EXCL and renamed
+// into place from a directory held open, whatever is there by then.
+class Listing {
+ public:
+  // The most bytes of names kept, in the listing itself so that keeping
+  // them allocates nothing; a larger directory is read again at each
+  // look-up, in constant memory, as find_case_variant_at reads it.
+  static constexpr std::size_t kMaxKept = 8 * 1024;
+
+  // As find_case_variant_at; `directory_fd` is the directory listed.
+  int find_case_variant(int directory_fd, std::string_view name,
+                        std::string* found);
+  // Records that `name` is now there, or gone.
+  void add(std::string_view name);
+  void remove(std::string_view name);
+  // Forgets the directory: the next look-up reads it.
+  void clear();
+
+ private:
+  enum class State { kUnread, kKept, kTooLarge };
+  // Keeps `name` after the names kept; false when there is no room.
+  bool keep(std::string_view name);
+  std::string_view kept() const { return {names_, size_}; }
+
+  State state_ = State::kUnread;
+  char names_[kMaxKept];  // each name followed by a zero byte
+  std::size_t size_ = 0;
+};
 
 }  // namespace varnex::dos_names
 

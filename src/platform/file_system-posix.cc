@@ -7,7 +7,10 @@
 // temporary file beside the one it replaces and a rename, both relative to
 // the directory that holds it, open from the first look at the name to the
 // rename: once the links have been judged and the destination checked, no
-// name is looked up again, so nobody can swap the entry in between. An
+// name is looked up again, so nobody can swap the entry in between. While
+// the directories are held (hold_directories), that directory stays open
+// for the later files of the same directory, which are looked up in it
+// alone (held_directories-posix.h). An
 // output with another hard link is refused: the replacement would leave
 // the other name with the old file, the previous caller's.
 //
@@ -21,6 +24,8 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/held_directories-posix.h"
+#include "platform/path_text.h"
 #include "platform/path_walk-posix.h"
 #include "platform/system_calls-posix.h"
 #include "platform/temporary_files-posix.h"
@@ -43,13 +48,11 @@ constexpr mode_t kPermissionBits = 07777;
 // The temporary file's bits until its own are set: nobody else may look.
 constexpr mode_t kPrivate = 0600;
 
-std::string host_path(const std::string& path) {
-  std::string mapped = path;
-  for (char& c : mapped) {
-    if (c == '\\') c = '/';
-  }
-  return mapped;
-}
+// The program's path with "/" for every "\\".
+class HostPath : public PathText {
+ public:
+  explicit HostPath(const std::string& path) : PathText(path, '\\', '/') {}
+};
 
 // The user and group the process acts as, asked once.
 uid_t effective_user() {
@@ -99,10 +102,17 @@ class PosixFileSystem : public FileSystem {
  public:
   FileFault fault() const override { return record_.fault(); }
 
+  void hold_directories() override { holding_ = true; }
+  void release_directories() override {
+    holding_ = false;
+    held_.release_all();
+  }
+
   bool open_read(const std::string& path, Handle* handle) override {
     path_walk::Found found;
     FileFault fault;
-    if (!path_walk::find_for_reading(host_path(path), &found, &fault)) {
+    if (!path_walk::find_for_reading(HostPath(path).c_str(), held(), &found,
+                                     &fault)) {
       return record_.fail_with(fault);
     }
     *handle = found.file.release();
@@ -138,7 +148,7 @@ class PosixFileSystem : public FileSystem {
   bool create_temporary(const std::string& path, NewFileAccess access,
                         TemporaryFile* temporary) override {
     path_walk::Found destination;
-    if (!find_destination(host_path(path), temporary->name_as_spelled,
+    if (!find_destination(HostPath(path).c_str(), temporary->name_as_spelled,
                           &destination)) {
       return false;
     }
@@ -154,6 +164,7 @@ class PosixFileSystem : public FileSystem {
       return false;
     }
     temporary->handle = file.release();
+    temporary->directory_held = destination.directory.borrowed();
     temporary->directory = destination.directory.release();
     temporary->replaces = destination.exists;
     if (destination.through_link) {
@@ -172,8 +183,7 @@ class PosixFileSystem : public FileSystem {
   // removes what is under the name, the new file or the old one, or finds
   // nothing there.
   bool commit(TemporaryFile& temporary) override {
-    UniqueFd directory(temporary.directory);
-    temporary.directory = -1;
+    path_walk::DirectoryFd directory = take_directory(temporary);
     const char* name = temporary.name.c_str();
     // With nothing there at the check there is nothing to swap with; a file
     // put there since is replaced by the rename.
@@ -195,10 +205,12 @@ class PosixFileSystem : public FileSystem {
     if (sys::renameat(directory.get(), name, directory.get(),
                       temporary.destination.c_str()) != 0) {
       failed();
+      temporary.directory_held = directory.borrowed();
       temporary.directory = directory.release();
       return false;
     }
     temporary_files::forget(directory.get(), name);
+    made(directory, temporary.destination);
     return true;
   }
 
@@ -207,24 +219,58 @@ class PosixFileSystem : public FileSystem {
   // caller's data: a failed removal is tried again before it is reported.
   bool remove(const std::string& path) override {
     path_walk::Found destination;
-    if (!find_destination(host_path(path), false, &destination)) return false;
+    if (!find_destination(HostPath(path).c_str(), false, &destination)) {
+      return false;
+    }
     if (!destination.exists) return true;
     const int directory = destination.directory.get();
     const char* name = destination.name.c_str();
-    return remove(directory, name) || errno == ENOENT ||
-           remove(directory, name) || errno == ENOENT || failed();
+    const bool removed = remove(directory, name) || errno == ENOENT ||
+                         remove(directory, name) || errno == ENOENT;
+    if (!removed) return failed();
+    if (path_walk::HeldDirectory* held = held_in(destination.directory)) {
+      held->names.remove(destination.name);
+    }
+    return true;
   }
 
   // A file that could not be removed stays listed, with its directory
   // open, for the signal handler.
   bool discard(TemporaryFile& temporary) override {
     if (!remove_listed(temporary.directory, temporary.name)) return failed();
-    sys::close(temporary.directory);
-    temporary.directory = -1;
+    take_directory(temporary);
     return true;
   }
 
  private:
+  path_walk::HeldDirectories* held() { return holding_ ? &held_ : nullptr; }
+
+  // The held directory `directory` is, or nullptr.
+  path_walk::HeldDirectory* held_in(const path_walk::DirectoryFd& directory) {
+    return directory.borrowed() ? held_.find(directory.get()) : nullptr;
+  }
+
+  // The temporary file's directory, closed with the value returned unless
+  // it is held.
+  static path_walk::DirectoryFd take_directory(TemporaryFile& temporary) {
+    path_walk::DirectoryFd directory;
+    if (temporary.directory_held) {
+      directory.borrow(temporary.directory);
+    } else {
+      directory.own(temporary.directory);
+    }
+    temporary.directory = -1;
+    temporary.directory_held = false;
+    return directory;
+  }
+
+  // Records the name a commit made in a held directory.
+  void made(const path_walk::DirectoryFd& directory, const std::string& name) {
+    if (path_walk::HeldDirectory* held = held_in(directory)) {
+      held->names.add(name);
+    }
+  }
+
   // Swaps a temporary file that was not flushed with the file it replaces,
   // in one step, where both are there and the system can. Renamed over
   // the old file instead, it would make some file systems (ext4) write the
@@ -242,10 +288,11 @@ class PosixFileSystem : public FileSystem {
   // Finds where a file written as `host` belongs and checks that it may be
   // replaced: nothing there, or a regular file with no other name that the
   // user may write. `as_spelled`: see path_walk::find_for_writing.
-  bool find_destination(const std::string& host, bool as_spelled,
+  bool find_destination(const char* host, bool as_spelled,
                         path_walk::Found* destination) {
     FileFault fault;
-    if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
+    if (!path_walk::find_for_writing(host, as_spelled, held(), destination,
+                                     &fault)) {
       return record_.fail_with(fault);
     }
     if (!destination->exists) return true;
@@ -340,6 +387,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   FaultRecord record_;
+  bool holding_ = false;
+  path_walk::HeldDirectories held_;
 };
 
 }  // namespace

@@ -78,6 +78,29 @@ class FileSystem {
 
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
+
+  // From hold_directories() to release_directories() (DirectoriesHeld) a
+  // host may hold a directory that it found for a file to write, open, with
+  // the names it read there, and put the later files whose paths have the
+  // same directory part into that one directory without looking its path
+  // up again. release_directories() closes what was held.
+  virtual void hold_directories() {}
+  virtual void release_directories() {}
+};
+
+// Holds the directories of `files` for its lifetime: a run's operations, in
+// the directories they judged once.
+class DirectoriesHeld {
+ public:
+  explicit DirectoriesHeld(FileSystem& files) : files_(files) {
+    files_.hold_directories();
+  }
+  ~DirectoriesHeld() { files_.release_directories(); }
+  DirectoriesHeld(const DirectoriesHeld&) = delete;
+  DirectoriesHeld& operator=(const DirectoriesHeld&) = delete;
+
+ private:
+  FileSystem& files_;
 };
 
 // A file made by create_temporary, with what its host needs to put it in
@@ -91,6 +114,8 @@ struct TemporaryFile {
   bool name_as_spelled = false;
   FileSystem::Handle handle = -1;  // open for writing until closed
   int directory = -1;              // a POSIX directory descriptor, or -1
+  // Whether `directory` is one the file system holds (and closes) itself.
+  bool directory_held = false;
   // The file's name in `directory`, or its path where there is none.
   std::string name;
   // The name it replaces in `directory`, or that file's path.

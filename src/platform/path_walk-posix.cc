@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_names-posix.h"
 #include "platform/file_rules.h"
+#include "platform/path_text.h"
 
 namespace varnex::path_walk {
 namespace {
@@ -52,10 +54,16 @@ uid_t effective_user() {
 
 // `path` up to its last "/" ("" when there is none; "/" kept for one at the
 // top).
-std::string directory_part(const std::string& path) {
+std::string_view directory_part(std::string_view path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
+  if (slash == std::string_view::npos) return {};
   return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Where the last name of `path` starts.
+std::size_t last_name_at(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
 bool is_dot_or_dot_dot(const std::string& name) {
@@ -75,17 +83,32 @@ struct Step {
 
 class Walk {
  public:
-  Walk(Want want, FileFault* fault, bool last_as_spelled = false)
-      : want_(want), fault_(fault), last_as_spelled_(last_as_spelled) {}
+  Walk(Want want, FileFault* fault, HeldDirectories* held,
+       bool last_as_spelled = false)
+      : want_(want),
+        fault_(fault),
+        held_(held),
+        last_as_spelled_(last_as_spelled) {}
 
-  bool run(const std::string& path, Found* found) {
+  bool run(std::string_view path, Found* found) {
     return start(path) && finish(found);
   }
 
+  // Starts at the directory held for the directory part of `path`, if one
+  // is; the last name is then looked up by the walk.
+  bool start_at_held(std::string_view path) {
+    if (held_ == nullptr || path.empty()) return false;
+    const HeldDirectory* held = held_->find(directory_part(path));
+    if (held == nullptr) return false;
+    current_.borrow(held->fd.get());
+    path_ = path;
+    at_ = last_name_at(path);
+    return true;
+  }
+
   // The whole path at once, when no component of it is a link.
-  bool read_without_links(const std::string& path, Found* found, bool* done) {
-    const int fd =
-        sys::open_without_links(AT_FDCWD, path.c_str(), kReading, mode_t{0});
+  bool read_without_links(const char* path, Found* found, bool* done) {
+    const int fd = sys::open_without_links(AT_FDCWD, path, kReading, mode_t{0});
     *done = fd >= 0 || !walk_may_succeed(errno);
     if (fd < 0) return !*done || fail(errno);
     found->file.reset(fd);
@@ -97,11 +120,10 @@ class Walk {
 
   // The directory part at once, when no component of it is a link; the
   // last name is then looked up by the walk.
-  bool start_without_links(const std::string& path, bool* done) {
+  bool start_without_links(std::string_view path, bool* done) {
     *done = false;
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return true;
-    const std::string directory = directory_part(path);
+    if (path.rfind('/') == std::string_view::npos) return true;
+    const PathText directory(directory_part(path));
     const int fd = sys::open_without_links(AT_FDCWD, directory.c_str(),
                                            kDirectoryOnly, mode_t{0});
     if (fd < 0) {
@@ -109,23 +131,25 @@ class Walk {
       *done = true;
       return fail(errno);
     }
-    current_.reset(fd);
-    path_ = &path;
-    at_ = path.size();
-    *done = true;
+    current_.own(fd);
+    path_ = path;
     // No last name ("door/") is no file: finish() says so.
-    if (slash + 1 == path.size()) return true;
-    return write_final(Step{path.substr(slash + 1)});
+    at_ = last_name_at(path);
+    *done = true;
+    return true;
   }
 
   // Takes the steps left, then hands over what the walk found.
   bool finish(Found* found) {
     Step step;
-    while (next_step(&step)) {
+    bool from_path;
+    while (next_step(&step, &from_path)) {
       bool ok;
       if (step.judge) {
         ok = judge(step.link_owner);
       } else if (last_name()) {
+        // Every directory of the path given is judged by now.
+        if (from_path) hold_current();
         ok = want_ == Want::kRead ? read_final(step) : write_final(step);
       } else {
         ok = enter(step);
@@ -144,16 +168,17 @@ class Walk {
   }
 
  private:
-  bool start(const std::string& path) {
+  bool start(std::string_view path) {
     if (path.empty()) return fail(ENOENT);
-    path_ = &path;
+    path_ = path;
     at_ = 0;
     return open_top(path.front() == '/');
   }
 
   // Takes the next thing to do: what links added first, then the next
-  // component of the path given. False when nothing is left.
-  bool next_step(Step* step) {
+  // component of the path given (`*from_path`). False when nothing is left.
+  bool next_step(Step* step, bool* from_path) {
+    *from_path = steps_.empty();
     if (!steps_.empty()) {
       *step = std::move(steps_.back());
       steps_.pop_back();
@@ -161,19 +186,34 @@ class Walk {
     }
     std::size_t end;
     if (!next_component(&at_, &end)) return false;
-    *step = Step{path_->substr(at_, end - at_)};
+    *step = Step{std::string(path_.substr(at_, end - at_))};
     at_ = end;
     return true;
+  }
+
+  // Holds the directory where a file to be written lies, reached from the
+  // path given, for the run's later files with the same directory part.
+  void hold_current() {
+    if (want_ != Want::kWrite || held_ == nullptr || current_.borrowed()) {
+      return;
+    }
+    UniqueFd fd = current_.take_owned();
+    const HeldDirectory* held = held_->hold(directory_part(path_), &fd);
+    if (held != nullptr) {
+      current_.borrow(held->fd.get());
+    } else {
+      current_.own(fd.release());
+    }
   }
 
   // Finds the component of the path given that starts at or after `*at`:
   // from `*at` to `*end`.
   bool next_component(std::size_t* at, std::size_t* end) const {
-    const std::string& path = *path_;
+    const std::string_view path = path_;
     while (*at < path.size() && path[*at] == '/') ++*at;
     if (*at >= path.size()) return false;
     *end = path.find('/', *at);
-    if (*end == std::string::npos) *end = path.size();
+    if (*end == std::string_view::npos) *end = path.size();
     return true;
   }
 
@@ -183,7 +223,7 @@ class Walk {
         sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
     holder_.reset();
-    current_.reset(fd);
+    current_.own(fd);
     return true;
   }
 
@@ -220,7 +260,7 @@ class Walk {
     }
     if (fd >= 0) {
       holder_ = std::move(current_);
-      current_.reset(fd);
+      current_.own(fd);
       return true;
     }
     // Not a directory: perhaps a link to one.
@@ -232,13 +272,17 @@ class Walk {
     return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
   }
 
-  // Looks for a case-variant of `name` in the current directory. False
-  // with errno set when there is none (ENOENT) or the directory could not
-  // be read.
+  // Looks for a case-variant of `name` in the current directory, in the
+  // names kept of it when it is held. False with errno set when there is
+  // none (ENOENT) or the directory could not be read.
   bool find_variant(std::string* name) {
     std::string variant;
+    HeldDirectory* held =
+        current_.borrowed() ? held_->find(current_.get()) : nullptr;
     const int error =
-        dos_names::find_case_variant_at(current_.get(), *name, &variant);
+        held != nullptr
+            ? held->names.find_case_variant(current_.get(), *name, &variant)
+            : dos_names::find_case_variant_at(current_.get(), *name, &variant);
     if (error != 0) {
       errno = error;
       return false;
@@ -326,7 +370,7 @@ class Walk {
       steps_.push_back({{}, false, true, owner});
     }
     if (last) {
-      const std::string& before = final_hops_ == 0 ? *path_ : target_;
+      const std::string_view before = final_hops_ == 0 ? path_ : target_;
       target_ =
           target.front() == '/' ? target : join(directory_part(before), target);
       ++final_hops_;
@@ -336,11 +380,10 @@ class Walk {
     return true;
   }
 
-  static std::string join(const std::string& directory,
-                          const std::string& name) {
-    if (directory.empty()) return name;
-    if (directory.back() == '/') return directory + name;
-    return directory + "/" + name;
+  static std::string join(std::string_view directory, const std::string& name) {
+    std::string joined(directory);
+    if (!joined.empty() && joined.back() != '/') joined.push_back('/');
+    return joined.append(name);
   }
 
   // Reads the link `name` and its owner from one descriptor of the link
@@ -415,14 +458,15 @@ class Walk {
 
   const Want want_;
   FileFault* const fault_;
-  const bool last_as_spelled_;  // writing: no case-variant of the last name
+  HeldDirectories* const held_;  // the run's, or nullptr
+  const bool last_as_spelled_;   // writing: no case-variant of the last name
   // What links added, the next step last; then the components of the path
   // given from at_ on.
   std::vector<Step> steps_;
-  const std::string* path_ = nullptr;  // the path the walk was given
+  std::string_view path_;  // the path the walk was given
   std::size_t at_ = 0;
-  UniqueFd holder_;   // the directory that holds current_, when known
-  UniqueFd current_;  // where the walk is
+  DirectoryFd holder_;   // the directory that holds current_, when known
+  DirectoryFd current_;  // where the walk is
   int hops_ = 0;
   int final_hops_ = 0;  // links followed from the last name
   // The end, once reached.
@@ -436,15 +480,21 @@ class Walk {
 
 }  // namespace
 
-bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
-  Walk walk(Want::kRead, fault);
+bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
+                      FileFault* fault) {
+  Walk walk(Want::kRead, fault, held);
+  const std::string_view text(path);
+  // A name ending in "/" is a directory's, as the system takes it:
+  // "MAX.PRM/" is no file to read, and not looked for in a held directory.
+  if (!text.empty() && text.back() != '/' && walk.start_at_held(text)) {
+    return walk.finish(found);
+  }
   bool done = false;
   if (!walk.read_without_links(path, found, &done)) return false;
   if (done) return true;
-  if (!walk.run(path, found)) return false;
-  // The walk steps over a last "/", but a name ending in one is a
-  // directory's, as the system takes it: "MAX.PRM/" is no file to read.
-  if (path.back() == '/') {
+  if (!walk.run(text, found)) return false;
+  // The walk steps over a last "/": see above.
+  if (text.back() == '/') {
     found->file.reset();
     *fault = fault_from_errno(ENOTDIR);
     return false;
@@ -452,13 +502,15 @@ bool find_for_reading(const std::string& path, Found* found, FileFault* fault) {
   return true;
 }
 
-bool find_for_writing(const std::string& path, bool last_as_spelled,
-                      Found* found, FileFault* fault) {
-  Walk walk(Want::kWrite, fault, last_as_spelled);
+bool find_for_writing(const char* path, bool last_as_spelled,
+                      HeldDirectories* held, Found* found, FileFault* fault) {
+  Walk walk(Want::kWrite, fault, held, last_as_spelled);
+  const std::string_view text(path);
+  if (walk.start_at_held(text)) return walk.finish(found);
   bool done = false;
-  if (!walk.start_without_links(path, &done)) return false;
+  if (!walk.start_without_links(text, &done)) return false;
   if (done) return walk.finish(found);
-  return walk.run(path, found);
+  return walk.run(text, found);
 }
 
 FileFault fault_from_errno(int error) {

@@ -20,6 +20,11 @@
 //
 // Names of the path are found as DOS finds them, in any case (see
 // dos_names-posix.h); names from a link's target are used as written.
+//
+// Given the run's held directories (held_directories-posix.h), a file whose
+// directory part is held is looked up in that directory alone, and a
+// directory that a file to be written lies in is held for the run's later
+// files.
 #ifndef VARNEX_PLATFORM_PATH_WALK_POSIX_H_
 #define VARNEX_PLATFORM_PATH_WALK_POSIX_H_
 
@@ -28,14 +33,17 @@
 #include <string>
 
 #include "platform/file_fault.h"
+#include "platform/held_directories-posix.h"
 #include "platform/system_calls-posix.h"
 
 namespace varnex::path_walk {
 
 // The end of a walk.
 struct Found {
-  UniqueFd directory;  // holds the file, or would hold it (writing only)
-  std::string name;    // the file's name in `directory`
+  // Holds the file, or would hold it (writing only); borrowed when it is a
+  // held directory.
+  DirectoryFd directory;
+  std::string name;  // the file's name in `directory`
   bool exists = false;
   struct stat info = {};  // the file's status, when it exists
   UniqueFd file;          // reading only: the file, open to read
@@ -46,16 +54,18 @@ struct Found {
 };
 
 // Finds and opens for reading, without waiting, the existing regular file
-// `path` (a host path).
-bool find_for_reading(const std::string& path, Found* found, FileFault* fault);
+// `path` (a host path). `held` (or nullptr) is only looked in.
+bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
+                      FileFault* fault);
 
 // Finds where a file written as `path` belongs: the directory that holds
 // (or would hold) the file that the path and its links lead to, and the
 // status of what is there. What is there is not judged beyond its links.
 // With `last_as_spelled` the last name is never taken in another case: a
-// new file gets that name beside a case-variant of it.
-bool find_for_writing(const std::string& path, bool last_as_spelled,
-                      Found* found, FileFault* fault);
+// new file gets that name beside a case-variant of it. The directory that
+// the path's directory part leads to is held in `held` (when not nullptr).
+bool find_for_writing(const char* path, bool last_as_spelled,
+                      HeldDirectories* held, Found* found, FileFault* fault);
 
 // The fault for the host error `error`.
 FileFault fault_from_errno(int error);

@@ -1,5 +1,6 @@
 #include "platform/system_calls-posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/syscall.h>
@@ -53,6 +54,18 @@ int host_fchown(int fd, uid_t user, gid_t group) {
   return ::fchown(fd, user, group);
 }
 
+ssize_t host_getdents(int fd, void* buffer, size_t size) {
+#if defined(__linux__)
+  return ::getdents64(fd, buffer, size);
+#else
+  (void)fd;
+  (void)buffer;
+  (void)size;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
 constexpr SystemCalls kHost = {
     host_openat,     host_open_without_links,
     ::close,         ::fstat,
@@ -61,7 +74,7 @@ constexpr SystemCalls kHost = {
     ::readlinkat,    ::renameat,
     host_exchangeat, ::unlinkat,
     ::fchmod,        host_fchown,
-    ::faccessat,
+    ::faccessat,     host_getdents,
 };
 
 SystemCalls calls = kHost;

@@ -40,6 +40,10 @@ struct SystemCalls {
   int (*fchmod)(int fd, mode_t mode);
   int (*fchown)(int fd, uid_t user, gid_t group);
   int (*faccessat)(int directory, const char* name, int mode, int flags);
+  // getdents64: the next entries of the directory open as `fd`, as the
+  // kernel lays them out (struct dirent64); 0 at its end. ENOSYS where the
+  // host has no such call (the names are then read with readdir).
+  ssize_t (*getdents)(int fd, void* buffer, size_t size);
 };
 
 // The table the layer calls through.
@@ -81,6 +85,7 @@ VARNEX_SYSTEM_CALL(unlinkat)
 VARNEX_SYSTEM_CALL(fchmod)
 VARNEX_SYSTEM_CALL(fchown)
 VARNEX_SYSTEM_CALL(faccessat)
+VARNEX_SYSTEM_CALL(getdents)
 #undef VARNEX_SYSTEM_CALL
 
 inline int close(int fd) { return system_calls().close(fd); }

@@ -290,6 +290,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
 }  // namespace
 
 int run(std::span<const std::string_view> args, RunEnvironment& env) {
+  // Every file of the run goes into a directory judged once for the run.
+  const DirectoriesHeld held(env.files);
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);

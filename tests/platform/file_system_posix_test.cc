@@ -396,6 +396,83 @@ TEST_F(PosixFiles, CommitPutsTheFileInPlaceWhateverCameOrWentSinceTheCheck) {
   }
 }
 
+// Within a run the directory of the first file is held, with the names read
+// from it: later files in it are found in any case among the names that are
+// there, including those the run made and without those it removed, and a
+// link met as a file's name does not make its target the held directory.
+TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
+  enum Kind { kWrite, kWriteAsSpelled, kRemove, kRead };
+  struct Step {
+    Kind kind;
+    const char* name;
+    const char* text;  // written, or expected when read
+  };
+  static const struct {
+    const char* why;
+    std::vector<std::string> entries;
+    std::vector<Step> steps;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"a variant there before the run",
+       {"b.txt=old"},
+       {{kWrite, "A.TXT", "a"}, {kWrite, "B.TXT", "b"}, {kRead, "B.Txt", "b"}},
+       {"A.TXT=a", "b.txt=b"}},
+      {"a variant the run made",
+       {"x=old"},
+       {{kWrite, "MISSING", "m"},
+        {kWriteAsSpelled, "door.sys", "1"},
+        {kWrite, "DOOR.SYS", "2"},
+        {kRead, "Door.Sys", "2"}},
+       {"MISSING=m", "door.sys=2", "x=old"}},
+      {"a variant the run removed",
+       {"c.txt=old"},
+       {{kWrite, "MISSING", "m"},
+        {kRemove, "C.TXT", nullptr},
+        {kWrite, "C.TXT", "new"}},
+       {"C.TXT=new", "MISSING=m"}},
+      {"a file the run made and removed",
+       {},
+       {{kWrite, "A.TXT", "a"},
+        {kRemove, "A.TXT", nullptr},
+        {kWrite, "a.txt", "b"}},
+       {"a.txt=b"}},
+      {"a link met first",
+       {"sub/", "LINK->sub/T"},
+       {{kWrite, "LINK", "1"}, {kWrite, "OTHER", "2"}},
+       {"LINK->sub/T", "OTHER=2", "sub/", "sub/T=1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    lay_out(c.entries);
+    const DirectoriesHeld held(files_);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.name);
+      const std::string text = step.text == nullptr ? "" : step.text;
+      const std::span<const std::uint8_t> bytes(
+          reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+      FileFault fault;
+      std::vector<std::uint8_t> got;
+      switch (step.kind) {
+        case kWrite:
+        case kWriteAsSpelled:
+          EXPECT_TRUE(write_file_atomically(files_, path(step.name), bytes,
+                                            NewFileAccess::kDefault,
+                                            Durability::kWhole, &fault, nullptr,
+                                            step.kind == kWriteAsSpelled));
+          break;
+        case kRemove:
+          EXPECT_TRUE(files_.remove(path(step.name)));
+          break;
+        case kRead:
+          EXPECT_TRUE(read_whole_file(files_, path(step.name), &got, &fault));
+          EXPECT_EQ(std::string(got.begin(), got.end()), text);
+          break;
+      }
+    }
+    EXPECT_EQ(tree(), c.after);
+  }
+}
+
 // A rename cannot cross file systems: a temporary file beside the link
 // instead of beside its target would make this write fail.
 TEST_F(PosixFiles, LinkToAnotherFileSystemIsWritten) {

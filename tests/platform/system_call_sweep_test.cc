@@ -106,6 +106,7 @@ void count_every_call() {
   VARNEX_COUNTED(fchmod);
   VARNEX_COUNTED(fchown);
   VARNEX_COUNTED(faccessat);
+  VARNEX_COUNTED(getdents);
 }
 #undef VARNEX_COUNTED
 
@@ -398,6 +399,75 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
        {"door/CHAIN.TXT", "Error: Unable to remove " + door + "\\CHAIN.TXT\n"},
        {"door/DORINFO1.DEF",
         "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
+}
+
+// The directory part of every path opened in one call, for the test below.
+std::vector<std::string> opened_at_once;
+
+// A run that writes every drop file into one new directory looks the
+// directory up once and reads its names once, whatever the number of files.
+TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
+  lay_out_system(false);
+  count_every_call();
+  injection = {};
+  opened_at_once.clear();
+  system_calls().open_without_links = [](int directory, const char* path,
+                                         int flags, mode_t mode) -> int {
+    opened_at_once.push_back(path);
+    return host_system_calls().open_without_links(directory, path, flags, mode);
+  };
+  const Result result =
+      run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i",
+           "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,"
+           "TRIBBS.SYS,DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF"});
+  system_calls() = host_system_calls();
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(entries("door").size(), 12u);
+  EXPECT_EQ(std::count(opened_at_once.begin(), opened_at_once.end(),
+                       (dir_ / "door").string()),
+            1);
+  // The names are read to their end once: one read that finds them, one
+  // that finds nothing more.
+  EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "getdents"),
+            2);
+}
+
+// Set by the test below: the door directory, moved aside, and what is put
+// in its place once the first file is in it.
+bool replace_door = false;
+std::string door_path;
+std::string moved_door;
+std::string other_door;
+
+// Once a run has put its first drop file in place, its door directory is
+// moved away and a link put in its place, to a directory the user may write
+// as well: the later files still go into the directory that was judged.
+TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunKeepsItsFiles) {
+  lay_out_system(false);
+  fs::create_directories(dir_ / "other");
+  door_path = (dir_ / "door").string();
+  moved_door = (dir_ / "judged").string();
+  other_door = (dir_ / "other").string();
+  replace_door = true;
+  system_calls().renameat = [](int from_directory, const char* from,
+                               int to_directory, const char* to) -> int {
+    const int result =
+        host_system_calls().renameat(from_directory, from, to_directory, to);
+    if (replace_door) {
+      replace_door = false;
+      fs::rename(door_path, moved_door);
+      fs::create_directory_symlink(other_door, door_path);
+    }
+    return result;
+  };
+  const Result result = run({"-p" + shown("MAX.PRM"), "-d" + shown("door"),
+                             "-i", "-fDOOR.SYS,CHAIN.TXT"});
+  system_calls() = host_system_calls();
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(entries("judged"),
+            (std::vector<std::string>{"CHAIN.TXT", "DOOR.SYS", "DORINFO1.DEF",
+                                      "EXITINFO.BBS"}));
+  EXPECT_EQ(entries("other"), std::vector<std::string>{});
 }
 
 // The old file, swapped out under the temporary name when the new one took
