@@ -348,28 +348,36 @@ TEST_F(EndToEndHost, StatusLinesNobodyReadsDoNotStopTheRun) {
   EXPECT_EQ(read("max/LASTUSER.BBS")[last_user::kMinutesOnLineAt], 20);
 }
 
-// Every signal whose default action ends a process, by the name a reader
-// looks for. SIGPIPE and SIGXFSZ are ignored by the program, SIGKILL and
-// SIGSTOP cannot be caught.
-std::vector<std::pair<const char*, int>> ending_signals() {
-  std::vector<std::pair<const char*, int>> signals = {
-      {"SIGHUP", SIGHUP},           {"SIGINT", SIGINT},
-      {"SIGQUIT", SIGQUIT},         {"SIGILL", SIGILL},
-      {"SIGTRAP", SIGTRAP},         {"SIGABRT", SIGABRT},
-      {"SIGUSR1", SIGUSR1},         {"SIGUSR2", SIGUSR2},
-      {"SIGALRM", SIGALRM},         {"SIGTERM", SIGTERM},
-      {"SIGXCPU", SIGXCPU},         {"SIGVTALRM", SIGVTALRM},
-      {"SIGPROF", SIGPROF},         {"SIGSYS", SIGSYS},
-      {"SIGPOLL", SIGPOLL},         {"SIGPWR", SIGPWR},
-      {"SIGSTKFLT", SIGSTKFLT},     {"SIGRTMIN", SIGRTMIN},
-      {"SIGRTMIN+5", SIGRTMIN + 5}, {"SIGRTMAX", SIGRTMAX},
+// A signal sent to the program, by the name a reader looks for; `held`:
+// one that can wait, held while a temporary file exists, rather than a
+// fault's, whose handler removes the file.
+struct EndingSignal {
+  const char* name;
+  int number;
+  bool held;
+};
+
+// Every signal whose default action ends a process. SIGPIPE and SIGXFSZ
+// are ignored by the program, SIGKILL and SIGSTOP cannot be caught.
+std::vector<EndingSignal> ending_signals() {
+  std::vector<EndingSignal> signals = {
+      {"SIGHUP", SIGHUP, true},           {"SIGINT", SIGINT, true},
+      {"SIGQUIT", SIGQUIT, true},         {"SIGUSR1", SIGUSR1, true},
+      {"SIGUSR2", SIGUSR2, true},         {"SIGALRM", SIGALRM, true},
+      {"SIGTERM", SIGTERM, true},         {"SIGXCPU", SIGXCPU, true},
+      {"SIGVTALRM", SIGVTALRM, true},     {"SIGPROF", SIGPROF, true},
+      {"SIGPOLL", SIGPOLL, true},         {"SIGPWR", SIGPWR, true},
+      {"SIGSTKFLT", SIGSTKFLT, true},     {"SIGRTMIN", SIGRTMIN, true},
+      {"SIGRTMIN+5", SIGRTMIN + 5, true}, {"SIGRTMAX", SIGRTMAX, true},
+      {"SIGILL", SIGILL, false},          {"SIGTRAP", SIGTRAP, false},
+      {"SIGABRT", SIGABRT, false},        {"SIGSYS", SIGSYS, false},
   };
 #if !defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer catches these itself in its builds, reports and
   // exits: the program leaves a handler it finds in place.
-  signals.insert(
-      signals.end(),
-      {{"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE}});
+  signals.insert(signals.end(), {{"SIGSEGV", SIGSEGV, false},
+                                 {"SIGBUS", SIGBUS, false},
+                                 {"SIGFPE", SIGFPE, false}});
 #endif
   return signals;
 }
@@ -380,71 +388,95 @@ void without_core_files() {
   ::setrlimit(RLIMIT_CORE, &none);
 }
 
-// Starts an -i run, stops it while a temporary file of it exists, sends it
-// signal `number` and lets it go; `ignored`: the run is started with that
-// signal ignored, as under nohup. Which moment is caught depends on the
-// scheduler: false when the run had no temporary file when it was stopped.
+// The name of a temporary file of the program in `dir`, or "".
+std::string temporary_in(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".~") != std::string::npos) return name;
+  }
+  return "";
+}
+
+// Starts an -i run and sends it signal `number` just before the `nth`
+// system call (from 0) that it makes while a temporary file of it exists;
+// `ignored`: the run is started with that signal ignored, as under nohup.
+// False when the run made fewer such calls. `*during` is the file the
+// temporary one was to replace.
 bool signal_while_writing(const fs::path& dir, int number, bool ignored,
-                          ProcessResult* result) {
-  const auto temporaries = [&dir] {
-    for (const auto& entry : fs::directory_iterator(dir / "door")) {
-      if (entry.path().filename().string().find(".~") != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
+                          int nth, std::string* during, ProcessResult* result) {
+  int calls = 0;
+  const auto ready = [&] {
+    const std::string temporary = temporary_in(dir / "door");
+    if (temporary.empty() || calls++ != nth) return false;
+    *during = temporary.substr(0, temporary.find(".~"));
+    return true;
   };
   // An ignored signal stays ignored across fork and exec.
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction before;
   if (ignored) ::sigaction(number, &ignore, &before);
-  const int pid =
-      testing::start_process({VARNEX_BINARY, "-i", "-ddoor"}, dir.string(),
-                             (dir / "out").string(), (dir / "err").string());
+  const int pid = testing::start_process_signalled(
+      {VARNEX_BINARY, "-i", "-ddoor"}, dir.string(), (dir / "out").string(),
+      (dir / "err").string(), ready, number);
   if (ignored) ::sigaction(number, &before, nullptr);
-  EXPECT_GT(pid, 0);
+  EXPECT_GE(pid, 0);
   if (pid <= 0) return false;
-  // Look for the temporary file until it shows or the run has ended.
-  bool seen = false;
-  while (!seen && testing::process_running(pid)) seen = temporaries();
-  bool caught = false;
-  if (seen && testing::stop_process(pid)) {
-    caught = temporaries();
-    if (caught) testing::signal_process(pid, number);
-    testing::signal_process(pid, SIGCONT);
-  }
   *result = testing::wait_process_result(pid, 10);
   EXPECT_FALSE(result->timed_out);
-  return caught;
+  return true;
 }
 
-// The handler must remove the temporary file, and the process must end by
-// the signal; the destination is old or wholly new. The run is repeated
-// until one is caught with its temporary file present.
+// A signal before any system call of a temporary file's life, from its
+// first after the file is made to the one that takes its name away, ends
+// the run by that signal with no temporary file left. One that can wait
+// ends it once that file is whole and in place; a fault's handler removes
+// the file, unless the rename came first. Files after it are not begun.
 TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
-  // A temporary file lives for a few system calls only; on a loaded
-  // machine, with the sanitizers, many runs may end before one is caught.
-  constexpr int kAttempts = 1000;
   without_core_files();
   const std::string old_exit_info = "old exit info";
   const ExitInfoRecord expected = testing::expected_sample_exit_info();
   const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
-  for (const auto& [name, number] : ending_signals()) {
-    SCOPED_TRACE(name);
-    bool caught = false;
-    for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
+  const std::string new_door_info = testing::expected_sample_door_info();
+  for (const auto& [name, number, held] : ending_signals()) {
+    int nth = 0;
+    for (;; ++nth) {
+      SCOPED_TRACE(::testing::Message()
+                   << name << " before call " << nth << " of the window");
       write("door/EXITINFO.BBS", old_exit_info);
       fs::remove(dir_ / "door/DORINFO1.DEF");
+      // One left by a failed round would be taken for this round's.
+      for (const std::string& left : temporaries("door")) {
+        fs::remove(dir_ / "door" / left);
+      }
+      std::string during;
       ProcessResult result;
-      caught = signal_while_writing(dir_, number, false, &result);
-      if (!caught) continue;
+      if (!signal_while_writing(dir_, number, false, nth, &during, &result)) {
+        break;
+      }
       EXPECT_EQ(result.signal, number);
       EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
-      const std::string now = read("door/EXITINFO.BBS");
-      EXPECT_TRUE(now == old_exit_info || now == new_exit_info);
+      const std::string exit_info = read("door/EXITINFO.BBS");
+      if (during == "EXITINFO.BBS") {
+        EXPECT_FALSE(fs::exists(dir_ / "door/DORINFO1.DEF"));
+        if (held) {
+          EXPECT_EQ(exit_info, new_exit_info);
+        } else {
+          EXPECT_TRUE(exit_info == old_exit_info || exit_info == new_exit_info);
+        }
+      } else {
+        EXPECT_EQ(during, "DORINFO1.DEF");
+        EXPECT_EQ(exit_info, new_exit_info);
+        if (held) {
+          EXPECT_EQ(read("door/DORINFO1.DEF"), new_door_info);
+        } else if (fs::exists(dir_ / "door/DORINFO1.DEF")) {
+          EXPECT_EQ(read("door/DORINFO1.DEF"), new_door_info);
+        }
+      }
     }
-    EXPECT_TRUE(caught) << "no run was caught while writing";
+    SCOPED_TRACE(name);
+    // Each of the two files lives for several calls.
+    EXPECT_GE(nth, 4) << "too few calls with a temporary file";
   }
 }
 
@@ -452,27 +484,23 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
 // ignored: sent while the temporary file exists, the run goes on and
 // writes its files.
 TEST_F(EndToEndHost, SignalsIgnoredAtTheStartStayIgnored) {
-  constexpr int kAttempts = 200;
   const ExitInfoRecord expected = testing::expected_sample_exit_info();
   const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
   for (const auto& [name, number] :
        std::vector<std::pair<const char*, int>>{{"SIGHUP", SIGHUP},
                                                 {"SIGQUIT", SIGQUIT},
                                                 {"SIGUSR1", SIGUSR1},
-                                                {"SIGRTMIN", SIGRTMIN}}) {
+                                                {"SIGRTMIN", SIGRTMIN},
+                                                {"SIGILL", SIGILL}}) {
     SCOPED_TRACE(name);
-    bool caught = false;
-    for (int attempt = 0; attempt < kAttempts && !caught; ++attempt) {
-      write("door/EXITINFO.BBS", "old exit info");
-      ProcessResult result;
-      caught = signal_while_writing(dir_, number, true, &result);
-      if (!caught) continue;
-      EXPECT_EQ(result.signal, 0);
-      EXPECT_EQ(result.status, 0);
-      EXPECT_EQ(read("door/EXITINFO.BBS"), new_exit_info);
-      EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
-    }
-    EXPECT_TRUE(caught) << "no run was caught while writing";
+    write("door/EXITINFO.BBS", "old exit info");
+    std::string during;
+    ProcessResult result;
+    ASSERT_TRUE(signal_while_writing(dir_, number, true, 0, &during, &result));
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read("door/EXITINFO.BBS"), new_exit_info);
+    EXPECT_EQ(temporaries("door"), std::vector<std::string>{});
   }
 }
 

@@ -1,8 +1,5 @@
 #include "platform/file_io.h"
 
-#include <array>
-#include <memory>
-
 namespace varnex {
 
 InputFile::~InputFile() {
@@ -55,18 +52,16 @@ bool read_whole_file(FileSystem& files, const std::string& path,
     return false;
   }
   // One byte past the limit tells a file that is too large from one that
-  // fills it exactly; nothing further is read. The buffer is not cleared
-  // first: only the bytes read are kept.
-  const std::unique_ptr<std::uint8_t[]> buffer(
-      new std::uint8_t[kMaxWholeFileSize + 1]);
+  // fills it exactly; nothing further is read. The buffer is on the stack,
+  // where it costs no allocation, and is not cleared first: only the bytes
+  // read are kept.
+  std::uint8_t buffer[kMaxWholeFileSize + 1];
   std::size_t count = 0;
-  if (!file.read_at(0, std::span(buffer.get(), kMaxWholeFileSize + 1),
-                    &count) ||
-      !file.close()) {
+  if (!file.read_at(0, buffer, &count) || !file.close()) {
     *fault = files.fault();
     return false;
   }
-  contents->assign(buffer.get(), buffer.get() + count);
+  contents->assign(buffer, buffer + count);
   if (count > kMaxWholeFileSize) {
     *fault = {FileError::kLargerThanLimit, 0};
     return false;

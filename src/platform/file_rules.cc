@@ -6,14 +6,18 @@ namespace varnex {
 
 std::string temporary_name(std::string_view destination, unsigned long process,
                            unsigned attempt) {
-  std::string name(destination);
-  name += ".~";
-  char digits[24];
-  name.append(digits,
-              std::to_chars(digits, digits + sizeof digits, process, 16).ptr);
-  name.push_back('-');
-  name.append(digits,
-              std::to_chars(digits, digits + sizeof digits, attempt).ptr);
+  // The suffix first, so that the name is made in one allocation.
+  char suffix[2 + 2 * sizeof process + 1 + 10];
+  char* end = suffix;
+  *end++ = '.';
+  *end++ = '~';
+  end = std::to_chars(end, suffix + sizeof suffix, process, 16).ptr;
+  *end++ = '-';
+  end = std::to_chars(end, suffix + sizeof suffix, attempt).ptr;
+  const auto suffix_size = static_cast<std::size_t>(end - suffix);
+  std::string name;
+  name.reserve(destination.size() + suffix_size);
+  name.append(destination).append(suffix, suffix_size);
   return name;
 }
 

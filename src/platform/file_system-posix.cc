@@ -116,14 +116,28 @@ class PosixFileSystem : public FileSystem {
       return record_.fail_with(fault);
     }
     *handle = found.file.release();
+    read_end_ = {*handle, static_cast<std::uint64_t>(found.info.st_size)};
     return true;
   }
 
   long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
                     std::size_t size) override {
+    ReadEnd& end = read_end_;
+    if (handle == end.handle && end.reached && offset >= end.size) return 0;
     const ssize_t got =
         sys::pread(handle, buffer, size, static_cast<off_t>(offset));
-    if (got < 0) failed();
+    if (got < 0) {
+      failed();
+      return got;
+    }
+    // A read cut short exactly where the file ended when it was opened is
+    // its end: the read after it, which would only say so, is not made.
+    // Anywhere else a short read may be a part (a network file system), or
+    // the file changed, and the next read tells.
+    if (handle == end.handle && static_cast<std::size_t>(got) < size &&
+        offset + static_cast<std::uint64_t>(got) == end.size) {
+      end.reached = true;
+    }
     return got;
   }
 
@@ -137,6 +151,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool close(Handle handle) override {
+    if (handle == read_end_.handle) read_end_ = {};
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
     return sys::close(handle) == 0 || errno == EINTR || failed();
@@ -177,11 +192,11 @@ class PosixFileSystem : public FileSystem {
 
   // The file it was made to replace, in the directory held since then.
   //
-  // The handled signals are not held here: the temporary name leaves the
-  // list only after the rename (or the swap and the removal of the old file
-  // it put under that name), so a handler that runs at any point in between
-  // removes what is under the name, the new file or the old one, or finds
-  // nothing there.
+  // The temporary name leaves the list, and lets the signals go, only after
+  // the rename (or the swap and the removal of the old file it put under
+  // that name): a held signal then ends the run with the new file in place,
+  // and a fault's handler at any point in between removes what is under
+  // the name, the new file or the old one, or finds nothing there.
   bool commit(TemporaryFile& temporary) override {
     path_walk::DirectoryFd directory = take_directory(temporary);
     const char* name = temporary.name.c_str();
@@ -195,7 +210,7 @@ class PosixFileSystem : public FileSystem {
       const bool removed =
           remove(directory.get(), name) || remove(directory.get(), name);
       const int error = errno;
-      temporary_files::forget(directory.get(), name);
+      unlist(directory.get(), name);
       if (!removed) {
         temporary.replaced = true;
         return record_.fail_with(path_walk::fault_from_errno(error));
@@ -209,7 +224,7 @@ class PosixFileSystem : public FileSystem {
       temporary.directory = directory.release();
       return false;
     }
-    temporary_files::forget(directory.get(), name);
+    unlist(directory.get(), name);
     made(directory, temporary.destination);
     return true;
   }
@@ -234,8 +249,8 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  // A file that could not be removed stays listed, with its directory
-  // open, for the signal handler.
+  // A file that could not be removed keeps its directory open, so that
+  // discard may be tried again.
   bool discard(TemporaryFile& temporary) override {
     if (!remove_listed(temporary.directory, temporary.name)) return failed();
     take_directory(temporary);
@@ -319,14 +334,16 @@ class PosixFileSystem : public FileSystem {
   }
 
   // Makes the temporary file beside `destination` under a name no file
-  // there has, and lists it for the signal handler in the same step.
+  // there has, and lists it for the fault handler at once. The signals
+  // that can wait are held from before the file is there; a listed file
+  // keeps them held until unlist().
   bool make_listed_file(const path_walk::Found& destination, mode_t mode,
                         UniqueFd* file, std::string* name) {
     static const unsigned long process = static_cast<unsigned long>(::getpid());
     const int directory = destination.directory.get();
+    SignalsHeldUntilListed signals_held;
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
       *name = temporary_name(destination.name, process, attempt);
-      temporary_files::SignalsHeld held;
       const int fd = sys::openat(
           directory, name->c_str(),
           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -338,6 +355,7 @@ class PosixFileSystem : public FileSystem {
         sys::unlinkat(directory, name->c_str(), 0);
         return record_.fail_with({FileError::kSystem, EMFILE});
       }
+      signals_held.listed = true;
       return true;
     }
     return record_.fail_with({FileError::kSystem, EEXIST});
@@ -373,20 +391,51 @@ class PosixFileSystem : public FileSystem {
     sys::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
 
-  // Removes a listed temporary file and its entry, as one step for the
-  // signal handler.
+  // Removes a listed temporary file and its entry. A file that cannot be
+  // removed is given up all the same: the signals cannot be held for the
+  // rest of the run, which may wait on its console.
   bool remove_listed(int directory, const std::string& name) {
-    temporary_files::SignalsHeld held;
-    if (!remove(directory, name.c_str())) return false;
-    temporary_files::forget(directory, name.c_str());
-    return true;
+    const bool removed = remove(directory, name.c_str());
+    const int error = errno;
+    unlist(directory, name.c_str());
+    errno = error;
+    return removed;
   }
+
+  // Drops a temporary file's entry and the hold it keeps; nothing for a
+  // file already dropped.
+  static void unlist(int directory, const char* name) {
+    if (temporary_files::forget(directory, name)) {
+      temporary_files::release_signals();
+    }
+  }
+
+  // The hold make_listed_file takes: let go on the way out unless the file
+  // was listed, which then keeps it.
+  struct SignalsHeldUntilListed {
+    SignalsHeldUntilListed() { temporary_files::hold_signals(); }
+    ~SignalsHeldUntilListed() {
+      if (!listed) temporary_files::release_signals();
+    }
+    SignalsHeldUntilListed(const SignalsHeldUntilListed&) = delete;
+    SignalsHeldUntilListed& operator=(const SignalsHeldUntilListed&) = delete;
+    bool listed = false;
+  };
 
   bool failed() {
     return record_.fail_with(path_walk::fault_from_errno(errno));
   }
 
+  // The file opened to read last: its size then, and whether a read ended
+  // there.
+  struct ReadEnd {
+    Handle handle = -1;
+    std::uint64_t size = 0;
+    bool reached = false;
+  };
+
   FaultRecord record_;
+  ReadEnd read_end_;
   bool holding_ = false;
   path_walk::HeldDirectories held_;
 };

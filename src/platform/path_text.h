@@ -23,8 +23,11 @@ class PathText {
     if (!text.empty()) std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     if (from != to) {
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (copy[i] == from) copy[i] = to;
+      char* const end = copy + text.size();
+      for (char* at = copy;
+           (at = static_cast<char*>(
+                std::memchr(at, from, static_cast<std::size_t>(end - at))));) {
+        *at++ = to;
       }
     }
     text_ = std::string_view(copy, text.size());

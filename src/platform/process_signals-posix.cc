@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,65 +9,60 @@ namespace temporary_files {
 
 namespace {
 
-// Every signal whose default action ends the process, SIGPIPE, SIGXFSZ
-// and SIGKILL aside. Faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP,
-// SIGSYS) and SIGABRT are among them: a run that crashes removes its
-// temporary file too, then dumps core by the same signal as it would have.
-// The real-time signals are added at run time (SIGRTMIN is no constant).
-constexpr int kEnding[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT,
-    SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM,
-    SIGTERM,   SIGXCPU, SIGSYS,  SIGPROF, SIGVTALRM,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-#ifdef SIGLOST
-    SIGLOST,
-#endif
+// The signals the process itself raises by a fault, and abort()'s: they
+// cannot wait, so they have a handler instead of being held.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+                           SIGTRAP, SIGSYS, SIGABRT};
+
+// The signals held while a temporary file exists are all the others whose
+// default action ends the process, the real-time ones included: every
+// signal less the faults and these. SIGPIPE and SIGXFSZ are ignored, so
+// that a failed write is reported; SIGKILL and SIGSTOP cannot be held; the
+// rest do not end the process (a host with more such signals holds them
+// too, for no longer).
+constexpr int kNotHeld[] = {
+    SIGPIPE, SIGXFSZ, SIGKILL, SIGSTOP, SIGCHLD,  SIGCONT,
+    SIGTSTP, SIGTTIN, SIGTTOU, SIGURG,  SIGWINCH,
 };
+
+const sigset_t& held_signals() {
+  // Made once, at the first hold.
+  static const sigset_t set = [] {
+    sigset_t made;
+    ::sigfillset(&made);
+    for (const int number : kFaults) ::sigdelset(&made, number);
+    for (const int number : kNotHeld) ::sigdelset(&made, number);
+    return made;
+  }();
+  return set;
+}
+
+// How many holds are taken, and the mask from before the first.
+int holds = 0;
+sigset_t before_holds;
 
 }  // namespace
 
-// The run has one thread, and the handler is the list's only other user,
-// which the order of the list's changes keeps safe (temporary_files-posix.h):
-// nothing to lock.
+// The run has one thread, and the fault handler is the list's only other
+// user, which the order of the list's changes keeps safe
+// (temporary_files-posix.h): nothing to lock.
 void host::lock() {}
 void host::unlock() {}
 void host::remove(int directory, const char* name) {
   ::unlinkat(directory, name, 0);
 }
 
-const sigset_t& handled_signals() {
-  // Made once: every write holds these signals, and a run writes often.
-  static const sigset_t set = [] {
-    sigset_t made;
-    ::sigemptyset(&made);
-    for (const int number : kEnding) ::sigaddset(&made, number);
-#if defined(SIGRTMIN) && defined(SIGRTMAX)
-    const int last = SIGRTMAX;
-    for (int number = SIGRTMIN; number <= last; ++number) {
-      ::sigaddset(&made, number);
-    }
-#endif
-    return made;
-  }();
-  return set;
+void hold_signals() {
+  if (holds++ == 0) {
+    ::sigprocmask(SIG_BLOCK, &held_signals(), &before_holds);
+  }
 }
 
-SignalsHeld::SignalsHeld() {
-  ::sigprocmask(SIG_BLOCK, &handled_signals(), &before_);
+void release_signals() {
+  // A signal that came meanwhile is delivered here, before the call
+  // returns, and ends the process by its default action.
+  if (--holds == 0) ::sigprocmask(SIG_SETMASK, &before_holds, nullptr);
 }
-
-SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 }  // namespace temporary_files
 
@@ -87,9 +81,9 @@ void end_by_signal(int number) {
   ::_exit(128 + number);  // not reached
 }
 
-// Handles `number` as every ending signal is handled, unless the process
-// was started ignoring it (under nohup: it stays ignored) or a runtime
-// already catches it (a sanitizer's SIGSEGV keeps its handler).
+// Handles the fault `number`, unless the process was started ignoring it
+// or a runtime already catches it (a sanitizer's SIGSEGV keeps its
+// handler).
 void handle(int number, const struct sigaction& handler) {
   // Installed at once, the old action read back and put back if need be:
   // one call for the usual case.
@@ -103,20 +97,17 @@ void handle(int number, const struct sigaction& handler) {
 }  // namespace
 
 void prepare_process_signals() {
-  ::signal(SIGPIPE, SIG_IGN);
-  ::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
   struct sigaction handler = {};
   handler.sa_handler = end_by_signal;
-  // One handler at a time: a second signal waits until the first has
-  // removed the files and ended the process.
-  handler.sa_mask = temporary_files::handled_signals();
-  for (const int number : temporary_files::kEnding) handle(number, handler);
-#if defined(SIGRTMIN) && defined(SIGRTMAX)
-  const int last = SIGRTMAX;
-  for (int number = SIGRTMIN; number <= last; ++number) {
-    handle(number, handler);
-  }
-#endif
+  // Nothing else runs meanwhile: neither a second fault's handler nor the
+  // default action of a signal that would end the process before the
+  // files are removed.
+  ::sigfillset(&handler.sa_mask);
+  for (const int number : temporary_files::kFaults) handle(number, handler);
 }
 
 }  // namespace varnex

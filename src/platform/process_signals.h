@@ -9,12 +9,16 @@ namespace varnex {
 //   it does not end the run;
 // - SIGXFSZ is ignored: a write past the file-size limit fails and is
 //   reported like any other;
-// - every other signal whose default action ends the process (SIGINT,
-//   SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, the faults, the real-time
-//   signals, ...) removes the run's temporary files, then ends the process
-//   by the same signal, core dump included. One the process was started
-//   ignoring stays ignored, as under nohup; one that already has a handler
-//   (a sanitizer's) keeps it.
+// - a fault (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS) or SIGABRT
+//   removes the run's temporary files, then ends the process by the same
+//   signal, core dump included. One the process was started ignoring stays
+//   ignored, as under nohup; one that already has a handler (a
+//   sanitizer's) keeps it.
+// Every other signal whose default action ends the process (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, the real-time signals, ...)
+// needs no handler: the file layer holds it while a temporary file exists
+// (temporary_files-posix.h), so it ends the process by its default action
+// once that file is in place or removed.
 void prepare_process_signals();
 
 }  // namespace varnex

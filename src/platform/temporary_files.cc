@@ -41,15 +41,16 @@ bool add(int directory, const char* name) {
   return false;
 }
 
-void forget(int directory, const char* name) {
+bool forget(int directory, const char* name) {
   const Locked locked;
   for (Entry& entry : entries) {
     if (entry.used && entry.directory == directory &&
         std::strcmp(entry.name, name) == 0) {
       entry.used = 0;
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 void remove_all() {

@@ -21,8 +21,8 @@ inline constexpr std::size_t kMaxName = 512;
 // Records the file `name` in `directory`. False when the list is full or the
 // name too long.
 bool add(int directory, const char* name);
-// Drops the entry add() made.
-void forget(int directory, const char* name);
+// Drops the entry add() made. False when there was none.
+bool forget(int directory, const char* name);
 // Removes every recorded file and empties the list.
 void remove_all();
 

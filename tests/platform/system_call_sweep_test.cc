@@ -1,11 +1,11 @@
 // Every system call of real -i and -o runs on a real directory, failed in
 // turn with EIO, ENOSPC, EACCES and EINTR through the POSIX layer's table
-// of calls. Afterwards there must be no temporary file and no descriptor
-// left open; each file the run writes is either as it was or wholly new;
-// and the run either reports the failure of the file whose operation
-// failed, with that failure's exit status, or, for an interruption or a
-// call whose failure the layer gets past by design, ends exactly as a run
-// without the fault.
+// of calls. Afterwards there must be no temporary file, no descriptor left
+// open and no signal still held; each file the run writes is either as it
+// was or wholly new; and the run either reports the failure of the file
+// whose operation failed, with that failure's exit status, or, for an
+// interruption or a call whose failure the layer gets past by design, ends
+// exactly as a run without the fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/system_calls-posix.h"
 #include "sample_system.h"
 #include "steps/run.h"
 #include "support/fakes.h"
 #include "support/scratch_test.h"
+#include "support/signal_mask.h"
 
 namespace varnex {
 namespace {
@@ -263,11 +265,14 @@ class SystemCallSweep : public testing::ScratchTest {
                      ") failed with errno " + std::to_string(error));
         restore(before);
         const std::size_t descriptors = open_descriptors();
+        const std::vector<int> blocked = testing::blocked_signals();
         injection = {};
         injection.fail_at = static_cast<int>(k);
         injection.error = error;
         const Result result = run(args);
         EXPECT_EQ(open_descriptors(), descriptors);
+        // The signals held for a temporary file are let go on every path.
+        EXPECT_EQ(testing::blocked_signals(), blocked);
         if (error == EINTR || kGotPast.count(calls[k - 1]) != 0) {
           EXPECT_EQ(result.status, 0) << result.err;
           EXPECT_EQ(result.err, "");
@@ -430,6 +435,53 @@ TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
   // that finds nothing more.
   EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "getdents"),
             2);
+}
+
+// The most bytes one pread returns, for the test below (0: no limit).
+std::size_t pread_limit = 0;
+
+// A file is read whole however few bytes each read returns, as on a network
+// file system; a read that ends where the file ended when it was opened is
+// its last, with no read after it only to find the end.
+TEST_F(SystemCallSweep, AFileReadInPartsIsReadWholeAndItsEndNotAskedAgain) {
+  static const struct {
+    std::size_t limit;
+    std::size_t size;
+    long reads;
+  } cases[] = {
+      {0, 837, 1},    // one read, short of the buffer: the end
+      {0, 0, 1},      // an empty file: the first read finds nothing
+      {100, 837, 9},  // eight parts of 100 and the last 37 bytes
+      {100, 800, 8},  // the eighth part, short of the buffer, at the end
+      {1, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.size << " bytes, at most " << c.limit << " a read");
+    std::string bytes(c.size, 'x');
+    for (std::size_t i = 0; i < c.size; ++i) {
+      bytes[i] = static_cast<char>('a' + i % 26);
+    }
+    write("FILE", bytes);
+    count_every_call();
+    injection = {};
+    pread_limit = c.limit;
+    system_calls().pread = [](int fd, void* buffer, size_t size,
+                              off_t offset) -> ssize_t {
+      injection.log.push_back("pread");
+      if (pread_limit != 0) size = std::min(size, pread_limit);
+      return host_system_calls().pread(fd, buffer, size, offset);
+    };
+    std::vector<std::uint8_t> got;
+    FileFault fault;
+    const bool read =
+        read_whole_file(host_file_system(), shown("FILE"), &got, &fault);
+    system_calls() = host_system_calls();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(std::string(got.begin(), got.end()), bytes);
+    EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "pread"),
+              c.reads);
+  }
 }
 
 // Set by the test below: the door directory, moved aside, and what is put

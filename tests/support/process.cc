@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,11 +197,14 @@ ProcessResult run_process(const std::vector<std::string>& argv,
   return result;
 }
 
-int start_process(const std::vector<std::string>& argv,
-                  const std::string& directory, const std::string& out_path,
-                  const std::string& err_path) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
+namespace {
+
+// The child's side of start_process: a session of its own, the streams,
+// the directory, then the program.
+[[noreturn]] void become_program(const std::vector<std::string>& argv,
+                                 const std::string& directory,
+                                 const std::string& out_path,
+                                 const std::string& err_path) {
   ::setsid();
   const int null = ::open("/dev/null", O_RDONLY);
   const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -219,30 +223,74 @@ int start_process(const std::vector<std::string>& argv,
   ::_exit(127);
 }
 
+}  // namespace
+
+int start_process(const std::vector<std::string>& argv,
+                  const std::string& directory, const std::string& out_path,
+                  const std::string& err_path) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  become_program(argv, directory, out_path, err_path);
+}
+
+int start_process_signalled(const std::vector<std::string>& argv,
+                            const std::string& directory,
+                            const std::string& out_path,
+                            const std::string& err_path,
+                            const std::function<bool()>& ready, int number) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    become_program(argv, directory, out_path, err_path);
+  }
+  // The first stop is the one after execv.
+  int wait_status = 0;
+  if (::waitpid(pid, &wait_status, 0) != pid || !WIFSTOPPED(wait_status) ||
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+               PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC |
+                   PTRACE_O_EXITKILL) != 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &wait_status, 0);
+    return -1;
+  }
+  constexpr int kSystemCallStop = SIGTRAP | 0x80;
+  long to_deliver = 0;
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, pid, nullptr, to_deliver) != 0 ||
+        ::waitpid(pid, &wait_status, 0) != pid) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wait_status, 0);
+      return -1;
+    }
+    if (!WIFSTOPPED(wait_status)) return 0;  // ended first
+    to_deliver = 0;
+    // An event (a runtime that starts the program again) is no signal.
+    if ((wait_status >> 16) != 0) continue;
+    if (WSTOPSIG(wait_status) != kSystemCallStop) {
+      // A signal of the program's own, passed on.
+      to_deliver = WSTOPSIG(wait_status);
+      continue;
+    }
+    __ptrace_syscall_info call = {};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) <= 0 ||
+        call.op != PTRACE_SYSCALL_INFO_ENTRY || !ready()) {
+      continue;
+    }
+    // Queued while the program is stopped: it meets the signal as it goes
+    // on, no longer traced.
+    ::kill(pid, number);
+    ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+    return pid;
+  }
+}
+
 ProcessResult wait_process_result(int pid, int time_limit_seconds) {
   ProcessResult result;
   wait_until(pid, Clock::now() + std::chrono::seconds(time_limit_seconds),
              &result);
   return result;
 }
-
-bool process_running(int pid) {
-  siginfo_t info = {};
-  if (::waitid(P_PID, static_cast<id_t>(pid), &info,
-               WEXITED | WNOHANG | WNOWAIT) != 0) {
-    return false;
-  }
-  return info.si_pid == 0;
-}
-
-bool stop_process(int pid) {
-  if (::kill(pid, SIGSTOP) != 0) return false;
-  int wait_status = 0;
-  return ::waitpid(pid, &wait_status, WUNTRACED) == pid &&
-         WIFSTOPPED(wait_status);
-}
-
-void signal_process(int pid, int number) { ::kill(pid, number); }
 
 int wait_process(int pid) {
   int wait_status = 0;

@@ -3,6 +3,7 @@
 #ifndef VARNEX_TESTS_SUPPORT_PROCESS_H_
 #define VARNEX_TESTS_SUPPORT_PROCESS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,17 @@ int wait_process(int pid);
 // process group; status, signal and timed_out are filled.
 ProcessResult wait_process_result(int pid, int time_limit_seconds);
 
-// Whether a started process has not yet ended (it may be a zombie: it is
-// not reaped).
-bool process_running(int pid);
-// Stops a started process and waits until it is stopped.
-bool stop_process(int pid);
-// Sends signal `number` to a started process.
-void signal_process(int pid, int number);
+// Starts the program as start_process does, stopped before each system
+// call it makes, and asks `ready()` at each of those stops. At the first
+// where it holds, the program is sent signal `number` and goes on, no
+// longer stopped or traced: the signal meets it exactly there, whatever
+// the machine's load. Returns the process id (for wait_process_result),
+// 0 when the program ended before `ready()` held, or -1 on a failure.
+int start_process_signalled(const std::vector<std::string>& argv,
+                            const std::string& directory,
+                            const std::string& out_path,
+                            const std::string& err_path,
+                            const std::function<bool()>& ready, int number);
 
 }  // namespace varnex::testing
 
