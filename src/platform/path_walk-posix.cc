@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -52,10 +53,23 @@ uid_t effective_user() {
   return user;
 }
 
+// Where the last "/" of `path` is, or npos.
+std::size_t last_slash(std::string_view path) {
+#if defined(__GLIBC__)
+  // A word at a time, where string_view::rfind goes byte by byte.
+  const void* slash = ::memrchr(path.data(), '/', path.size());
+  return slash == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(
+                                static_cast<const char*>(slash) - path.data());
+#else
+  return path.rfind('/');
+#endif
+}
+
 // `path` up to its last "/" ("" when there is none; "/" kept for one at the
 // top).
 std::string_view directory_part(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = last_slash(path);
   if (slash == std::string_view::npos) return {};
   return path.substr(0, slash == 0 ? 1 : slash);
 }
@@ -88,7 +102,7 @@ class Walk {
         path_text_(path),
         path_(path) {
     // The path's last "/", looked for once.
-    const std::size_t slash = path_.rfind('/');
+    const std::size_t slash = last_slash(path_);
     if (slash != std::string_view::npos) {
       directory_ = path_.substr(0, slash == 0 ? 1 : slash);
       last_at_ = slash + 1;
@@ -184,7 +198,10 @@ class Walk {
     }
     std::size_t end;
     if (!next_component(&at_, &end)) return false;
-    *step = Step{std::string(path_.substr(at_, end - at_))};
+    // Into the step's own buffer: no name is built twice.
+    step->name.assign(path_.substr(at_, end - at_));
+    step->exact = false;
+    step->judge = false;
     at_ = end;
     return true;
   }
@@ -249,9 +266,9 @@ class Walk {
   }
 
   // Goes down into the directory `step.name`.
-  bool enter(const Step& step) {
+  bool enter(Step& step) {
     if (step.name == ".") return true;
-    std::string name = step.name;
+    std::string& name = step.name;
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
       fd = open_directory(name);
@@ -292,7 +309,7 @@ class Walk {
   // The last name, for reading: an existing regular file, opened.
   bool read_final(Step& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
-    std::string name = std::move(step.name);
+    std::string& name = step.name;
     if (step.exact) {
       // Reached through a link: a device or a FIFO behind it is refused
       // before it is ever opened.
@@ -315,7 +332,7 @@ class Walk {
     found_->file.reset(fd);
     if (sys::fstat(fd, &found_->info) != 0) return fail(errno);
     if (!S_ISREG(found_->info.st_mode)) return fail_type(found_->info.st_mode);
-    return reach(name, true);
+    return reach(std::move(name), true);
   }
 
   int open_to_read(const std::string& name) {
@@ -325,7 +342,7 @@ class Walk {
   // The last name, for writing: its status, or nothing there.
   bool write_final(Step& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
-    std::string name = std::move(step.name);
+    std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
       if (find_variant(&name)) {
@@ -336,7 +353,7 @@ class Walk {
     }
     if (error != 0 && error != ENOENT) return fail(error);
     if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
-    return reach(name, error == 0);
+    return reach(std::move(name), error == 0);
   }
 
   // 0 when `name` is there in the current directory (its status, links not
@@ -348,7 +365,7 @@ class Walk {
                : errno;
   }
 
-  bool reach(std::string name, bool exists) {
+  bool reach(std::string&& name, bool exists) {
     found_->name = std::move(name);
     found_->exists = exists;
     reached_end_ = true;
