@@ -1,7 +1,7 @@
 // Nanoseconds per record of the steps of a run that touch no disk: the
 // caller built from the record, both conversions, the MAX.PRM parse over
-// files in memory, and the DORINFO1.DEF text. Inputs are the sample
-// system's.
+// files in memory, the DORINFO1.DEF text and every drop file's bytes.
+// Inputs are the sample system's.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "convert/door_changes.h"
 #include "convert/make_caller.h"
 #include "dropfiles/door_info.h"
+#include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
@@ -102,6 +103,21 @@ void BM_DoorInfoText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DoorInfoText);
+
+// Every drop file's bytes for one caller (a run with every -f name writes
+// each of these once), Maximus 3's record so that every field is filled.
+void BM_EveryDropFile(benchmark::State& state) {
+  const Caller caller = make_caller(sample_maximus3_caller(), sample_config(),
+                                    RunOptions{}, LocalTime{});
+  for (auto _ : state) {
+    for (const DropFileFormat& format : drop_file_formats()) {
+      std::string bytes = format.write(caller);
+      benchmark::DoNotOptimize(bytes.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EveryDropFile);
 
 }  // namespace
 }  // namespace varnex

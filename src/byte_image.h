@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -80,8 +81,9 @@ inline void put_s32le(MutableByteSpan image, std::size_t offset,
 inline std::string_view get_zstring(ByteSpan image, std::size_t offset,
                                     std::size_t width) {
   const char* start = reinterpret_cast<const char*>(image.data() + offset);
-  std::size_t length = 0;
-  while (length < width && start[length] != '\0') ++length;
+  const auto* zero = static_cast<const char*>(std::memchr(start, '\0', width));
+  const std::size_t length =
+      zero == nullptr ? width : static_cast<std::size_t>(zero - start);
   return std::string_view(start, length);
 }
 

@@ -182,8 +182,9 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.connection_handle = options.connection_handle;
 
   caller.system_name = blank_control_bytes(prm_system_name(config));
-  caller.sysop_name = blank_control_bytes(prm_sysop_name(config));
-  const NameParts sysop = split_name(prm_sysop_name(config));
+  const std::string_view sysop_name = prm_sysop_name(config);
+  caller.sysop_name = blank_control_bytes(sysop_name);
+  const NameParts sysop = split_name(sysop_name);
   caller.sysop_first_name = blank_control_bytes(sysop.first);
   caller.sysop_last_name = blank_control_bytes(sysop.rest.value_or(""));
   caller.system_path = blank_control_bytes(prm_system_path(config));

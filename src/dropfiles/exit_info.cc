@@ -6,10 +6,11 @@ namespace varnex {
 
 namespace ei = exit_info;
 
-ExitInfoRecord exit_info_record(const Caller& caller) {
+namespace {
+
+// Fills `out`, kSize zero bytes, with the record for `caller`.
+void put_exit_info(const Caller& caller, MutableByteSpan out) {
   const Caller::ForExitInfo& settings = caller.exit_info;
-  ExitInfoRecord exit_record;
-  auto& out = exit_record.bytes;
 
   put_u16le(out, ei::kSpeedAt, caller.speed);
   put_counted(out, ei::kUserNameAt, ei::kUserNameMaxChars, settings.name);
@@ -51,12 +52,24 @@ ExitInfoRecord exit_info_record(const Caller& caller) {
   }
   put_u16le(out, ei::kCreditAt, settings.credit);
   put_u8(out, ei::kScreenWidthAt, caller.screen_width);
+}
+
+}  // namespace
+
+ExitInfoRecord exit_info_record(const Caller& caller) {
+  ExitInfoRecord exit_record;
+  put_exit_info(caller, exit_record.bytes);
   return exit_record;
 }
 
 std::string exit_info_file(const Caller& caller) {
-  const ExitInfoRecord record = exit_info_record(caller);
-  return std::string(record.bytes.begin(), record.bytes.end());
+  // Made straight in the file's bytes: a record is 1,493 bytes, not copied
+  // again.
+  std::string file(ei::kSize, '\0');
+  put_exit_info(caller,
+                MutableByteSpan(reinterpret_cast<std::uint8_t*>(file.data()),
+                                file.size()));
+  return file;
 }
 
 DoorChanges read_exit_info(const ExitInfoRecord& record) {

@@ -1,9 +1,11 @@
 #include "dropfiles/pcboard_sys.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "byte_image.h"
 #include "dropfiles/text_lines.h"
+#include "fixed_text.h"
 
 namespace varnex {
 namespace {
@@ -13,7 +15,15 @@ namespace pcb = pcboard_sys;
 constexpr std::string_view kOn = "-1";
 constexpr std::string_view kOff = " 0";
 
-std::string decimal_text(std::int64_t number) { return std::to_string(number); }
+// A speed's digits (at most five), held in place.
+FixedText<5> decimal_text(std::uint16_t number) {
+  FixedText<5> text;
+  char* digits = text.room();
+  text.set_size(static_cast<std::size_t>(
+      std::to_chars(digits, digits + FixedText<5>::kCapacity, number).ptr -
+      digits));
+  return text;
+}
 
 }  // namespace
 
@@ -36,7 +46,7 @@ std::string pcboard_sys_file(const Caller& caller) {
   put_padded(out, pcb::kLockedRateAt, pcb::kLockedRateWidth,
              decimal_text(caller.speed));
   put_padded(out, pcb::kConnectionAt, pcb::kConnectionWidth,
-             remote ? decimal_text(caller.speed) : "Local");
+             remote ? decimal_text(caller.speed) : FixedText<5>("Local"));
   put_u16le(out, pcb::kUserNumberAt, caller.user_number);
   put_padded(out, pcb::kFirstNameAt, pcb::kFirstNameWidth, caller.first_name);
   put_padded(out, pcb::kPasswordAt, pcb::kPasswordWidth, caller.password);

@@ -3,8 +3,19 @@
 #include <algorithm>
 
 namespace varnex {
+
 void TextLines::grow(std::size_t count) {
-  text_.resize(std::max(2 * text_.size(), used_ + count));
+  const std::size_t capacity = std::max(2 * capacity_, used_ + count);
+  if (text_ == in_place_) grown_.assign(in_place_, used_);
+  grown_.resize(capacity);
+  text_ = grown_.data();
+  capacity_ = capacity;
+}
+
+std::string TextLines::take() {
+  if (text_ == in_place_) return std::string(in_place_, used_);
+  grown_.resize(used_);
+  return std::move(grown_);
 }
 
 TimeText clock_time(const LocalTime& time) {

@@ -18,64 +18,79 @@
 
 namespace varnex {
 
-// The text of one file, written into one buffer made once at the size of
-// the largest file: every part is copied straight to its place. Only a long
-// text from MAX.PRM can make it grow.
+// The text of one file, written in place into a buffer as large as any
+// usual file and taken as one string of its size: every part is copied
+// straight to its place. Only long texts from MAX.PRM move it to the heap.
 class TextLines {
  public:
-  TextLines() : text_(kFirstSize, '\0') {}
+  TextLines() = default;
+  TextLines(const TextLines&) = delete;  // text_ may point into itself
+  TextLines& operator=(const TextLines&) = delete;
 
-  // One line of `parts`, each a text or a whole number.
+  // One line of `parts`, each a text or a whole number: room for the whole
+  // line is made once, then each part is copied to its place.
   template <typename... Parts>
   void add_joined(const Parts&... parts) {
-    (append(parts), ...);
-    append("\r\n");
+    char* at = room((most_chars(parts) + ... + 2));
+    ((at = put(at, parts)), ...);
+    at = put(at, "\r\n");
+    used_ = static_cast<std::size_t>(at - text_);
   }
   template <typename Part>
   void add(const Part& part) {
     add_joined(part);
   }
 
-  std::string take() {
-    text_.resize(used_);
-    return std::move(text_);
-  }
+  // The text; called once, last.
+  std::string take();
 
  private:
-  // Larger than any file of record fields and short MAX.PRM texts.
-  static constexpr std::size_t kFirstSize = 1024;
+  // Larger than any file of the record's fields and usual MAX.PRM texts.
+  static constexpr std::size_t kInPlaceSize = 1024;
   // The most characters a whole number takes: 20 digits and a sign.
   static constexpr std::size_t kNumberChars = 21;
 
   // Where the next `count` characters go.
   char* room(std::size_t count) {
-    if (count > text_.size() - used_) [[unlikely]]
+    if (count > capacity_ - used_) [[unlikely]]
       grow(count);
-    return text_.data() + used_;
+    return text_ + used_;
   }
   void grow(std::size_t count);
 
-  // Texts of every kind (std::string, a fixed text, const char*) come as
-  // string views; a literal's length is known where it is written, so it is
-  // not counted again at run time for every line.
-  void append(std::string_view part) {
-    std::char_traits<char>::copy(room(part.size()), part.data(), part.size());
-    used_ += part.size();
+  // The most characters a part takes, and the part written at `at` (the
+  // end of what it wrote returned). Texts of every kind (std::string, a
+  // fixed text, const char*) come as string views; a literal's length is
+  // known where it is written, so it is not counted at run time.
+  static std::size_t most_chars(std::string_view part) { return part.size(); }
+  static char* put(char* at, std::string_view part) {
+    return std::char_traits<char>::copy(at, part.data(), part.size()) +
+           part.size();
   }
   template <std::size_t N>
-  void append(const char (&part)[N]) {
-    std::char_traits<char>::copy(room(N - 1), part, N - 1);
-    used_ += N - 1;
+  static constexpr std::size_t most_chars(const char (&)[N]) {
+    return N - 1;
   }
-  void append(char part) = delete;  // a character is no number
+  template <std::size_t N>
+  static char* put(char* at, const char (&part)[N]) {
+    return std::char_traits<char>::copy(at, part, N - 1) + (N - 1);
+  }
+  // A character is no number.
+  static std::size_t most_chars(char part) = delete;
+  static char* put(char* at, char part) = delete;
   template <std::integral Number>
-  void append(Number number) {
-    char* at = room(kNumberChars);
-    used_ = static_cast<std::size_t>(
-        std::to_chars(at, at + kNumberChars, number).ptr - text_.data());
+  static constexpr std::size_t most_chars(Number) {
+    return kNumberChars;
+  }
+  template <std::integral Number>
+  static char* put(char* at, Number number) {
+    return std::to_chars(at, at + kNumberChars, number).ptr;
   }
 
-  std::string text_;  // its first used_ characters are the file
+  char in_place_[kInPlaceSize];  // written before it is read
+  std::string grown_;            // the text once it outgrows in_place_
+  char* text_ = in_place_;       // in_place_ or grown_'s characters
+  std::size_t capacity_ = kInPlaceSize;
   std::size_t used_ = 0;
 };
 
