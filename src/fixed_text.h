@@ -23,13 +23,15 @@ class FixedText {
   constexpr FixedText() = default;
   // `text` cut to N characters. Every field is given a capacity that holds
   // the widest text its source can have, so nothing is cut in a run.
-  constexpr FixedText(std::string_view text) {  // NOLINT: reads as a text
+  // Implicit, as a string's: a field takes a text by assignment.
+  constexpr FixedText(std::string_view text) {
     size_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
     std::char_traits<char>::copy(chars_.data(), text.data(), size_);
   }
 
   constexpr std::string_view view() const { return {chars_.data(), size_}; }
-  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  // Implicit: a fixed text goes wherever a string view does.
+  constexpr operator std::string_view() const { return view(); }
 
   constexpr const char* data() const { return chars_.data(); }
   constexpr std::size_t size() const { return size_; }
