@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -52,22 +53,29 @@ uid_t effective_user() {
   return user;
 }
 
+// Where the last "/" of `path` is, or npos.
+std::size_t last_slash(std::string_view path) {
+#if defined(__GLIBC__)
+  // A word at a time, where string_view::rfind goes byte by byte.
+  const void* slash = ::memrchr(path.data(), '/', path.size());
+  return slash == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(
+                                static_cast<const char*>(slash) - path.data());
+#else
+  return path.rfind('/');
+#endif
+}
+
 // `path` up to its last "/" ("" when there is none; "/" kept for one at the
 // top).
 std::string_view directory_part(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = last_slash(path);
   if (slash == std::string_view::npos) return {};
   return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Where the last name of `path` starts.
-std::size_t last_name_at(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
 bool is_dot_or_dot_dot(const std::string& name) {
-  return name == "." || name == "..";
+  return name.size() <= 2 && (name == "." || name == "..");
 }
 
 enum class Want { kRead, kWrite };
@@ -83,32 +91,43 @@ struct Step {
 
 class Walk {
  public:
-  Walk(Want want, FileFault* fault, HeldDirectories* held,
-       bool last_as_spelled = false)
+  // A walk along `path`; what it finds goes straight into `*found`.
+  Walk(Want want, const char* path, Found* found, FileFault* fault,
+       HeldDirectories* held, bool last_as_spelled = false)
       : want_(want),
+        found_(found),
         fault_(fault),
         held_(held),
-        last_as_spelled_(last_as_spelled) {}
-
-  bool run(std::string_view path, Found* found) {
-    return start(path) && finish(found);
+        last_as_spelled_(last_as_spelled),
+        path_text_(path),
+        path_(path) {
+    // The path's last "/", looked for once.
+    const std::size_t slash = last_slash(path_);
+    if (slash != std::string_view::npos) {
+      directory_ = path_.substr(0, slash == 0 ? 1 : slash);
+      last_at_ = slash + 1;
+    }
   }
 
-  // Starts at the directory held for the directory part of `path`, if one
-  // is; the last name is then looked up by the walk.
-  bool start_at_held(std::string_view path) {
-    if (held_ == nullptr || path.empty()) return false;
-    const HeldDirectory* held = held_->find(directory_part(path));
+  // From the top.
+  bool run() { return start() && finish(); }
+
+  // Starts at the directory held for the path's directory part, if one is;
+  // the last name is then looked up by the walk.
+  bool start_at_held() {
+    if (held_ == nullptr || path_.empty()) return false;
+    const HeldDirectory* held = held_->find(directory_);
     if (held == nullptr) return false;
     current_.borrow(held->fd.get());
-    path_ = path;
-    at_ = last_name_at(path);
+    at_ = last_at_;
     return true;
   }
 
   // The whole path at once, when no component of it is a link.
-  bool read_without_links(const char* path, Found* found, bool* done) {
-    const int fd = sys::open_without_links(AT_FDCWD, path, kReading, mode_t{0});
+  bool read_without_links(bool* done) {
+    Found* const found = found_;
+    const int fd =
+        sys::open_without_links(AT_FDCWD, path_text_, kReading, mode_t{0});
     *done = fd >= 0 || !walk_may_succeed(errno);
     if (fd < 0) return !*done || fail(errno);
     found->file.reset(fd);
@@ -120,10 +139,10 @@ class Walk {
 
   // The directory part at once, when no component of it is a link; the
   // last name is then looked up by the walk.
-  bool start_without_links(std::string_view path, bool* done) {
+  bool start_without_links(bool* done) {
     *done = false;
-    if (path.rfind('/') == std::string_view::npos) return true;
-    const PathText directory(directory_part(path));
+    if (last_at_ == 0) return true;
+    const PathText directory(directory_);
     const int fd = sys::open_without_links(AT_FDCWD, directory.c_str(),
                                            kDirectoryOnly, mode_t{0});
     if (fd < 0) {
@@ -132,15 +151,14 @@ class Walk {
       return fail(errno);
     }
     current_.own(fd);
-    path_ = path;
     // No last name ("door/") is no file: finish() says so.
-    at_ = last_name_at(path);
+    at_ = last_at_;
     *done = true;
     return true;
   }
 
-  // Takes the steps left, then hands over what the walk found.
-  bool finish(Found* found) {
+  // Takes the steps left, then hands over the directory it ended in.
+  bool finish() {
     Step step;
     bool from_path;
     while (next_step(&step, &from_path)) {
@@ -157,22 +175,16 @@ class Walk {
       if (!ok) return false;
     }
     if (!reached_end_) return fail(EISDIR);
-    found->directory = std::move(current_);
-    found->name = std::move(name_);
-    found->exists = exists_;
-    found->info = info_;
-    found->file = std::move(file_);
-    found->through_link = final_hops_ > 0;
-    if (found->through_link) found->target = std::move(target_);
+    found_->directory = std::move(current_);
+    found_->through_link = final_hops_ > 0;
     return true;
   }
 
  private:
-  bool start(std::string_view path) {
-    if (path.empty()) return fail(ENOENT);
-    path_ = path;
+  bool start() {
+    if (path_.empty()) return fail(ENOENT);
     at_ = 0;
-    return open_top(path.front() == '/');
+    return open_top(path_.front() == '/');
   }
 
   // Takes the next thing to do: what links added first, then the next
@@ -186,7 +198,10 @@ class Walk {
     }
     std::size_t end;
     if (!next_component(&at_, &end)) return false;
-    *step = Step{std::string(path_.substr(at_, end - at_))};
+    // Into the step's own buffer: no name is built twice.
+    step->name.assign(path_.substr(at_, end - at_));
+    step->exact = false;
+    step->judge = false;
     at_ = end;
     return true;
   }
@@ -198,7 +213,7 @@ class Walk {
       return;
     }
     UniqueFd fd = current_.take_owned();
-    const HeldDirectory* held = held_->hold(directory_part(path_), &fd);
+    const HeldDirectory* held = held_->hold(directory_, &fd);
     if (held != nullptr) {
       current_.borrow(held->fd.get());
     } else {
@@ -251,9 +266,9 @@ class Walk {
   }
 
   // Goes down into the directory `step.name`.
-  bool enter(const Step& step) {
+  bool enter(Step& step) {
     if (step.name == ".") return true;
-    std::string name = step.name;
+    std::string& name = step.name;
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
       fd = open_directory(name);
@@ -292,9 +307,9 @@ class Walk {
   }
 
   // The last name, for reading: an existing regular file, opened.
-  bool read_final(const Step& step) {
+  bool read_final(Step& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
-    std::string name = step.name;
+    std::string& name = step.name;
     if (step.exact) {
       // Reached through a link: a device or a FIFO behind it is refused
       // before it is ever opened.
@@ -314,10 +329,10 @@ class Walk {
       if (errno == ELOOP || errno == EMLINK) return follow(name, true);
       return fail(errno);
     }
-    file_.reset(fd);
-    if (sys::fstat(fd, &info_) != 0) return fail(errno);
-    if (!S_ISREG(info_.st_mode)) return fail_type(info_.st_mode);
-    return reach(name, true);
+    found_->file.reset(fd);
+    if (sys::fstat(fd, &found_->info) != 0) return fail(errno);
+    if (!S_ISREG(found_->info.st_mode)) return fail_type(found_->info.st_mode);
+    return reach(std::move(name), true);
   }
 
   int open_to_read(const std::string& name) {
@@ -325,9 +340,9 @@ class Walk {
   }
 
   // The last name, for writing: its status, or nothing there.
-  bool write_final(const Step& step) {
+  bool write_final(Step& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
-    std::string name = step.name;
+    std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
       if (find_variant(&name)) {
@@ -337,22 +352,22 @@ class Walk {
       }
     }
     if (error != 0 && error != ENOENT) return fail(error);
-    if (error == 0 && S_ISLNK(info_.st_mode)) return follow(name, true);
-    return reach(name, error == 0);
+    if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
+    return reach(std::move(name), error == 0);
   }
 
   // 0 when `name` is there in the current directory (its status, links not
-  // followed, in info_), otherwise the errno of the look.
+  // followed, in the found status), otherwise the errno of the look.
   int look_up(const std::string& name) {
-    return sys::fstatat(current_.get(), name.c_str(), &info_,
+    return sys::fstatat(current_.get(), name.c_str(), &found_->info,
                         AT_SYMLINK_NOFOLLOW) == 0
                ? 0
                : errno;
   }
 
-  bool reach(std::string name, bool exists) {
-    name_ = std::move(name);
-    exists_ = exists;
+  bool reach(std::string&& name, bool exists) {
+    found_->name = std::move(name);
+    found_->exists = exists;
     reached_end_ = true;
     return true;
   }
@@ -370,8 +385,10 @@ class Walk {
       steps_.push_back({{}, false, true, owner});
     }
     if (last) {
-      const std::string_view before = final_hops_ == 0 ? path_ : target_;
-      target_ =
+      std::string& target_so_far = found_->target;
+      const std::string_view before =
+          final_hops_ == 0 ? path_ : std::string_view(target_so_far);
+      target_so_far =
           target.front() == '/' ? target : join(directory_part(before), target);
       ++final_hops_;
     }
@@ -430,7 +447,7 @@ class Walk {
   bool judge(uid_t owner) {
     struct stat info;
     if (reached_end_) {
-      if (exists_ && info_.st_uid == owner) return true;
+      if (found_->exists && found_->info.st_uid == owner) return true;
       if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
       if (info.st_uid == owner) return true;
     } else {
@@ -457,13 +474,17 @@ class Walk {
   }
 
   const Want want_;
+  Found* const found_;
   FileFault* const fault_;
   HeldDirectories* const held_;  // the run's, or nullptr
   const bool last_as_spelled_;   // writing: no case-variant of the last name
   // What links added, the next step last; then the components of the path
   // given from at_ on.
   std::vector<Step> steps_;
-  std::string_view path_;  // the path the walk was given
+  const char* const path_text_;  // the path the walk was given
+  const std::string_view path_;
+  std::string_view directory_;  // up to its last "/" (directory_part)
+  std::size_t last_at_ = 0;     // where its last name starts
   std::size_t at_ = 0;
   DirectoryFd holder_;   // the directory that holds current_, when known
   DirectoryFd current_;  // where the walk is
@@ -471,28 +492,23 @@ class Walk {
   int final_hops_ = 0;  // links followed from the last name
   // The end, once reached.
   bool reached_end_ = false;
-  std::string name_;
-  bool exists_ = false;
-  struct stat info_ = {};
-  UniqueFd file_;
-  std::string target_;
 };
 
 }  // namespace
 
 bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
                       FileFault* fault) {
-  Walk walk(Want::kRead, fault, held);
+  Walk walk(Want::kRead, path, found, fault, held);
   const std::string_view text(path);
   // A name ending in "/" is a directory's, as the system takes it:
   // "MAX.PRM/" is no file to read, and not looked for in a held directory.
-  if (!text.empty() && text.back() != '/' && walk.start_at_held(text)) {
-    return walk.finish(found);
+  if (!text.empty() && text.back() != '/' && walk.start_at_held()) {
+    return walk.finish();
   }
   bool done = false;
-  if (!walk.read_without_links(path, found, &done)) return false;
+  if (!walk.read_without_links(&done)) return false;
   if (done) return true;
-  if (!walk.run(text, found)) return false;
+  if (!walk.run()) return false;
   // The walk steps over a last "/": see above.
   if (text.back() == '/') {
     found->file.reset();
@@ -504,13 +520,12 @@ bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
 
 bool find_for_writing(const char* path, bool last_as_spelled,
                       HeldDirectories* held, Found* found, FileFault* fault) {
-  Walk walk(Want::kWrite, fault, held, last_as_spelled);
-  const std::string_view text(path);
-  if (walk.start_at_held(text)) return walk.finish(found);
+  Walk walk(Want::kWrite, path, found, fault, held, last_as_spelled);
+  if (walk.start_at_held()) return walk.finish();
   bool done = false;
-  if (!walk.start_without_links(text, &done)) return false;
-  if (done) return walk.finish(found);
-  return walk.run(text, found);
+  if (!walk.start_without_links(&done)) return false;
+  if (done) return walk.finish();
+  return walk.run();
 }
 
 FileFault fault_from_errno(int error) {
