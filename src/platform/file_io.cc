@@ -69,10 +69,10 @@ bool read_whole_file(FileSystem& files, const std::string& path,
   return true;
 }
 
-std::string beside(const std::string& path, const std::string& name) {
+std::string beside(const std::string& path, std::string_view name) {
   const std::size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) return name;
-  return path.substr(0, separator + 1) + name;
+  if (separator == std::string::npos) return std::string(name);
+  return path.substr(0, separator + 1).append(name);
 }
 
 bool write_file_atomically(FileSystem& files, const std::string& path,
@@ -99,8 +99,9 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
   if (ok) *fault = files.fault();
   if (temporary.replaced) {
     if (left_behind != nullptr) {
-      *left_behind = temporary.shown.empty() ? beside(path, temporary.name)
-                                             : temporary.shown;
+      *left_behind = temporary.shown.empty()
+                         ? beside(path, temporary.name.view())
+                         : temporary.shown;
     }
     return false;
   }

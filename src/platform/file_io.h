@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -48,7 +49,7 @@ bool read_whole_file(FileSystem& files, const std::string& path,
                      std::vector<std::uint8_t>* contents, FileFault* fault);
 
 // `path` with its last component (after "\\" or "/") replaced by `name`.
-std::string beside(const std::string& path, const std::string& name);
+std::string beside(const std::string& path, std::string_view name);
 
 // Whether a written file must be on the disk before it replaces the old one.
 enum class Durability {

@@ -4,10 +4,12 @@
 #ifndef VARNEX_PLATFORM_FILE_RULES_H_
 #define VARNEX_PLATFORM_FILE_RULES_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/file_fault.h"
+#include "platform/temporary_files.h"
 
 namespace varnex {
 
@@ -19,11 +21,42 @@ inline constexpr int kMaxLinkHops = 40;
 // taken only by a file another run of this process id left behind.
 inline constexpr unsigned kTemporaryTries = 100;
 
+// A temporary file's name (POSIX) or path (Windows), held in place so that
+// making a temporary file allocates nothing. It is never longer than the
+// list of temporary files takes (temporary_files::kMaxName with its zero):
+// a longer one could not be listed, so no such file is ever made.
+class TemporaryName {
+ public:
+  static constexpr std::size_t kMaxSize = temporary_files::kMaxName - 1;
+
+  TemporaryName() { text_[0] = '\0'; }
+  TemporaryName(const TemporaryName& other) { assign(other.view()); }
+  TemporaryName& operator=(const TemporaryName& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
+
+  // Holds `text` followed by `more`; false, holding nothing, when that is
+  // longer than kMaxSize.
+  bool assign(std::string_view text, std::string_view more = {});
+  const char* c_str() const { return text_; }
+  std::string_view view() const { return {text_, size_}; }
+  bool empty() const { return size_ == 0; }
+  friend bool operator==(const TemporaryName& a, const TemporaryName& b) {
+    return a.view() == b.view();
+  }
+
+ private:
+  char text_[kMaxSize + 1];
+  std::size_t size_ = 0;
+};
+
 // The temporary file's name: the destination's with a suffix that holds the
 // process id (in hexadecimal) and the try, ".~1a2b-0", so parallel runs on
-// one directory never meet.
-std::string temporary_name(std::string_view destination, unsigned long process,
-                           unsigned attempt);
+// one directory never meet. False when it would be longer than a
+// TemporaryName holds.
+bool temporary_name(std::string_view destination, unsigned long process,
+                    unsigned attempt, TemporaryName* name);
 
 // Why the last failed operation of a file system failed.
 class FaultRecord {

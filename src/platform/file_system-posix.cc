@@ -169,7 +169,7 @@ class PosixFileSystem : public FileSystem {
     }
     const NewModes modes = modes_for(access, destination);
     UniqueFd file;
-    std::string name;
+    TemporaryName name;
     if (!make_listed_file(destination, modes.create, &file, &name)) {
       return false;
     }
@@ -183,9 +183,9 @@ class PosixFileSystem : public FileSystem {
     temporary->directory = destination.directory.release();
     temporary->replaces = destination.exists;
     if (destination.through_link) {
-      temporary->shown = beside(destination.target, name);
+      temporary->shown = beside(destination.target, name.view());
     }
-    temporary->name = std::move(name);
+    temporary->name = name;
     temporary->destination = std::move(destination.name);
     return true;
   }
@@ -338,12 +338,15 @@ class PosixFileSystem : public FileSystem {
   // that can wait are held from before the file is there; a listed file
   // keeps them held until unlist().
   bool make_listed_file(const path_walk::Found& destination, mode_t mode,
-                        UniqueFd* file, std::string* name) {
+                        UniqueFd* file, TemporaryName* name) {
     static const unsigned long process = static_cast<unsigned long>(::getpid());
     const int directory = destination.directory.get();
     SignalsHeldUntilListed signals_held;
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
-      *name = temporary_name(destination.name, process, attempt);
+      // A name the list could not hold is longer than any the system takes.
+      if (!temporary_name(destination.name, process, attempt, name)) {
+        return record_.fail_with(path_walk::fault_from_errno(ENAMETOOLONG));
+      }
       const int fd = sys::openat(
           directory, name->c_str(),
           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -394,7 +397,7 @@ class PosixFileSystem : public FileSystem {
   // Removes a listed temporary file and its entry. A file that cannot be
   // removed is given up all the same: the signals cannot be held for the
   // rest of the run, which may wait on its console.
-  bool remove_listed(int directory, const std::string& name) {
+  bool remove_listed(int directory, const TemporaryName& name) {
     const bool removed = remove(directory, name.c_str());
     const int error = errno;
     unlist(directory, name.c_str());

@@ -281,7 +281,11 @@ class Win32FileSystem : public FileSystem {
     if (!find_destination(path, &destination)) return false;
     const unsigned long process = GetCurrentProcessId();
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
-      const std::string name = temporary_name(destination, process, attempt);
+      TemporaryName name;
+      // A path the list could not hold is longer than any the system takes.
+      if (!temporary_name(destination, process, attempt, &name)) {
+        return fail_with(fault_from_error(ERROR_FILENAME_EXCED_RANGE));
+      }
       UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                     nullptr));
@@ -300,7 +304,7 @@ class Win32FileSystem : public FileSystem {
       temporary->handle = our_handle(file.release());
       temporary->directory = -1;
       temporary->name = name;
-      temporary->shown = name;
+      temporary->shown = std::string(name.view());
       temporary->destination = destination;
       return true;
     }

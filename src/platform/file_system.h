@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_fault.h"
+#include "platform/file_rules.h"
 
 namespace varnex {
 
@@ -117,7 +118,7 @@ struct TemporaryFile {
   // Whether `directory` is one the file system holds (and closes) itself.
   bool directory_held = false;
   // The file's name in `directory`, or its path where there is none.
-  std::string name;
+  TemporaryName name;
   // The name it replaces in `directory`, or that file's path.
   std::string destination;
   // Whether its bytes were flushed to the disk. A file that was not needs

@@ -349,11 +349,12 @@ TEST_F(PosixFiles, TemporaryFileIsMadeBesideTheLinkTarget) {
   ASSERT_TRUE(files_.create_temporary(path("EXITINFO.BBS"),
                                       NewFileAccess::kDefault, &temporary));
   EXPECT_TRUE(files_.close(temporary.handle));
-  EXPECT_TRUE(temporary.name.starts_with("EXIT.~")) << temporary.name;
+  const std::string name(temporary.name.view());
+  EXPECT_TRUE(name.starts_with("EXIT.~")) << name;
   EXPECT_EQ(temporary.destination, "EXIT");
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/",
-                                      "target/" + temporary.name + "="}));
+                                      "target/" + name + "="}));
   EXPECT_TRUE(files_.discard(temporary));
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/"}));

@@ -23,8 +23,9 @@ class HostFileSystem : public testing::ScratchTest {
  protected:
   // The file name in a path, after its last "\" (or "/": the host may
   // hand out a temporary file's path in its own spelling).
-  static std::string name_of(const std::string& path) {
-    return path.substr(path.find_last_of("\\/") + 1);
+  static std::string name_of(const TemporaryName& path) {
+    const std::string_view text = path.view();
+    return std::string(text.substr(text.find_last_of("\\/") + 1));
   }
 
   FileSystem& files_ = host_file_system();
@@ -88,8 +89,8 @@ TEST_F(HostFileSystem, TemporaryFilesAreNewAndBesideTheirDestination) {
                                       NewFileAccess::kLikeExisting, &second));
   EXPECT_NE(first.name, second.name);
   EXPECT_NE(first.handle, second.handle);
-  for (const std::string& name : {first.name, second.name}) {
-    EXPECT_TRUE(name_of(name).starts_with("LASTUSER.BBS.~")) << name;
+  for (const TemporaryName& name : {first.name, second.name}) {
+    EXPECT_TRUE(name_of(name).starts_with("LASTUSER.BBS.~")) << name.view();
   }
   const std::uint8_t data[] = {'n', 0, '\n', 'w'};
   EXPECT_TRUE(files_.write(first.handle, data, sizeof data));

@@ -444,10 +444,9 @@ TEST_F(Win32Files, TemporaryFileIsMadeBesideTheLinkTarget) {
                                       NewFileAccess::kDefault, &temporary));
   EXPECT_TRUE(files_.close(temporary.handle));
   EXPECT_EQ(temporary.destination, host("target/EXIT"));
-  EXPECT_TRUE(temporary.name.starts_with(host("target/EXIT") + kTemporaryMark))
-      << temporary.name;
-  const std::string made =
-      temporary.name.substr(temporary.name.find_last_of('\\') + 1);
+  const std::string name(temporary.name.view());
+  EXPECT_TRUE(name.starts_with(host("target/EXIT") + kTemporaryMark)) << name;
+  const std::string made = name.substr(name.find_last_of('\\') + 1);
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target\\EXIT", "target/",
                                       "target/" + made + "="}));

@@ -62,7 +62,7 @@ class SignalHold : public testing::ScratchTest {
     ASSERT_TRUE(files_.create_temporary(program_path(name),
                                         NewFileAccess::kDefault, temporary));
     ASSERT_TRUE(files_.close(temporary->handle));
-    const std::string made = (dir_ / temporary->name).string();
+    const std::string made = (dir_ / temporary->name.view()).string();
     ASSERT_LT(made.size(), sizeof watched[slot]);
     std::memcpy(watched[slot], made.c_str(), made.size() + 1);
   }
@@ -126,13 +126,13 @@ TEST_F(SignalHold, AFailedStepLetsTheSignalsGo) {
     SCOPED_TRACE("a discard that fails, and fails again");
     TemporaryFile temporary;
     create("OUT.SYS", 0, &temporary);
-    fs::remove(dir_ / temporary.name);
-    fs::create_directory(dir_ / temporary.name);
+    fs::remove(dir_ / temporary.name.view());
+    fs::create_directory(dir_ / temporary.name.view());
     EXPECT_FALSE(files_.discard(temporary));
     EXPECT_EQ(testing::blocked_signals(), start_);
     EXPECT_FALSE(files_.discard(temporary));
-    fs::remove(dir_ / temporary.name);
-    write(temporary.name, "");
+    fs::remove(dir_ / temporary.name.view());
+    write(std::string(temporary.name.view()), "");
     EXPECT_TRUE(files_.discard(temporary));
     EXPECT_EQ(testing::blocked_signals(), start_);
   }

@@ -84,13 +84,13 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
   access[name] = new_access;
   temporary->handle = next_handle_++;
   open_[temporary->handle] = name;
-  temporary->name = name;
+  if (!temporary->name.assign(name)) return fail(FileError::kNameTooLong);
   temporary->destination = path;
   return true;
 }
 
 bool MemoryFileSystem::commit(TemporaryFile& temporary) {
-  const std::string& from = temporary.name;
+  const std::string from(temporary.name.view());
   const std::string& to = temporary.destination;
   if (!step("commit " + from)) return false;
   if (directories.count(to)) return fail(FileError::kIsDirectory);
@@ -103,8 +103,9 @@ bool MemoryFileSystem::commit(TemporaryFile& temporary) {
 }
 
 bool MemoryFileSystem::discard(TemporaryFile& temporary) {
-  if (!step("discard " + temporary.name)) return false;
-  return files.erase(temporary.name) == 1 || fail(FileError::kNoSuchFile);
+  const std::string name(temporary.name.view());
+  if (!step("discard " + name)) return false;
+  return files.erase(name) == 1 || fail(FileError::kNoSuchFile);
 }
 
 bool MemoryFileSystem::remove(const std::string& path) {
