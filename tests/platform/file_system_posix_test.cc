@@ -442,35 +442,51 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
        {{kWrite, "LINK", "1"}, {kWrite, "OTHER", "2"}},
        {"LINK->sub/T", "OTHER=2", "sub/", "sub/T=1"}},
   };
+  // Enough other names that the directory's are too many to keep: each
+  // look-up then reads the directory again.
+  std::vector<std::string> many;
+  for (int i = 0; i < 500; ++i) {
+    many.push_back("other-file-" + std::to_string(1000 + i) + ".dat=");
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    lay_out(c.entries);
-    const DirectoriesHeld held(files_);
-    for (const Step& step : c.steps) {
-      SCOPED_TRACE(step.name);
-      const std::string text = step.text == nullptr ? "" : step.text;
-      const std::span<const std::uint8_t> bytes(
-          reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-      FileFault fault;
-      std::vector<std::uint8_t> got;
-      switch (step.kind) {
-        case kWrite:
-        case kWriteAsSpelled:
-          EXPECT_TRUE(write_file_atomically(files_, path(step.name), bytes,
-                                            NewFileAccess::kDefault,
-                                            Durability::kWhole, &fault, nullptr,
-                                            step.kind == kWriteAsSpelled));
-          break;
-        case kRemove:
-          EXPECT_TRUE(files_.remove(path(step.name)));
-          break;
-        case kRead:
-          EXPECT_TRUE(read_whole_file(files_, path(step.name), &got, &fault));
-          EXPECT_EQ(std::string(got.begin(), got.end()), text);
-          break;
+    for (const bool large : {false, true}) {
+      SCOPED_TRACE(std::string(c.why) +
+                   (large ? ", in a large directory" : ""));
+      std::vector<std::string> entries = c.entries;
+      std::vector<std::string> after = c.after;
+      if (large) {
+        entries.insert(entries.end(), many.begin(), many.end());
+        after.insert(after.end(), many.begin(), many.end());
+        std::sort(after.begin(), after.end());
       }
+      lay_out(entries);
+      const DirectoriesHeld held(files_);
+      for (const Step& step : c.steps) {
+        SCOPED_TRACE(step.name);
+        const std::string text = step.text == nullptr ? "" : step.text;
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        FileFault fault;
+        std::vector<std::uint8_t> got;
+        switch (step.kind) {
+          case kWrite:
+          case kWriteAsSpelled:
+            EXPECT_TRUE(write_file_atomically(
+                files_, path(step.name), bytes, NewFileAccess::kDefault,
+                Durability::kWhole, &fault, nullptr,
+                step.kind == kWriteAsSpelled));
+            break;
+          case kRemove:
+            EXPECT_TRUE(files_.remove(path(step.name)));
+            break;
+          case kRead:
+            EXPECT_TRUE(read_whole_file(files_, path(step.name), &got, &fault));
+            EXPECT_EQ(std::string(got.begin(), got.end()), text);
+            break;
+        }
+      }
+      EXPECT_EQ(tree(), after);
     }
-    EXPECT_EQ(tree(), c.after);
   }
 }
 
