@@ -123,6 +123,7 @@ int find_case_variant_at(int directory_fd, std::string_view name,
 
 int Listing::find_case_variant(int directory_fd, std::string_view name,
                                std::string* found) {
+  read_afresh_ = state_ != State::kKept;
   if (state_ == State::kTooLarge) {
     return find_case_variant_at(directory_fd, name, found);
   }

@@ -37,7 +37,10 @@ int find_case_variant_at(int directory_fd, std::string_view name,
 // names it makes and removes there itself. A name another account makes
 // after the reading is not seen; it is not seen either by a reading just
 // before the file is made, and the file is made with O_EXCL and renamed
-// into place from a directory held open, whatever is there by then.
+// into place from a directory held open, whatever is there by then. A kept
+// name that another account removed or renamed since is found gone when
+// the walk looks at it, and the walk then reads the directory again
+// (read_afresh, clear).
 class Listing {
  public:
   // The most bytes of names kept, in the listing itself so that keeping
@@ -51,6 +54,9 @@ class Listing {
   // Records that `name` is now there, or gone.
   void add(std::string_view name);
   void remove(std::string_view name);
+  // Whether the last look-up read the directory, rather than names kept
+  // from an earlier reading.
+  bool read_afresh() const { return read_afresh_; }
   // Forgets the directory: the next look-up reads it.
   void clear();
 
@@ -61,6 +67,7 @@ class Listing {
   std::string_view kept() const { return {names_, size_}; }
 
   State state_ = State::kUnread;
+  bool read_afresh_ = false;
   char names_[kMaxKept];  // each name followed by a zero byte
   std::size_t size_ = 0;
 };

@@ -306,6 +306,35 @@ class Walk {
     return true;
   }
 
+  // Looks for the case-variant of `*name` that is there: `open(*name)`
+  // returns what it opened (0 or more), or -1 with errno set (ENOENT: not
+  // there). A variant among names kept from an earlier reading of a held
+  // directory that is gone since is looked for again in a new reading, so
+  // that the run finds what a reading at this moment shows. -1 with errno
+  // set when there is no variant (ENOENT) or the directory could not be
+  // read.
+  template <typename Open>
+  int open_variant(std::string* name, Open open) {
+    const std::string spelled = *name;
+    if (!find_variant(name)) return -1;
+    const int opened = open(*name);
+    if (opened >= 0 || errno != ENOENT || !forget_names_read_before()) {
+      return opened;
+    }
+    *name = spelled;
+    return find_variant(name) ? open(*name) : -1;
+  }
+
+  // Forgets the names kept of the current directory when they come from an
+  // earlier reading than the last look-up's; false when there are none.
+  bool forget_names_read_before() {
+    HeldDirectory* held =
+        current_.borrowed() ? held_->find(current_.get()) : nullptr;
+    if (held == nullptr || held->names.read_afresh()) return false;
+    held->names.clear();
+    return true;
+  }
+
   // The last name, for reading: an existing regular file, opened.
   bool read_final(Step& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
@@ -322,8 +351,10 @@ class Walk {
       if (!S_ISREG(info.st_mode)) return fail_type(info.st_mode);
     }
     int fd = open_to_read(name);
-    if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
-      fd = open_to_read(name);
+    if (fd < 0 && errno == ENOENT && !step.exact) {
+      fd = open_variant(&name, [this](const std::string& variant) {
+        return open_to_read(variant);
+      });
     }
     if (fd < 0) {
       if (errno == ELOOP || errno == EMLINK) return follow(name, true);
@@ -345,8 +376,13 @@ class Walk {
     std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
-      if (find_variant(&name)) {
-        error = look_up(name);
+      const int there = open_variant(&name, [this](const std::string& variant) {
+        errno = look_up(variant);
+        return errno == 0 ? 0 : -1;
+      });
+      // Nothing there (ENOENT) leaves a new file to make, named as found.
+      if (there == 0) {
+        error = 0;
       } else if (errno != ENOENT) {
         return fail(errno);
       }

@@ -402,11 +402,13 @@ TEST_F(PosixFiles, CommitPutsTheFileInPlaceWhateverCameOrWentSinceTheCheck) {
 // there, including those the run made and without those it removed, and a
 // link met as a file's name does not make its target the held directory.
 TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
-  enum Kind { kWrite, kWriteAsSpelled, kRemove, kRead };
+  // What the run does, or (kGone, kMoved) another program between two of
+  // its steps.
+  enum Kind { kWrite, kWriteAsSpelled, kRemove, kRead, kGone, kMoved };
   struct Step {
     Kind kind;
     const char* name;
-    const char* text;  // written, or expected when read
+    const char* text;  // written, expected when read, or the name moved to
   };
   static const struct {
     const char* why;
@@ -437,6 +439,19 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
         {kRemove, "A.TXT", nullptr},
         {kWrite, "a.txt", "b"}},
        {"a.txt=b"}},
+      {"a variant another program removed since the names were read",
+       {"b.txt=old"},
+       {{kWrite, "A.TXT", "a"},
+        {kGone, "b.txt", nullptr},
+        {kWrite, "B.TXT", "new"}},
+       {"A.TXT=a", "B.TXT=new"}},
+      {"a variant another program renamed since the names were read",
+       {"b.txt=old"},
+       {{kWrite, "A.TXT", "a"},
+        {kMoved, "b.txt", "B.txt"},
+        {kRead, "B.TXT", "old"},
+        {kWrite, "B.TXT", "new"}},
+       {"A.TXT=a", "B.txt=new"}},
       {"a link met first",
        {"sub/", "LINK->sub/T"},
        {{kWrite, "LINK", "1"}, {kWrite, "OTHER", "2"}},
@@ -482,6 +497,12 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
           case kRead:
             EXPECT_TRUE(read_whole_file(files_, path(step.name), &got, &fault));
             EXPECT_EQ(std::string(got.begin(), got.end()), text);
+            break;
+          case kGone:
+            fs::remove(dir_ / step.name);
+            break;
+          case kMoved:
+            fs::rename(dir_ / step.name, dir_ / text);
             break;
         }
       }
