@@ -25,8 +25,16 @@ namespace varnex::path_walk {
 class DirectoryFd {
  public:
   DirectoryFd() = default;
-  DirectoryFd(DirectoryFd&&) = default;
-  DirectoryFd& operator=(DirectoryFd&&) = default;
+  // The one moved from holds nothing after.
+  DirectoryFd(DirectoryFd&& other) noexcept
+      : owned_(std::move(other.owned_)), fd_(std::exchange(other.fd_, -1)) {}
+  DirectoryFd& operator=(DirectoryFd&& other) noexcept {
+    if (this != &other) {
+      owned_ = std::move(other.owned_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
 
   void own(int fd) {
     owned_.reset(fd);
