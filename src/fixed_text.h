@@ -23,13 +23,15 @@ class FixedText {
   constexpr FixedText() = default;
   // `text` cut to N characters. Every field is given a capacity that holds
   // the widest text its source can have, so nothing is cut in a run.
-  constexpr FixedText(std::string_view text) {  // NOLINT: reads as a text
+  // Implicit, as a string's: a field takes a text by assignment.
+  constexpr FixedText(std::string_view text) {
     size_ = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
     std::char_traits<char>::copy(chars_.data(), text.data(), size_);
   }
 
   constexpr std::string_view view() const { return {chars_.data(), size_}; }
-  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  // Implicit: a fixed text goes wherever a string view does.
+  constexpr operator std::string_view() const { return view(); }
 
   constexpr const char* data() const { return chars_.data(); }
   constexpr std::size_t size() const { return size_; }
@@ -53,6 +55,14 @@ class FixedText {
   std::uint8_t size_ = 0;
 };
 
+// The numbers 0 to 99 as two digits each: "00", "01", ... "99".
+inline constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // "AB:CD", "AB/CD/EF": each field as its last two digits (a year 2000 is
 // "00"), `separator` between them, written straight into the text.
 template <std::size_t Count>
@@ -62,9 +72,11 @@ constexpr FixedText<3 * Count - 1> two_digit_fields(const int (&fields)[Count],
   char* out = text.room();
   for (std::size_t i = 0; i < Count; ++i) {
     if (i != 0) *out++ = separator;
-    const int kept = ((fields[i] % 100) + 100) % 100;
-    *out++ = static_cast<char>('0' + kept / 10);
-    *out++ = static_cast<char>('0' + kept % 10);
+    int kept = fields[i] % 100;
+    if (kept < 0) kept += 100;
+    const char* digits = kDigitPairs + 2 * kept;
+    *out++ = digits[0];
+    *out++ = digits[1];
   }
   text.set_size(3 * Count - 1);
   return text;

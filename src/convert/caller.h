@@ -34,7 +34,7 @@ struct CalendarDate {
 // each as wide as the widest text its field can give.
 namespace caller_chars {
 inline constexpr std::size_t kName = 36;      // the user name's field
-inline constexpr std::size_t kAlias = 38;     // the alias', or the name
+inline constexpr std::size_t kAlias = 38;     // the alias field, or the name
 inline constexpr std::size_t kLocation = 25;  // as the files keep it
 inline constexpr std::size_t kHomePhone = 15;
 inline constexpr std::size_t kDataPhone = 19;  // Maximus 3's own field
