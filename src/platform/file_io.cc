@@ -7,7 +7,7 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::open(const std::string& path) {
-  is_open_ = files_.open_read(path, &handle_);
+  is_open_ = files_.open_read(path, &handle_, &size_at_open_);
   return is_open_;
 }
 
@@ -15,14 +15,22 @@ bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
                         std::size_t* count) {
   // A read may return fewer bytes than asked before the end of the file (a
   // signal, a network file system): read on until the buffer is full or a
-  // read returns nothing.
+  // read returns nothing. A read cut short exactly where the file ended
+  // when it was opened is its end: the read after it, which would only say
+  // so, is not made. Anywhere else a short read may be a part, or the file
+  // changed, and the next read tells.
   std::size_t got = 0;
   while (got < buffer.size()) {
-    const long long part = files_.read_at(
-        handle_, offset + got, buffer.data() + got, buffer.size() - got);
+    const std::size_t asked = buffer.size() - got;
+    const long long part =
+        files_.read_at(handle_, offset + got, buffer.data() + got, asked);
     if (part < 0) return false;
     if (part == 0) break;
     got += static_cast<std::size_t>(part);
+    if (static_cast<std::size_t>(part) < asked &&
+        offset + got == size_at_open_) {
+      break;
+    }
   }
   *count = got;
   return true;

@@ -34,6 +34,7 @@ class InputFile {
  private:
   FileSystem& files_;
   FileSystem::Handle handle_ = -1;
+  std::uint64_t size_at_open_ = FileSystem::kSizeNotKnown;
   bool is_open_ = false;
 };
 

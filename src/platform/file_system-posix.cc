@@ -108,7 +108,8 @@ class PosixFileSystem : public FileSystem {
     held_.release_all();
   }
 
-  bool open_read(const std::string& path, Handle* handle) override {
+  bool open_read(const std::string& path, Handle* handle,
+                 std::uint64_t* size) override {
     path_walk::Found found;
     FileFault fault;
     if (!path_walk::find_for_reading(HostPath(path).c_str(), held(), &found,
@@ -116,28 +117,15 @@ class PosixFileSystem : public FileSystem {
       return record_.fail_with(fault);
     }
     *handle = found.file.release();
-    read_end_ = {*handle, static_cast<std::uint64_t>(found.info.st_size)};
+    *size = static_cast<std::uint64_t>(found.info.st_size);
     return true;
   }
 
   long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
                     std::size_t size) override {
-    ReadEnd& end = read_end_;
-    if (handle == end.handle && end.reached && offset >= end.size) return 0;
     const ssize_t got =
         sys::pread(handle, buffer, size, static_cast<off_t>(offset));
-    if (got < 0) {
-      failed();
-      return got;
-    }
-    // A read cut short exactly where the file ended when it was opened is
-    // its end: the read after it, which would only say so, is not made.
-    // Anywhere else a short read may be a part (a network file system), or
-    // the file changed, and the next read tells.
-    if (handle == end.handle && static_cast<std::size_t>(got) < size &&
-        offset + static_cast<std::uint64_t>(got) == end.size) {
-      end.reached = true;
-    }
+    if (got < 0) failed();
     return got;
   }
 
@@ -151,7 +139,6 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool close(Handle handle) override {
-    if (handle == read_end_.handle) read_end_ = {};
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
     return sys::close(handle) == 0 || errno == EINTR || failed();
@@ -429,16 +416,7 @@ class PosixFileSystem : public FileSystem {
     return record_.fail_with(path_walk::fault_from_errno(errno));
   }
 
-  // The file opened to read last: its size then, and whether a read ended
-  // there.
-  struct ReadEnd {
-    Handle handle = -1;
-    std::uint64_t size = 0;
-    bool reached = false;
-  };
-
   FaultRecord record_;
-  ReadEnd read_end_;
   bool holding_ = false;
   path_walk::HeldDirectories held_;
 };

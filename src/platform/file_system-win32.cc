@@ -215,7 +215,8 @@ class Win32FileSystem : public FileSystem {
  public:
   FileFault fault() const override { return record_.fault(); }
 
-  bool open_read(const std::string& path, Handle* handle) override {
+  bool open_read(const std::string& path, Handle* handle,
+                 std::uint64_t* size) override {
     std::string at;
     Entry entry;
     if (!resolve(path, &at, &entry)) return false;
@@ -234,6 +235,7 @@ class Win32FileSystem : public FileSystem {
       return fail_with({FileError::kNotRegularFile, 0});
     }
     *handle = our_handle(file.release());
+    *size = kSizeNotKnown;
     return true;
   }
 

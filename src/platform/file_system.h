@@ -39,9 +39,14 @@ class FileSystem {
 
   virtual ~FileSystem() = default;
 
+  // What open_read gives as the size of a file whose host does not say.
+  static constexpr std::uint64_t kSizeNotKnown = UINT64_MAX;
+
   // Opens an existing regular file for reading, as binary data, without
   // waiting: anything else (a FIFO, a device, a directory) fails at once.
-  virtual bool open_read(const std::string& path, Handle* handle) = 0;
+  // `size` is the file's size as it was opened, or kSizeNotKnown.
+  virtual bool open_read(const std::string& path, Handle* handle,
+                         std::uint64_t* size) = 0;
   // Reads up to `size` bytes from file offset `offset`: fewer only where
   // the file ends. Returns the number of bytes read, 0 at or past the end
   // of the file, -1 on an error (reading a directory is one).

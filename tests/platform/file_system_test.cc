@@ -34,7 +34,8 @@ class HostFileSystem : public testing::ScratchTest {
 TEST_F(HostFileSystem, ReadAtOffsets) {
   write("DATA", "0123456789");
   FileSystem::Handle handle = -1;
-  ASSERT_TRUE(files_.open_read(program_path("DATA"), &handle));
+  std::uint64_t size = 0;
+  ASSERT_TRUE(files_.open_read(program_path("DATA"), &handle, &size));
   static const struct {
     std::uint64_t offset;
     std::size_t size;
@@ -65,8 +66,9 @@ TEST_F(HostFileSystem, OpenFilesKeepTheirOwnHandles) {
   write("B", "second");
   FileSystem::Handle a = -1;
   FileSystem::Handle b = -1;
-  ASSERT_TRUE(files_.open_read(program_path("A"), &a));
-  ASSERT_TRUE(files_.open_read(program_path("B"), &b));
+  std::uint64_t size = 0;
+  ASSERT_TRUE(files_.open_read(program_path("A"), &a, &size));
+  ASSERT_TRUE(files_.open_read(program_path("B"), &b, &size));
   EXPECT_NE(a, b);
   EXPECT_NE(a, -1);
   std::uint8_t buffer[6] = {};
@@ -138,7 +140,8 @@ TEST_F(HostFileSystem, FailuresOfSingleOperations) {
 
   fs::create_directory(dir_ / "ADIR");
   // A directory is no file to read: it does not open, or reading it fails.
-  if (files_.open_read(program_path("ADIR"), &handle)) {
+  std::uint64_t size = 0;
+  if (files_.open_read(program_path("ADIR"), &handle, &size)) {
     std::uint8_t byte = 0;
     EXPECT_EQ(files_.read_at(handle, 0, &byte, 1), -1);
     EXPECT_TRUE(files_.close(handle));

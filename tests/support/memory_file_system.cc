@@ -29,12 +29,16 @@ bool MemoryFileSystem::fail(FileError error) {
   return false;
 }
 
-bool MemoryFileSystem::open_read(const std::string& path, Handle* handle) {
+bool MemoryFileSystem::open_read(const std::string& path, Handle* handle,
+                                 std::uint64_t* size) {
   if (!step("open " + path)) return false;
   if (directories.count(path)) return fail(FileError::kIsDirectory);
   if (!files.count(path)) return fail(FileError::kNoSuchFile);
   *handle = next_handle_++;
   open_[*handle] = path;
+  // The size is not given, so that every read a run makes is one of its
+  // steps, up to the one that finds the end.
+  *size = kSizeNotKnown;
   return true;
 }
 

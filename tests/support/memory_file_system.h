@@ -33,7 +33,8 @@ class MemoryFileSystem : public FileSystem {
   int operations = 0;
   std::vector<std::string> log;  // "open MAX.PRM", "write EXITINFO.BBS.~1"...
 
-  bool open_read(const std::string& path, Handle* handle) override;
+  bool open_read(const std::string& path, Handle* handle,
+                 std::uint64_t* size) override;
   long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
                     std::size_t size) override;
   bool write(Handle handle, const std::uint8_t* data,
