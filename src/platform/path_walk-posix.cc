@@ -287,13 +287,18 @@ class Walk {
     return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
   }
 
+  // The held directory the walk is in, or nullptr: only a held one is
+  // borrowed.
+  HeldDirectory* held_current() {
+    return current_.borrowed() ? held_->find(current_.get()) : nullptr;
+  }
+
   // Looks for a case-variant of `name` in the current directory, in the
   // names kept of it when it is held. False with errno set when there is
   // none (ENOENT) or the directory could not be read.
   bool find_variant(std::string* name) {
     std::string variant;
-    HeldDirectory* held =
-        current_.borrowed() ? held_->find(current_.get()) : nullptr;
+    HeldDirectory* held = held_current();
     const int error =
         held != nullptr
             ? held->names.find_case_variant(current_.get(), *name, &variant)
@@ -328,8 +333,7 @@ class Walk {
   // Forgets the names kept of the current directory when they come from an
   // earlier reading than the last look-up's; false when there are none.
   bool forget_names_read_before() {
-    HeldDirectory* held =
-        current_.borrowed() ? held_->find(current_.get()) : nullptr;
+    HeldDirectory* held = held_current();
     if (held == nullptr || held->names.read_afresh()) return false;
     held->names.clear();
     return true;
