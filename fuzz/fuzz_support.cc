@@ -38,8 +38,8 @@ bool is_reason_line(std::string_view line) {
          number.find_first_not_of("-0123456789") == std::string_view::npos;
 }
 
-// Whether `text` is `pieces` with any text (a path, a name: any byte but
-// zero) between each two of them.
+// Whether `text` is `pieces` (two or more) with any text (a path, a name:
+// any byte but zero) between each two of them.
 bool matches_with_gaps(std::string_view text,
                        const std::vector<std::string_view>& pieces) {
   if (!text.starts_with(pieces.front())) return false;
@@ -49,9 +49,8 @@ bool matches_with_gaps(std::string_view text,
     if (found == std::string_view::npos) return false;
     at = found + pieces[i].size();
   }
-  return pieces.size() == 1 ? text.size() == at
-                            : text.size() >= at + pieces.back().size() &&
-                                  text.ends_with(pieces.back());
+  return text.size() >= at + pieces.back().size() &&
+         text.ends_with(pieces.back());
 }
 
 // Whether `err` is the message of the table's row `message`: its words,
@@ -83,8 +82,9 @@ bool matches(const FailureMessage& message, std::string_view err) {
   return matches_with_gaps(err, pieces);
 }
 
-// Whether `err` is one message of the table or more, one after another.
-bool is_messages(std::string_view err) {
+}  // namespace
+
+bool is_program_message(std::string_view err) {
   for (const FailureMessage& message : failure_messages()) {
     if (matches(message, err)) return true;
   }
@@ -94,17 +94,13 @@ bool is_messages(std::string_view err) {
        end = err.find('\n', end + 1)) {
     const std::string_view first = err.substr(0, end + 1);
     for (const FailureMessage& message : failure_messages()) {
-      if (matches(message, first) && is_messages(err.substr(end + 1))) {
+      if (matches(message, first) && is_program_message(err.substr(end + 1))) {
         return true;
       }
     }
   }
   return false;
 }
-
-}  // namespace
-
-bool is_program_message(const std::string& err) { return is_messages(err); }
 
 void check_program_message(const std::string& err) {
   if (is_program_message(err)) return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnex::fuzzing {
@@ -32,7 +33,7 @@ SplitInput split_input(const std::uint8_t* data, std::size_t size);
 // Whether `err` is one of the program's messages (with any path and any
 // name), or several of them one after another: -o tells of each door file
 // it leaves out and each drop file it cannot remove.
-bool is_program_message(const std::string& err);
+bool is_program_message(std::string_view err);
 
 // Stops the fuzzer, showing `err`, unless it is one of the program's
 // messages.

@@ -96,6 +96,10 @@ class EndToEndHost : public testing::ProgramTest {
     EXPECT_FALSE(result.timed_out) << "the run hung";
     EXPECT_EQ(result.signal, 0);
   }
+
+  // Defined with the tests of signals below.
+  bool signal_while_writing(int number, bool ignored, int nth,
+                            std::string* during, ProcessResult* result);
 };
 
 ProcessOptions with_hang_limit() {
@@ -262,8 +266,8 @@ TEST_F(EndToEndHost, LinksAreFollowedOnlyWhereTheyAreTrusted) {
       {"another's link in a directory only its owner may write",
        fs::perms(0755), "EXITINFO.BBS", kNobody, false},
   };
-  const ExitInfoRecord written = testing::expected_sample_exit_info();
-  const std::string exit_info_text(written.bytes.begin(), written.bytes.end());
+  const std::string exit_info_text =
+      testing::record_text(testing::expected_sample_exit_info());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     lay_out_sample_system();
@@ -388,27 +392,19 @@ void without_core_files() {
   ::setrlimit(RLIMIT_CORE, &none);
 }
 
-// The name of a temporary file of the program in `dir`, or "".
-std::string temporary_in(const fs::path& dir) {
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".~") != std::string::npos) return name;
-  }
-  return "";
-}
-
 // Starts an -i run and sends it signal `number` just before the `nth`
 // system call (from 0) that it makes while a temporary file of it exists;
 // `ignored`: the run is started with that signal ignored, as under nohup.
 // False when the run made fewer such calls. `*during` is the file the
 // temporary one was to replace.
-bool signal_while_writing(const fs::path& dir, int number, bool ignored,
-                          int nth, std::string* during, ProcessResult* result) {
+bool EndToEndHost::signal_while_writing(int number, bool ignored, int nth,
+                                        std::string* during,
+                                        ProcessResult* result) {
   int calls = 0;
   const auto ready = [&] {
-    const std::string temporary = temporary_in(dir / "door");
-    if (temporary.empty() || calls++ != nth) return false;
-    *during = temporary.substr(0, temporary.find(".~"));
+    const std::vector<std::string> found = temporaries("door");
+    if (found.empty() || calls++ != nth) return false;
+    *during = found.front().substr(0, found.front().find(".~"));
     return true;
   };
   // An ignored signal stays ignored across fork and exec.
@@ -417,8 +413,8 @@ bool signal_while_writing(const fs::path& dir, int number, bool ignored,
   struct sigaction before;
   if (ignored) ::sigaction(number, &ignore, &before);
   const int pid = testing::start_process_signalled(
-      {VARNEX_BINARY, "-i", "-ddoor"}, dir.string(), (dir / "out").string(),
-      (dir / "err").string(), ready, number);
+      {VARNEX_BINARY, "-i", "-ddoor"}, dir_.string(), (dir_ / "out").string(),
+      (dir_ / "err").string(), ready, number);
   if (ignored) ::sigaction(number, &before, nullptr);
   EXPECT_GE(pid, 0);
   if (pid <= 0) return false;
@@ -435,8 +431,8 @@ bool signal_while_writing(const fs::path& dir, int number, bool ignored,
 TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
   without_core_files();
   const std::string old_exit_info = "old exit info";
-  const ExitInfoRecord expected = testing::expected_sample_exit_info();
-  const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
+  const std::string new_exit_info =
+      testing::record_text(testing::expected_sample_exit_info());
   const std::string new_door_info = testing::expected_sample_door_info();
   for (const auto& [name, number, held] : ending_signals()) {
     int nth = 0;
@@ -451,7 +447,7 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
       }
       std::string during;
       ProcessResult result;
-      if (!signal_while_writing(dir_, number, false, nth, &during, &result)) {
+      if (!signal_while_writing(number, false, nth, &during, &result)) {
         break;
       }
       EXPECT_EQ(result.signal, number);
@@ -484,8 +480,8 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
 // ignored: sent while the temporary file exists, the run goes on and
 // writes its files.
 TEST_F(EndToEndHost, SignalsIgnoredAtTheStartStayIgnored) {
-  const ExitInfoRecord expected = testing::expected_sample_exit_info();
-  const std::string new_exit_info(expected.bytes.begin(), expected.bytes.end());
+  const std::string new_exit_info =
+      testing::record_text(testing::expected_sample_exit_info());
   for (const auto& [name, number] :
        std::vector<std::pair<const char*, int>>{{"SIGHUP", SIGHUP},
                                                 {"SIGQUIT", SIGQUIT},
@@ -496,7 +492,7 @@ TEST_F(EndToEndHost, SignalsIgnoredAtTheStartStayIgnored) {
     write("door/EXITINFO.BBS", "old exit info");
     std::string during;
     ProcessResult result;
-    ASSERT_TRUE(signal_while_writing(dir_, number, true, 0, &during, &result));
+    ASSERT_TRUE(signal_while_writing(number, true, 0, &during, &result));
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read("door/EXITINFO.BBS"), new_exit_info);

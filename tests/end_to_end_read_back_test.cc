@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,9 +47,7 @@ class ReadBackEndToEnd : public testing::ProgramTest {
 // Another caller, on another node or after the sample caller on this one.
 LastUserRecord other_caller() {
   LastUserRecord record = sample_caller();
-  std::fill_n(record.bytes.begin() + lu::kUserNameAt, lu::kUserNameWidth, 0);
-  const std::string name = "Erik Svensson";
-  std::copy(name.begin(), name.end(), record.bytes.begin() + lu::kUserNameAt);
+  set_sample_caller_name(record, "Erik Svensson");
   put_s16le(record.bytes, lu::kPrivilegeAt, privilege::kNormal);
   return record;
 }

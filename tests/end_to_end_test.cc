@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProcessOptions;
 using testing::ProcessResult;
+using testing::record_text;
 using testing::without_stamps;
 
 ProcessOptions on_terminal() {
@@ -52,10 +53,6 @@ class EndToEnd : public testing::ProgramTest {
   }
 };
 
-std::string text_of(const ExitInfoRecord& record) {
-  return std::string(record.bytes.begin(), record.bytes.end());
-}
-
 TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
   const ProcessResult result = varnex({"-i", "-ddoor"});
   EXPECT_EQ(result.status, 0);
@@ -69,7 +66,7 @@ TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
             "+ STAMP Successfully create door\\EXITINFO.BBS\n"
             "+ STAMP Successfully create door\\DORINFO1.DEF\n\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"),
-            text_of(testing::expected_sample_exit_info()));
+            record_text(testing::expected_sample_exit_info()));
   EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
@@ -88,7 +85,7 @@ TEST_F(EndToEnd, QuietRunPrintsNothingAndWritesTheSameFiles) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(read("EXITINFO.BBS"),
-            text_of(testing::expected_sample_exit_info()));
+            record_text(testing::expected_sample_exit_info()));
   std::string door = testing::expected_sample_door_info();
   door.replace(door.find("COM2"), 4, "COM5");
   EXPECT_EQ(read("DORINFO1.DEF"), door);
@@ -260,7 +257,7 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   EXPECT_EQ(door.err,
             "Error: Unable to create door\\DORINFO1.DEF!\n  File too large\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"),
-            text_of(testing::expected_sample_exit_info()));
+            record_text(testing::expected_sample_exit_info()));
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));

@@ -14,6 +14,7 @@ namespace varnex {
 namespace {
 
 using testing::Bytes;
+using testing::kEveryDropFile;
 using testing::RunHarness;
 
 // The reason the in-memory files give for an injected failure: EIO, as a
@@ -34,9 +35,6 @@ const char* const kDropFiles[] = {
 
 // The command lines swept: the two files every -i writes, and -f naming
 // every other drop file too.
-const char kEveryDropFile[] =
-    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
-    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
 const std::vector<std::vector<std::string>> kToExitInfoRuns = {
     {"-dC:\\DOOR", "-i"}, {"-dC:\\DOOR", kEveryDropFile, "-i"}};
 const std::vector<std::vector<std::string>> kToLastUserRuns = {
@@ -83,8 +81,9 @@ Expected expected_for_exit_info_run(const std::string& operation) {
     return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
             "Storing File Data"};
   }
-  const std::string path = "C:\\DOOR\\" + drop_file_of(operation);
-  if (drop_file_of(operation) == "EXITINFO.BBS") {
+  const std::string drop_file = drop_file_of(operation);
+  const std::string path = "C:\\DOOR\\" + drop_file;
+  if (drop_file == "EXITINFO.BBS") {
     return {"ERROR: Unable to create " + path + "!\n" + kInjected +
                 "Aborting....\n",
             1, "Successfully create " + path};
@@ -109,13 +108,6 @@ Expected expected_for_last_user_run(const std::string& operation) {
           "Successfully updated"};
 }
 
-// The destination of a "commit" in the log, or "" for another operation.
-std::string committed(const std::string& operation) {
-  if (!operation.starts_with("commit ")) return "";
-  const std::size_t temporary = operation.rfind(".~");
-  return operation.substr(7, temporary - 7);
-}
-
 TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
   for (const std::vector<std::string>& args : kToExitInfoRuns) {
     for (const bool with_old_outputs : {true, false}) {
@@ -136,7 +128,8 @@ TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
         // run reports only the failure of the file it was writing.
         auto expected_files = h.files.files;
         for (std::size_t i = 0; i + 1 < k; ++i) {
-          const std::string destination = committed(clean.files.log[i]);
+          const std::string destination =
+              testing::commit_destination(clean.files.log[i]);
           if (!destination.empty()) {
             expected_files[destination] = clean.files.files.at(destination);
           }

@@ -17,13 +17,9 @@ namespace varnex {
 namespace {
 
 using testing::Bytes;
+using testing::kEveryDropFile;
+using testing::kLastUser;
 using testing::RunHarness;
-
-// Every drop file -f names; those -o reads back among them.
-const char kEveryDropFile[] =
-    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
-    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
-const char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
 
 // The sample system of one generation, the door files -i writes at `now`.
 RunHarness after_to_exit_info(const Bytes& record, const LocalTime& now) {

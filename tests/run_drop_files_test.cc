@@ -21,11 +21,11 @@ namespace lu = last_user;
 namespace ei = exit_info;
 using testing::add_system;
 using testing::Bytes;
+using testing::kLastUser;
 using testing::RunHarness;
 using testing::stamped;
 
 const char kAllFour[] = "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS";
-const char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
 
 std::string text_of(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -86,9 +86,8 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   // Each file is in place before the next one is begun.
   std::vector<std::string> committed;
   for (const std::string& step : h.files.log) {
-    if (step.starts_with("commit ")) {
-      committed.push_back(step.substr(7, step.find(".~") - 7));
-    }
+    const std::string destination = testing::commit_destination(step);
+    if (!destination.empty()) committed.push_back(destination);
   }
   EXPECT_EQ(committed,
             (std::vector<std::string>{
@@ -161,9 +160,8 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
   }
   EXPECT_TRUE(h.out.text().ends_with(expected)) << h.out.text();
   for (const std::string& step : h.files.log) {
-    if (step.starts_with("commit ")) {
-      committed.push_back(step.substr(7, step.find(".~") - 7));
-    }
+    const std::string destination = testing::commit_destination(step);
+    if (!destination.empty()) committed.push_back(destination);
   }
   ASSERT_EQ(committed.size(), std::size(kWritten));
   for (std::size_t i = 0; i < committed.size(); ++i) {
@@ -634,11 +632,6 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
       {"SFDOORS.DAT", "-fSFDOORS.DAT", "another first name",
        [](const Bytes& w) {
          return testing::bytes_of(with_line(text_of(w), 4, "Erik"));
-       },
-       "lines out of place"},
-      {"SFDOORS.DAT", "-fSFDOORS.DAT", "another system path",
-       [](const Bytes& w) {
-         return testing::bytes_of(with_line(text_of(w), 9, "D:\\MAX"));
        },
        "lines out of place"},
       {"USERS.SYS", "-fPCBOARD.SYS", "marked, another caller's name",

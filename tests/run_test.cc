@@ -378,12 +378,6 @@ TEST(Run, MalformedConfigurationIsRefused) {
   }
 }
 
-}  // namespace
-}  // namespace varnex
-
-namespace varnex {
-namespace {
-
 // A caller's name and the operator's paths on the streams: no byte of them
 // reaches a terminal as a control, and the files keep the record's bytes.
 TEST(Run, NamesAndPathsReachTheStreamsWithoutControls) {

@@ -9,6 +9,7 @@
 #include "dropfiles/exit_info.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
+#include "support/caller_fixture.h"
 #include "support/run_harness.h"
 
 namespace varnex {
@@ -365,8 +366,9 @@ TEST(ToLastUser, ExitInfoMustNameTheRecordsCaller) {
 // -i writes the first 35 characters of a longer name.
 TEST(ToLastUser, ALongNameIsComparedAsWritten) {
   LastUserRecord record = sample_caller();
-  const std::string name = "Anna Maria Lindqvist Sundstrom Ekberg";  // 36
-  std::copy(name.begin(), name.end(), record.bytes.begin() + lu::kUserNameAt);
+  // 36 characters: the whole field, with no zero after them.
+  testing::put_text(record, lu::kUserNameAt, lu::kUserNameWidth,
+                    "Anna Maria Lindqvist Sundstrom Ekbom");
   RunHarness h;
   add_system_after_door(h, bytes_of(record));
   EXPECT_EQ(h.run({"-q", "-dC:\\DOOR", "-o"}), 0);

@@ -25,6 +25,7 @@
 #include "sample_system.h"
 #include "steps/run.h"
 #include "support/fakes.h"
+#include "support/run_harness.h"
 #include "support/scratch_test.h"
 #include "support/signal_mask.h"
 
@@ -155,7 +156,8 @@ class SystemCallSweep : public testing::ScratchTest {
   // link to nodes/door, so that the walk is taken past a link.
   void lay_out_system(bool door_is_link) {
     fs::create_directories(dir_ / "max");
-    write("MAX.PRM", make_prm_image(sample_prm_fields(shown("max") + "\\")));
+    write("MAX.PRM",
+          make_prm_image(sample_prm_fields(program_path("max") + "\\")));
     write("max/LASTUSER.BBS", file_bytes(sample_caller()));
     if (door_is_link) {
       fs::create_directories(dir_ / "nodes/door");
@@ -163,11 +165,6 @@ class SystemCallSweep : public testing::ScratchTest {
     } else {
       fs::create_directories(dir_ / "door");
     }
-  }
-
-  // The program's spelling of `name` in the scratch directory.
-  std::string shown(const std::string& name) const {
-    return dir_.string() + "\\" + name;
   }
 
   // Every regular file below the scratch directory, with its bytes.
@@ -234,8 +231,8 @@ class SystemCallSweep : public testing::ScratchTest {
     injection.name = name;
     injection.failed = failed;
     injection.error = error;
-    const Result result =
-        run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i"});
+    const Result result = run(
+        {"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i"});
     system_calls() = host_system_calls();
     return result;
   }
@@ -318,11 +315,9 @@ class SystemCallSweep : public testing::ScratchTest {
 
 // The failures of an -i run that writes every drop file, in the order of
 // its steps; `door` is the door directory as shown.
-std::vector<Reported> to_exit_info_failures(const SystemCallSweep* test,
-                                            const std::string& prm,
+std::vector<Reported> to_exit_info_failures(const std::string& prm,
                                             const std::string& record,
                                             const std::string& door) {
-  (void)test;
   std::vector<Reported> reported = {
       {"Error: Unable to open " + prm + "\n", "", 255, 0},
       {"Error opening " + record + "\n", "", 1, 0},
@@ -363,19 +358,19 @@ TEST_F(SystemCallSweep, EveryCallOfAToExitInfoRun) {
       if (c.old_outputs) write(file, "old " + name);
       outputs.push_back(c.door_is_link ? "nodes/door/" + name : file);
     }
-    sweep(
-        {"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i",
-         "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS"},
-        tree(), outputs,
-        to_exit_info_failures(this, shown("MAX.PRM"),
-                              shown("max") + "\\LASTUSER.BBS", shown("door")));
+    sweep({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
+           "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS"},
+          tree(), outputs,
+          to_exit_info_failures(program_path("MAX.PRM"),
+                                program_path("max") + "\\LASTUSER.BBS",
+                                program_path("door")));
   }
 }
 
 TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
   lay_out_system(false);
-  const std::vector<std::string> args = {"-p" + shown("MAX.PRM"),
-                                         "-d" + shown("door")};
+  const std::vector<std::string> args = {"-p" + program_path("MAX.PRM"),
+                                         "-d" + program_path("door")};
   std::vector<std::string> with_files = args;
   with_files.push_back("-i");
   with_files.push_back("-fDOOR.SYS,CHAIN.TXT");
@@ -387,12 +382,13 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
   std::vector<std::string> back = args;
   back.push_back("-o");
   back.push_back("-fDOOR.SYS,CHAIN.TXT");
-  const std::string record = shown("max") + "\\LASTUSER.BBS";
-  const std::string door = shown("door");
+  const std::string record = program_path("max") + "\\LASTUSER.BBS";
+  const std::string door = program_path("door");
   sweep(
       back, tree(), {"max/LASTUSER.BBS"},
       {
-          {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
+          {"Error: Unable to open " + program_path("MAX.PRM") + "\n", "", 255,
+           0},
           {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
           {"Error opening " + record + "\n", "", 1, 0},
           {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
@@ -422,9 +418,8 @@ TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
     return host_system_calls().open_without_links(directory, path, flags, mode);
   };
   const Result result =
-      run({"-p" + shown("MAX.PRM"), "-d" + shown("door"), "-i",
-           "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,"
-           "TRIBBS.SYS,DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF"});
+      run({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
+           testing::kEveryDropFile});
   system_calls() = host_system_calls();
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(entries("door").size(), 12u);
@@ -475,7 +470,7 @@ TEST_F(SystemCallSweep, AFileReadInPartsIsReadWholeAndItsEndNotAskedAgain) {
     std::vector<std::uint8_t> got;
     FileFault fault;
     const bool read =
-        read_whole_file(host_file_system(), shown("FILE"), &got, &fault);
+        read_whole_file(host_file_system(), program_path("FILE"), &got, &fault);
     system_calls() = host_system_calls();
     EXPECT_TRUE(read);
     EXPECT_EQ(std::string(got.begin(), got.end()), bytes);
@@ -512,8 +507,9 @@ TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunKeepsItsFiles) {
     }
     return result;
   };
-  const Result result = run({"-p" + shown("MAX.PRM"), "-d" + shown("door"),
-                             "-i", "-fDOOR.SYS,CHAIN.TXT"});
+  const Result result =
+      run({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
+           "-fDOOR.SYS,CHAIN.TXT"});
   system_calls() = host_system_calls();
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(entries("judged"),
@@ -550,8 +546,8 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
       EXPECT_EQ(result.err, "");
     } else {
       const std::string left = std::string(c.left) + ".~" + process + "-0";
-      EXPECT_EQ(result.err, "Error: Unable to remove " + shown("door") + "\\" +
-                                left + "\n  Input/output error\n");
+      EXPECT_EQ(result.err, "Error: Unable to remove " + program_path("door") +
+                                "\\" + left + "\n  Input/output error\n");
       EXPECT_EQ(read("door/" + left), std::string("old ") + c.left);
       EXPECT_NE(read(std::string("door/") + c.left),
                 std::string("old ") + c.left);

@@ -67,6 +67,14 @@ class MemoryFileSystem : public FileSystem {
 // Bytes of a text.
 Bytes bytes_of(std::string_view text);
 
+// The destination of an operation of the log that commits a temporary file
+// ("commit C:\DOOR\DOOR.SYS.~2" gives "C:\DOOR\DOOR.SYS"), or "" for any
+// other operation.
+inline std::string commit_destination(const std::string& operation) {
+  if (!operation.starts_with("commit ")) return "";
+  return operation.substr(7, operation.rfind(".~") - 7);
+}
+
 }  // namespace varnex::testing
 
 #endif  // VARNEX_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/exit_info.h"
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/scratch_test.h"
@@ -81,6 +82,9 @@ inline std::string with_line(const std::string& text, std::size_t line,
 
 // A record's bytes as the text a file of it holds.
 inline std::string record_text(const LastUserRecord& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+inline std::string record_text(const ExitInfoRecord& record) {
   return std::string(record.bytes.begin(), record.bytes.end());
 }
 

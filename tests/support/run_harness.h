@@ -32,6 +32,15 @@ struct RunHarness {
   }
 };
 
+// The -f option that names every drop file -f can name, DORINFO2.DEF
+// standing for the numbered DORINFOx.DEF files.
+inline constexpr char kEveryDropFile[] =
+    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
+    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
+
+// The last-user record of task 0 in the sample system add_system lays out.
+inline constexpr char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
+
 // The time stamp the harness's clock gives.
 inline constexpr std::string_view kHarnessStamp = "05 Mar 14:03:09";
 
