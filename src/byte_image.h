@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace varnex {
@@ -24,6 +25,14 @@ using ByteImage = std::array<std::uint8_t, N>;
 
 using ByteSpan = std::span<const std::uint8_t>;
 using MutableByteSpan = std::span<std::uint8_t>;
+
+// The bytes of a text, as files and records hold them.
+inline ByteSpan bytes_of(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+inline MutableByteSpan bytes_of(std::string& text) {
+  return {reinterpret_cast<std::uint8_t*>(text.data()), text.size()};
+}
 
 inline std::uint8_t get_u8(ByteSpan image, std::size_t offset) {
   return image[offset];
@@ -87,19 +96,6 @@ inline std::string_view get_zstring(ByteSpan image, std::size_t offset,
   return std::string_view(start, length);
 }
 
-// A counted string: one length byte, then up to `max_chars` characters.
-// The setter cuts the text to `max_chars` and zeroes the unused characters,
-// so a record never holds stale bytes behind a shorter text.
-inline void put_counted(MutableByteSpan image, std::size_t offset,
-                        std::size_t max_chars, std::string_view text) {
-  const std::size_t length = std::min(text.size(), max_chars);
-  image[offset] = static_cast<std::uint8_t>(length);
-  std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(offset + 1),
-              max_chars, std::uint8_t{0});
-  std::copy_n(text.begin(), length,
-              image.begin() + static_cast<std::ptrdiff_t>(offset + 1));
-}
-
 // The characters a counted string's length byte announces, never more than
 // the field holds: a length byte written by another program may be larger.
 inline std::string_view get_counted(ByteSpan image, std::size_t offset,
@@ -131,6 +127,15 @@ inline void put_padded(MutableByteSpan image, std::size_t offset,
   std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(offset), width, fill);
   std::copy_n(text.begin(), length,
               image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// A counted string: one length byte, then up to `max_chars` characters.
+// The setter cuts the text to `max_chars` and zeroes the unused characters,
+// so a record never holds stale bytes behind a shorter text.
+inline void put_counted(MutableByteSpan image, std::size_t offset,
+                        std::size_t max_chars, std::string_view text) {
+  image[offset] = static_cast<std::uint8_t>(std::min(text.size(), max_chars));
+  put_padded(image, offset + 1, max_chars, text, 0);
 }
 
 // A zero-terminated text inside `width` bytes: at most width - 1

@@ -34,8 +34,8 @@ enum class Failure {
   kBadConnectionHandle,  // -c is no number from 0 to 2,147,483,647
   // -o, warnings: the file's changes are left out and the file is kept;
   // the run goes on and ends with kWarned.
-  kDoorFileIncomplete,  // DOOR.SYS or CHAIN.TXT cut short or malformed
-  kDoorFileOutOfPlace,  // a line that must read as -i wrote it does not
+  kDoorFileIncomplete,  // a drop file read back is cut short or malformed
+  kDoorFileOutOfPlace,  // a line or field -i wrote reads otherwise
   kDoorFileGone,        // the door removed a file that is read back
   kNotTheCaller,        // -o: EXITINFO.BBS names another caller
   kNotRemoved,          // -o: a drop file could not be removed

@@ -426,7 +426,8 @@ TEST(BuildPaths, LastUserAndExitInformationPaths) {
     EXPECT_EQ(paths.last_user, c.last_user);
     ASSERT_FALSE(paths.drop_files.empty());
     std::string path;
-    EXPECT_EQ(drop_file_path(paths, exit_info_file(paths), &path), c.exit_info);
+    EXPECT_EQ(drop_file_path(paths, exit_info_drop_file(paths), &path),
+              c.exit_info);
     EXPECT_EQ(drop_file_path(paths, paths.drop_files.back(), &path),
               c.door_info);
   }

@@ -1,5 +1,5 @@
-// What a door changed, read back from the drop files it rewrites, and how
-// those changes reach the last-user record.
+// How a door's changes (convert/changes.h), read back from the drop files
+// it rewrites, reach the last-user record.
 #ifndef VARNEX_CONVERT_DOOR_CHANGES_H_
 #define VARNEX_CONVERT_DOOR_CHANGES_H_
 

@@ -8,6 +8,11 @@
 
 namespace varnex {
 
+namespace {
+
+// Whether each of `lines` (1-based) of the door's file reads as the line
+// -i wrote, the ASCII letters in either case. A line past the end of the
+// door's file is not judged: door kits also write shorter forms.
 bool lines_in_place(std::span<const std::string_view> door,
                     std::span<const std::string_view> written,
                     std::initializer_list<std::size_t> lines) {
@@ -18,21 +23,7 @@ bool lines_in_place(std::span<const std::string_view> door,
   return true;
 }
 
-std::optional<std::int64_t> changed_counter(std::string_view door,
-                                            std::string_view written,
-                                            std::int64_t before,
-                                            std::int64_t top, bool* valid) {
-  const std::optional<std::int64_t> value = door_number(door, 0, top);
-  if (!value) {
-    *valid = false;
-    return std::nullopt;
-  }
-  const std::optional<std::int64_t> was =
-      door_number(written, std::numeric_limits<std::int64_t>::min(),
-                  std::numeric_limits<std::int64_t>::max());
-  if (was && *was == *value) return std::nullopt;
-  return carry_text_counter(before, *value, top);
-}
+}  // namespace
 
 DoorFileReader::DoorFileReader(std::string_view door_text, std::string written,
                                std::string_view name, std::size_t needed_lines)
@@ -52,57 +43,59 @@ void DoorFileReader::require_in_place(
   }
 }
 
+std::optional<std::int64_t> DoorFileReader::number(std::size_t line,
+                                                   std::int64_t low,
+                                                   std::int64_t high) {
+  if (!status_.ok()) return std::nullopt;
+  const std::optional<std::int64_t> value =
+      door_number(door_[line - 1], low, high);
+  if (!value) status_ = failed(Failure::kDoorFileIncomplete, name_);
+  return value;
+}
+
+std::optional<std::int64_t> DoorFileReader::changed_counter(std::size_t line,
+                                                            std::int64_t before,
+                                                            std::int64_t top) {
+  if (line == 0) return std::nullopt;
+  const std::optional<std::int64_t> value = number(line, 0, top);
+  if (!value) return std::nullopt;
+  const std::optional<std::int64_t> was =
+      door_number(written_[line - 1], std::numeric_limits<std::int64_t>::min(),
+                  std::numeric_limits<std::int64_t>::max());
+  if (was == value) return std::nullopt;
+  return carry_text_counter(before, *value, top);
+}
+
 void DoorFileReader::counters(const CounterLines& lines, const Caller& before,
                               DoorFileChanges* changes) {
   constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
   constexpr std::int64_t kMostSigned = 0x7FFFFFFF;  // kilobytes today
-  if (lines.kilobytes_today != 0) {
-    count(lines.kilobytes_today, before.kilobytes_today,
-          &changes->kilobytes_today, kMostSigned);
-  }
-  if (lines.kilobytes_uploaded != 0) {
-    count(lines.kilobytes_uploaded, before.kilobytes_uploaded,
-          &changes->kilobytes_uploaded, kMostUnsigned);
-  }
-  if (lines.kilobytes_downloaded != 0) {
-    count(lines.kilobytes_downloaded, before.kilobytes_downloaded,
-          &changes->kilobytes_downloaded, kMostUnsigned);
-  }
+  count(lines.kilobytes_today, before.kilobytes_today,
+        &changes->kilobytes_today, kMostSigned);
+  count(lines.kilobytes_uploaded, before.kilobytes_uploaded,
+        &changes->kilobytes_uploaded, kMostUnsigned);
+  count(lines.kilobytes_downloaded, before.kilobytes_downloaded,
+        &changes->kilobytes_downloaded, kMostUnsigned);
   if (!before.has_file_counts) return;
-  if (lines.files_uploaded != 0) {
-    count(lines.files_uploaded, before.files_uploaded, &changes->files_uploaded,
-          kMostUnsigned);
-  }
-  if (lines.files_downloaded != 0) {
-    count(lines.files_downloaded, before.files_downloaded,
-          &changes->files_downloaded, kMostUnsigned);
-  }
+  count(lines.files_uploaded, before.files_uploaded, &changes->files_uploaded,
+        kMostUnsigned);
+  count(lines.files_downloaded, before.files_downloaded,
+        &changes->files_downloaded, kMostUnsigned);
 }
 
 void DoorFileReader::level(std::size_t line, DoorFileChanges* changes) {
   // A level is no counter: 16 bits in every record, taken as it stands.
-  if (!status_.ok()) return;
-  const std::optional<std::int64_t> value =
-      door_number(door_[line - 1], 0, 65535);
-  if (!value) {
-    status_ = failed(Failure::kDoorFileIncomplete, name_);
-    return;
-  }
-  const std::optional<std::int64_t> was =
-      door_number(written_[line - 1], 0, 65535);
-  if (!was || *was != *value)
+  const std::optional<std::int64_t> value = number(line, 0, 65535);
+  if (value && door_number(written_[line - 1], 0, 65535) != value) {
     changes->level = static_cast<std::uint16_t>(*value);
+  }
 }
 
 void DoorFileReader::time_credit(std::size_t line, DoorFileChanges* changes) {
-  if (!status_.ok()) return;
-  const std::optional<std::int64_t> value =
-      door_number(door_[line - 1], -32768, 32767);
-  if (!value) {
-    status_ = failed(Failure::kDoorFileIncomplete, name_);
-    return;
+  const std::optional<std::int64_t> value = number(line, -32768, 32767);
+  if (value && *value != 0) {
+    changes->time_credit = static_cast<std::int16_t>(*value);
   }
-  if (*value != 0) changes->time_credit = static_cast<std::int16_t>(*value);
 }
 
 }  // namespace varnex

@@ -26,23 +26,6 @@
 
 namespace varnex {
 
-// Whether each of `lines` (1-based) of the door's file reads as the line
-// -i wrote, the ASCII letters in either case. A line past the end of the
-// door's file is not judged: door kits also write shorter forms.
-bool lines_in_place(std::span<const std::string_view> door,
-                    std::span<const std::string_view> written,
-                    std::initializer_list<std::size_t> lines);
-
-// The door's new value for a counter of the record from `written`, the
-// line -i wrote, and `door`, the line as the door left it: none when the
-// door's reads as -i's did; otherwise carry_text_counter of `before`, the
-// record's value. Fails (none, `*valid` false) for a line that is no number
-// from 0 to `top`.
-std::optional<std::int64_t> changed_counter(std::string_view door,
-                                            std::string_view written,
-                                            std::int64_t before,
-                                            std::int64_t top, bool* valid);
-
 // The lines a text door file holds the record's counters on, 1-based; 0
 // for a counter the file does not hold.
 struct CounterLines {
@@ -75,25 +58,30 @@ class DoorFileReader {
   // record's value in `before`.
   void counters(const CounterLines& lines, const Caller& before,
                 DoorFileChanges* changes);
-  // A counter on `line` of the record's field that holds `before` and at
-  // most `top`, through changed_counter.
-  template <typename Count>
-  void count(std::size_t line, std::int64_t before, std::optional<Count>* field,
-             std::int64_t top) {
-    if (!status_.ok()) return;
-    bool valid = true;
-    const auto value = changed_counter(door_[line - 1], written_[line - 1],
-                                       before, top, &valid);
-    if (!valid) status_ = failed(Failure::kDoorFileIncomplete, name_);
-    if (value) *field = static_cast<Count>(*value);
-  }
-
   // ok; kDoorFileOutOfPlace when a line that must stay in place moved;
   // kDoorFileIncomplete when the file was short or a line read was no
   // number its field holds.
   const Status& status() const { return status_; }
 
  private:
+  // The door's number on `line` (1-based) from `low` to `high`; none when
+  // the status has failed, or when it is no such number (then it fails).
+  std::optional<std::int64_t> number(std::size_t line, std::int64_t low,
+                                     std::int64_t high);
+  // The counter on `line` (0: none) of the record's field that holds
+  // `before` and at most `top`: none when the door's reads as -i's did;
+  // otherwise carry_text_counter of `before`.
+  std::optional<std::int64_t> changed_counter(std::size_t line,
+                                              std::int64_t before,
+                                              std::int64_t top);
+  template <typename Count>
+  void count(std::size_t line, std::int64_t before, std::optional<Count>* field,
+             std::int64_t top) {
+    if (const auto value = changed_counter(line, before, top)) {
+      *field = static_cast<Count>(*value);
+    }
+  }
+
   std::string written_text_;
   std::vector<std::string_view> door_;
   std::vector<std::string_view> written_;

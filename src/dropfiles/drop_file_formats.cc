@@ -80,18 +80,6 @@ constexpr auto kRowsOfLength = [] {
   }
   return rows;
 }();
-// Each name in lower case, as written when -f names it so.
-constexpr auto kLowerNames = [] {
-  std::array<std::array<char, kLongestName>, kRows> names{};
-  for (std::size_t row = 0; row < kRows; ++row) {
-    const std::string_view name = kFormats[row].name;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      names[row][i] = lower(name[i]);
-    }
-  }
-  return names;
-}();
-
 bool is_node_character(char c) {
   return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
@@ -115,11 +103,11 @@ bool spells(std::string_view given, std::string_view format, char* node) {
 // lower case when `lower_case`. No name is longer than a short string holds,
 // so none takes memory of its own.
 std::string written_name(std::size_t row, char node, bool lower_case) {
-  const std::string_view upper_name = kFormats[row].name;
-  std::string name =
-      lower_case ? std::string(kLowerNames[row].data(), upper_name.size())
-                 : std::string(upper_name);
-  if (row == kPatternRow) name[kNodeAt] = lower_case ? lower(node) : node;
+  std::string name(kFormats[row].name);
+  if (row == kPatternRow) name[kNodeAt] = node;
+  if (lower_case) {
+    for (char& c : name) c = lower(c);
+  }
   return name;
 }
 

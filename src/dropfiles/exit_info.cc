@@ -66,9 +66,7 @@ std::string exit_info_file(const Caller& caller) {
   // Made straight in the file's bytes: a record is 1,493 bytes, not copied
   // again.
   std::string file(ei::kSize, '\0');
-  put_exit_info(caller,
-                MutableByteSpan(reinterpret_cast<std::uint8_t*>(file.data()),
-                                file.size()));
+  put_exit_info(caller, bytes_of(file));
   return file;
 }
 

@@ -38,9 +38,10 @@ std::string sfdoors_dat_text(const Caller& caller);
 // What the door changed in `text`, SFDOORS.DAT as it left it, against what
 // sfdoors_dat_text wrote for `before`: the level (11), the files (12, 13)
 // on records that keep them, the kilobytes (28-30). Minutes left (7) are
-// the door's count-down, not read back. Fails with kDoorFileIncomplete,
-// naming `name`, for fewer than 32 lines or a line read that is not a
-// number its field can hold.
+// the door's count-down, not read back. Fails, naming `name`, with
+// kDoorFileOutOfPlace when line 2, 4 or 9 does not read as written, and
+// with kDoorFileIncomplete for fewer than 32 lines or a line read that is
+// not a number its field can hold.
 Status read_sfdoors_dat(std::string_view text, const Caller& before,
                         std::string_view name, DoorFileChanges* changes);
 

@@ -87,16 +87,14 @@ std::string users_sys_file(const Caller& caller) {
 
 Status read_users_sys(std::string_view bytes, const Caller& before,
                       std::string_view name, DoorFileChanges* changes) {
-  const ByteSpan in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                    bytes.size());
+  const ByteSpan in = bytes_of(bytes);
   if (in.size() < us::kSize || get_u16le(in, us::kVersionAt) != us::kVersion ||
       get_u16le(in, us::kRecordSizeAt) != us::kRecordSize) {
     return failed(Failure::kDoorFileIncomplete, std::string(name));
   }
   if (get_u8(in, us::kUpdatedAt) != us::kUpdated) return ok_status();
   const std::string written = users_sys_file(before);
-  const ByteSpan was(reinterpret_cast<const std::uint8_t*>(written.data()),
-                     written.size());
+  const ByteSpan was = bytes_of(std::string_view(written));
   // The name is judged as a text file's name line (door kits write names
   // back in capitals): another caller's record is not read back.
   if (!same_ignoring_case(get_zstring(in, us::kNameAt, us::kNameWidth),

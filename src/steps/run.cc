@@ -13,7 +13,6 @@
 #include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
-#include "maximus/privilege.h"
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
 #include "steps/load.h"
@@ -26,6 +25,11 @@ namespace varnex {
 namespace {
 
 namespace lu = last_user;
+
+// Tells `status` on the error stream, its texts shown as that stream can.
+void report_error(const Status& status, RunEnvironment& env) {
+  report_failure(status, env.err, text_shown(env.err, env.environment));
+}
 
 // The time of the run for the caller, read only when a file shows it (in
 // a time zone that may have to be loaded).
@@ -59,10 +63,6 @@ Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
     return failed(failure, path, fault);
   }
   return ok_status();
-}
-
-ByteSpan bytes_of(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
@@ -190,7 +190,7 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
     if (status.ok()) {
       changes->push_back(file_changes);
     } else {
-      report_failure(status, env.err, text_shown(env.err, env.environment));
+      report_error(status, env);
       not_read_back->push_back(&file);
     }
   }
@@ -213,8 +213,7 @@ bool remove_drop_files(const RunPaths& paths,
       continue;
     }
     if (!env.files.remove(drop_file_path(paths, file, path))) {
-      report_failure(failed(Failure::kNotRemoved, *path, env.files.fault()),
-                     env.err, text_shown(env.err, env.environment));
+      report_error(failed(Failure::kNotRemoved, *path, env.files.fault()), env);
       all = false;
     }
   }
@@ -227,7 +226,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   // EXITINFO.BBS's path first, then each drop file's in turn.
   std::string path;
   path.reserve(kMaxPathLength);
-  drop_file_path(paths, exit_info_file(paths), &path);
+  drop_file_path(paths, exit_info_drop_file(paths), &path);
   ExitInfoRecord exit_record;
   Status status = load_exit_info(env.files, path, &exit_record);
   if (!status.ok()) return status;
@@ -270,12 +269,12 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;
-  // MAX.PRM is read once: the system path for the paths, the names and the
-  // port for the caller.
   // The -f names are known before any file is read.
   std::vector<ChosenDropFile> chosen;
   status = choose_drop_files(options.drop_files, &chosen);
   if (!status.ok()) return status;
+  // MAX.PRM is read once: the system path for the paths, the names and the
+  // port for the caller.
   PrmConfig config;
   status = load_config(env.files, options.config_path, &config);
   if (!status.ok()) return status;
@@ -308,7 +307,7 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   if (!asks_for_quiet(args)) print_banner(env.console);
   const Status status = run_steps(args, env);
   if (!status.ok()) {
-    report_failure(status, env.err, text_shown(env.err, env.environment));
+    report_error(status, env);
   }
   return exit_status(status);
 }

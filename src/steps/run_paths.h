@@ -45,7 +45,7 @@ inline const std::string& drop_file_path(const RunPaths& paths,
 }
 
 // EXITINFO.BBS, in the run's case: always the first file.
-inline const ChosenDropFile& exit_info_file(const RunPaths& paths) {
+inline const ChosenDropFile& exit_info_drop_file(const RunPaths& paths) {
   return paths.drop_files.front();
 }
 
