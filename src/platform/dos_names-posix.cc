@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -62,26 +63,28 @@ int read_names(int directory_fd, Take take) {
 #endif
 }
 
-// The first in byte order of the names given to it that differ from `name`
-// in case only.
+// The names given to it that differ from `name` in case only, kept in byte
+// order.
 class VariantSearch {
  public:
-  VariantSearch(std::string_view name, std::string* found)
-      : name_(name), found_(found) {}
+  VariantSearch(std::string_view name, std::vector<std::string>* found)
+      : name_(name), found_(found) {
+    found_->clear();
+  }
 
   void take(std::string_view candidate) {
+    if (!same_name(candidate, name_)) return;
     // string_view compares bytes as unsigned values, as memcmp does.
-    if (same_name(candidate, name_) && (!any_ || candidate < *found_)) {
-      *found_ = std::string(candidate);
-      any_ = true;
-    }
+    const auto at = std::lower_bound(
+        found_->begin(), found_->end(), candidate,
+        [](const std::string& a, std::string_view b) { return a < b; });
+    found_->insert(at, std::string(candidate));
   }
-  int result() const { return any_ ? 0 : ENOENT; }
+  int result() const { return found_->empty() ? ENOENT : 0; }
 
  private:
   std::string_view name_;
-  std::string* found_;
-  bool any_ = false;
+  std::vector<std::string>* found_;
 };
 
 // Hands each name of `names` (each followed by a zero byte) to `take`.
@@ -113,19 +116,19 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-int find_case_variant_at(int directory_fd, std::string_view name,
-                         std::string* found) {
+int find_case_variants_at(int directory_fd, std::string_view name,
+                          std::vector<std::string>* found) {
   VariantSearch search(name, found);
   const int error = read_names(
       directory_fd, [&search](std::string_view entry) { search.take(entry); });
   return error != 0 ? error : search.result();
 }
 
-int Listing::find_case_variant(int directory_fd, std::string_view name,
-                               std::string* found) {
+int Listing::find_case_variants(int directory_fd, std::string_view name,
+                                std::vector<std::string>* found) {
   read_afresh_ = state_ != State::kKept;
   if (state_ == State::kTooLarge) {
-    return find_case_variant_at(directory_fd, name, found);
+    return find_case_variants_at(directory_fd, name, found);
   }
   VariantSearch search(name, found);
   if (state_ == State::kKept) {

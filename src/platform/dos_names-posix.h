@@ -7,29 +7,30 @@
 // only, every other byte must match as it is.
 //
 // A name is resolved one component at a time against its directory (see
-// path_walk-posix.h): the exact spelling when it exists, otherwise the
-// first entry in byte order that differs from it in case only. There is no
-// backtracking: once a component is chosen, the rest is looked for below it
-// alone.
+// path_walk-posix.h): the exact spelling when it exists, otherwise the one
+// entry that differs from it in case only and counts (path_walk-posix.h
+// says which do). There is no backtracking: once a component is chosen,
+// the rest is looked for below it alone.
 #ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 #define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnex::dos_names {
 
 // True when `a` and `b` are equal once ASCII letters are folded to one case.
 bool same_name(std::string_view a, std::string_view b);
 
-// The entry of the directory open as `directory_fd` that differs from
-// `name` in case only, the first in byte order when there are several.
-// Returns 0 when there is one, ENOENT when there is none, and the host's
-// error when the directory could not be read: a name that may have a
-// variant nobody could look for is not taken for a new one.
-int find_case_variant_at(int directory_fd, std::string_view name,
-                         std::string* found);
+// The entries of the directory open as `directory_fd` that differ from
+// `name` in case only, in byte order. Returns 0 when there is one or more,
+// ENOENT when there is none, and the host's error when the directory could
+// not be read: a name that may have a variant nobody could look for is not
+// taken for a new one.
+int find_case_variants_at(int directory_fd, std::string_view name,
+                          std::vector<std::string>* found);
 
 // The names of one directory, read the first time a case-variant is looked
 // for in it and kept for the later look-ups, so that a run that writes
@@ -45,12 +46,12 @@ class Listing {
  public:
   // The most bytes of names kept, in the listing itself so that keeping
   // them allocates nothing; a larger directory is read again at each
-  // look-up, in constant memory, as find_case_variant_at reads it.
+  // look-up, in constant memory, as find_case_variants_at reads it.
   static constexpr std::size_t kMaxKept = 8 * 1024;
 
-  // As find_case_variant_at; `directory_fd` is the directory listed.
-  int find_case_variant(int directory_fd, std::string_view name,
-                        std::string* found);
+  // As find_case_variants_at; `directory_fd` is the directory listed.
+  int find_case_variants(int directory_fd, std::string_view name,
+                         std::vector<std::string>* found);
   // Records that `name` is now there, or gone.
   void add(std::string_view name);
   void remove(std::string_view name);

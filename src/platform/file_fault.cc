@@ -38,6 +38,10 @@ std::string reason_text(const FileFault& fault) {
       return "Too many open files";
     case FileError::kOtherHardLinks:
       return "has other hard links";
+    case FileError::kMoreThanOneFile:
+      return "more than one file of that name";
+    case FileError::kDirectoryOfAnotherAccount:
+      return "directory of another account";
     case FileError::kNone:
     case FileError::kSystem:
       break;

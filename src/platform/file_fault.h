@@ -27,7 +27,9 @@ enum class FileError {
   kNameTooLong,         // "File name too long"
   kTooManyOpenFiles,    // "Too many open files"
   kOtherHardLinks,      // "has other hard links": an output with two names
-  kSystem,              // "system error N", N the host's own code
+  kMoreThanOneFile,     // "more than one file of that name": in any case
+  kDirectoryOfAnotherAccount,  // "directory of another account"
+  kSystem,                     // "system error N", N the host's own code
 };
 
 struct FileFault {

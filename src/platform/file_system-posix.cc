@@ -34,9 +34,14 @@
 namespace varnex {
 namespace {
 
-// The bits of a replaced file with the password that its successor keeps:
-// nothing for others.
-constexpr mode_t kOwnerAndGroup = 0770;
+// The bits a replacement takes from the file it replaces: reading and
+// writing alone. No file written here is a program, and none may carry
+// the set-user-ID, set-group-ID or sticky bit over: a record that its
+// account made a set-user-ID program would otherwise become root's program
+// the first time root rewrites it.
+constexpr mode_t kReadAndWrite = 0666;
+// Those a replaced file with the password passes on: nothing for others.
+constexpr mode_t kOwnerAndGroup = 0660;
 // A new file with the password, before the umask: a door run under the
 // BBS's group may read it and write it back.
 constexpr mode_t kNewOwnerOnly = 0660;
@@ -44,7 +49,6 @@ constexpr mode_t kNewOwnerOnly = 0660;
 constexpr mode_t kNewFile = 0664;
 // A new record, before the umask.
 constexpr mode_t kNewRecord = 0666;
-constexpr mode_t kPermissionBits = 07777;
 // The temporary file's bits until its own are set: nobody else may look.
 constexpr mode_t kPrivate = 0600;
 
@@ -87,7 +91,7 @@ NewModes modes_for(NewFileAccess access, const path_walk::Found& destination) {
       if (!destination.exists) modes.create = kNewOwnerOnly;
       break;
     case NewFileAccess::kLikeExisting:
-      modes.mode = old & kPermissionBits;
+      modes.mode = old & kReadAndWrite;
       if (!destination.exists) modes.create = kNewRecord;
       break;
     case NewFileAccess::kDefault:

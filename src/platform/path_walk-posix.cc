@@ -10,6 +10,7 @@
 #include "platform/dos_names-posix.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
+#include "platform/shared_directory-posix.h"
 
 namespace varnex::path_walk {
 namespace {
@@ -26,26 +27,6 @@ constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
 constexpr int kReading =
     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-
-// Errors of openat2 that the walk may still get past: a link somewhere, a
-// name in another case, or no openat2 to call.
-bool walk_may_succeed(int error) {
-  switch (error) {
-    case ELOOP:
-    case EMLINK:
-    case ENOENT:
-    case ENOTDIR:
-    case ENOSYS:
-    case EPERM:  // a filter that refuses unknown calls
-    case EINVAL:
-    case E2BIG:
-    case EXDEV:
-    case EAGAIN:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The user the process acts as, asked once.
 uid_t effective_user() {
@@ -80,6 +61,8 @@ bool is_dot_or_dot_dot(const std::string& name) {
 
 enum class Want { kRead, kWrite };
 
+bool link_trusted(int directory, const std::string& name);
+
 // One thing left to do: a name to look up, or a link's judgment, due once
 // what the link leads to has been reached.
 struct Step {
@@ -99,7 +82,6 @@ class Walk {
         fault_(fault),
         held_(held),
         last_as_spelled_(last_as_spelled),
-        path_text_(path),
         path_(path) {
     // The path's last "/", looked for once.
     const std::size_t slash = last_slash(path_);
@@ -112,6 +94,16 @@ class Walk {
   // From the top.
   bool run() { return start() && finish(); }
 
+  // From the directory open as `directory`, at its entry `name` alone (a
+  // walk made with no path).
+  bool start_in(int directory, const std::string& name) {
+    const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
+    if (fd < 0) return fail(errno);
+    current_.own(fd);
+    steps_.push_back({name, true});
+    return true;
+  }
+
   // Starts at the directory held for the path's directory part, if one is;
   // the last name is then looked up by the walk.
   bool start_at_held() {
@@ -120,40 +112,6 @@ class Walk {
     if (held == nullptr) return false;
     current_.borrow(held->fd.get());
     at_ = last_at_;
-    return true;
-  }
-
-  // The whole path at once, when no component of it is a link.
-  bool read_without_links(bool* done) {
-    Found* const found = found_;
-    const int fd =
-        sys::open_without_links(AT_FDCWD, path_text_, kReading, mode_t{0});
-    *done = fd >= 0 || !walk_may_succeed(errno);
-    if (fd < 0) return !*done || fail(errno);
-    found->file.reset(fd);
-    if (sys::fstat(fd, &found->info) != 0) return fail(errno);
-    if (!S_ISREG(found->info.st_mode)) return fail_type(found->info.st_mode);
-    found->exists = true;
-    return true;
-  }
-
-  // The directory part at once, when no component of it is a link; the
-  // last name is then looked up by the walk.
-  bool start_without_links(bool* done) {
-    *done = false;
-    if (last_at_ == 0) return true;
-    const PathText directory(directory_);
-    const int fd = sys::open_without_links(AT_FDCWD, directory.c_str(),
-                                           kDirectoryOnly, mode_t{0});
-    if (fd < 0) {
-      if (walk_may_succeed(errno)) return true;
-      *done = true;
-      return fail(errno);
-    }
-    current_.own(fd);
-    // No last name ("door/") is no file: finish() says so.
-    at_ = last_at_;
-    *done = true;
     return true;
   }
 
@@ -237,7 +195,6 @@ class Walk {
     const int fd =
         sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
-    holder_.reset();
     current_.own(fd);
     return true;
   }
@@ -270,12 +227,16 @@ class Walk {
     if (step.name == ".") return true;
     std::string& name = step.name;
     int fd = open_directory(name);
-    if (fd < 0 && errno == ENOENT && !step.exact && find_variant(&name)) {
+    if (fd < 0 && errno == ENOENT && !step.exact) {
+      const Choice choice = choose_variant(&name, Use::kDirectory);
+      if (choice == Choice::kFailed) return false;
+      if (choice == Choice::kNone) return fail(ENOENT);
       fd = open_directory(name);
     }
     if (fd >= 0) {
-      holder_ = std::move(current_);
-      current_.own(fd);
+      UniqueFd entered(fd);
+      if (name != ".." && !may_enter(entered.get())) return false;
+      current_.own(entered.release());
       return true;
     }
     // Not a directory: perhaps a link to one.
@@ -287,47 +248,110 @@ class Walk {
     return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
   }
 
+  // Whether the walk may go on from the current directory into `entered`,
+  // one of its directories: not into one of another account's in a
+  // directory that others can write, where anyone may have made it.
+  bool may_enter(int entered) {
+    struct stat info;
+    if (sys::fstat(entered, &info) != 0) return fail(errno);
+    if (info.st_uid == effective_user() || info.st_uid == 0) return true;
+    struct stat directory;
+    if (sys::fstat(current_.get(), &directory) != 0) return fail(errno);
+    if (shared_directory::owner_counts(info.st_uid, directory) ||
+        !shared_directory::others_may_write(current_.get(), directory)) {
+      return true;
+    }
+    return fail_with(FileError::kDirectoryOfAnotherAccount);
+  }
+
   // The held directory the walk is in, or nullptr: only a held one is
   // borrowed.
   HeldDirectory* held_current() {
     return current_.borrowed() ? held_->find(current_.get()) : nullptr;
   }
 
-  // Looks for a case-variant of `name` in the current directory, in the
-  // names kept of it when it is held. False with errno set when there is
-  // none (ENOENT) or the directory could not be read.
-  bool find_variant(std::string* name) {
-    std::string variant;
+  // The case-variants of `name` in the current directory, from the names
+  // kept of it when it is held. False with the fault set when the
+  // directory could not be read; none is no fault.
+  bool list_variants(const std::string& name,
+                     std::vector<std::string>* variants) {
     HeldDirectory* held = held_current();
     const int error =
         held != nullptr
-            ? held->names.find_case_variant(current_.get(), *name, &variant)
-            : dos_names::find_case_variant_at(current_.get(), *name, &variant);
-    if (error != 0) {
-      errno = error;
-      return false;
-    }
-    *name = std::move(variant);
-    return true;
+            ? held->names.find_case_variants(current_.get(), name, variants)
+            : dos_names::find_case_variants_at(current_.get(), name, variants);
+    if (error == ENOENT) variants->clear();
+    return error == 0 || error == ENOENT || fail(error);
   }
 
-  // Looks for the case-variant of `*name` that is there: `open(*name)`
-  // returns what it opened (0 or more), or -1 with errno set (ENOENT: not
-  // there). A variant among names kept from an earlier reading of a held
-  // directory that is gone since is looked for again in a new reading, so
-  // that the run finds what a reading at this moment shows. -1 with errno
-  // set when there is no variant (ENOENT) or the directory could not be
-  // read.
-  template <typename Open>
-  int open_variant(std::string* name, Open open) {
-    const std::string spelled = *name;
-    if (!find_variant(name)) return -1;
-    const int opened = open(*name);
-    if (opened >= 0 || errno != ENOENT || !forget_names_read_before()) {
-      return opened;
+  enum class Use { kDirectory, kFile };
+  enum class Choice { kChosen, kNone, kFailed };
+
+  // Takes the one case-variant of `*name` in the current directory that
+  // counts: in a directory that others can write, only one of the running
+  // user's, root's or the directory's owner's; anywhere, no link that would
+  // not be trusted. The others are left alone, as if not there. kFailed,
+  // with the fault set, when more than one counts, when only another
+  // account's directory is there (Use::kDirectory), or when the directory
+  // could not be read.
+  Choice choose_variant(std::string* name, Use use) {
+    std::vector<std::string> variants;
+    struct stat directory;
+    if (sys::fstat(current_.get(), &directory) != 0) {
+      fail(errno);
+      return Choice::kFailed;
     }
-    *name = spelled;
-    return find_variant(name) ? open(*name) : -1;
+    int shared = -1;  // whether others may write it, asked when needed
+    for (int reading = 0;; ++reading) {
+      if (!list_variants(*name, &variants)) return Choice::kFailed;
+      const std::string* chosen = nullptr;
+      int counted = 0;
+      bool gone = false;
+      bool strangers_directory = false;
+      for (const std::string& variant : variants) {
+        struct stat info;
+        if (sys::fstatat(current_.get(), variant.c_str(), &info,
+                         AT_SYMLINK_NOFOLLOW) != 0) {
+          if (errno == ENOENT) {
+            gone = true;
+            continue;
+          }
+          fail(errno);
+          return Choice::kFailed;
+        }
+        if (!shared_directory::owner_counts(info.st_uid, directory)) {
+          if (shared < 0) {
+            shared =
+                shared_directory::others_may_write(current_.get(), directory);
+          }
+          if (shared != 0) {
+            strangers_directory = strangers_directory || S_ISDIR(info.st_mode);
+            continue;
+          }
+        }
+        if (S_ISLNK(info.st_mode) && !link_trusted(current_.get(), variant)) {
+          continue;
+        }
+        ++counted;
+        chosen = &variant;
+      }
+      // Names kept from an earlier reading, one of them gone since: what a
+      // reading at this moment shows is what counts.
+      if (gone && reading == 0 && forget_names_read_before()) continue;
+      if (counted > 1) {
+        fail_with(FileError::kMoreThanOneFile);
+        return Choice::kFailed;
+      }
+      if (counted == 1) {
+        *name = *chosen;
+        return Choice::kChosen;
+      }
+      if (strangers_directory && use == Use::kDirectory) {
+        fail_with(FileError::kDirectoryOfAnotherAccount);
+        return Choice::kFailed;
+      }
+      return Choice::kNone;
+    }
   }
 
   // Forgets the names kept of the current directory when they come from an
@@ -356,9 +380,10 @@ class Walk {
     }
     int fd = open_to_read(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      fd = open_variant(&name, [this](const std::string& variant) {
-        return open_to_read(variant);
-      });
+      const Choice choice = choose_variant(&name, Use::kFile);
+      if (choice == Choice::kFailed) return false;
+      if (choice == Choice::kNone) return fail(ENOENT);
+      fd = open_to_read(name);
     }
     if (fd < 0) {
       if (errno == ELOOP || errno == EMLINK) return follow(name, true);
@@ -380,16 +405,10 @@ class Walk {
     std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
-      const int there = open_variant(&name, [this](const std::string& variant) {
-        errno = look_up(variant);
-        return errno == 0 ? 0 : -1;
-      });
-      // Nothing there (ENOENT) leaves a new file to make, named as found.
-      if (there == 0) {
-        error = 0;
-      } else if (errno != ENOENT) {
-        return fail(errno);
-      }
+      // No variant that counts leaves a new file to make, named as spelled.
+      const Choice choice = choose_variant(&name, Use::kFile);
+      if (choice == Choice::kFailed) return false;
+      if (choice == Choice::kChosen) error = look_up(name);
     }
     if (error != 0 && error != ENOENT) return fail(error);
     if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
@@ -466,6 +485,10 @@ class Walk {
 #endif
     // A directory or file put there since the first look.
     if (!S_ISLNK(info.st_mode)) return fail(ENOTDIR);
+    // A link with a second name may stand anywhere its owner never put it:
+    // anyone may give root's link a name in his own directory, where a
+    // host lets hard links be made to files of others.
+    if (info.st_nlink > 1) return fail_with(FileError::kLinkNotTrusted);
     *owner = info.st_uid;
     std::vector<char> buffer(256);
     for (;;) {
@@ -483,22 +506,29 @@ class Walk {
 
   // Whether a link of `owner`'s may lead where the walk has now come: to
   // the directory current_, or, once the last name is reached, to that
-  // file in current_.
+  // file in current_. A directory counts as the link owner's when it or
+  // the directory that really holds it is his: that one is found from the
+  // directory itself, never from the way the walk came, which a ".." in a
+  // link's target would leave behind.
   bool judge(uid_t owner) {
     struct stat info;
-    if (reached_end_) {
-      if (found_->exists && found_->info.st_uid == owner) return true;
-      if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
-      if (info.st_uid == owner) return true;
-    } else {
-      if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
-      if (info.st_uid == owner) return true;
-      if (holder_.valid()) {
-        if (sys::fstat(holder_.get(), &info) != 0) return fail(errno);
-        if (info.st_uid == owner) return true;
-      }
+    if (reached_end_ && found_->exists && found_->info.st_uid == owner) {
+      return true;
     }
-    *fault_ = {FileError::kLinkNotTrusted, 0};
+    if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
+    if (info.st_uid == owner) return true;
+    if (!reached_end_) {
+      const UniqueFd holder(
+          sys::openat(current_.get(), "..", kDirectoryOnly, mode_t{0}));
+      if (!holder.valid()) return fail(errno);
+      if (sys::fstat(holder.get(), &info) != 0) return fail(errno);
+      if (info.st_uid == owner) return true;
+    }
+    return fail_with(FileError::kLinkNotTrusted);
+  }
+
+  bool fail_with(FileError error) {
+    *fault_ = {error, 0};
     return false;
   }
 
@@ -521,18 +551,27 @@ class Walk {
   // What links added, the next step last; then the components of the path
   // given from at_ on.
   std::vector<Step> steps_;
-  const char* const path_text_;  // the path the walk was given
   const std::string_view path_;
   std::string_view directory_;  // up to its last "/" (directory_part)
   std::size_t last_at_ = 0;     // where its last name starts
   std::size_t at_ = 0;
-  DirectoryFd holder_;   // the directory that holds current_, when known
   DirectoryFd current_;  // where the walk is
   int hops_ = 0;
   int final_hops_ = 0;  // links followed from the last name
   // The end, once reached.
   bool reached_end_ = false;
 };
+
+// Whether the walk follows the link `name` of the directory open as
+// `directory`: false only when a link on its way is not trusted. Any other
+// fault is left for the walk that follows it to report.
+bool link_trusted(int directory, const std::string& name) {
+  Found found;
+  FileFault fault;
+  Walk walk(Want::kWrite, "", &found, &fault, nullptr);
+  if (walk.start_in(directory, name) && walk.finish()) return true;
+  return fault.error != FileError::kLinkNotTrusted;
+}
 
 }  // namespace
 
@@ -545,9 +584,6 @@ bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
   if (!text.empty() && text.back() != '/' && walk.start_at_held()) {
     return walk.finish();
   }
-  bool done = false;
-  if (!walk.read_without_links(&done)) return false;
-  if (done) return true;
   if (!walk.run()) return false;
   // The walk steps over a last "/": see above.
   if (text.back() == '/') {
@@ -562,9 +598,6 @@ bool find_for_writing(const char* path, bool last_as_spelled,
                       HeldDirectories* held, Found* found, FileFault* fault) {
   Walk walk(Want::kWrite, path, found, fault, held, last_as_spelled);
   if (walk.start_at_held()) return walk.finish();
-  bool done = false;
-  if (!walk.start_without_links(&done)) return false;
-  if (done) return walk.finish();
   return walk.run();
 }
 

@@ -3,37 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
-
-#if defined(__linux__) && defined(SYS_openat2)
-#include <linux/openat2.h>
-#endif
 
 namespace varnex {
 namespace {
 
 int host_openat(int directory, const char* name, int flags, mode_t mode) {
   return ::openat(directory, name, flags, mode);
-}
-
-int host_open_without_links(int directory, const char* path, int flags,
-                            mode_t mode) {
-#if defined(__linux__) && defined(SYS_openat2)
-  open_how how = {};
-  how.flags = static_cast<unsigned>(flags);
-  how.mode = mode;
-  how.resolve = RESOLVE_NO_SYMLINKS;
-  return static_cast<int>(
-      ::syscall(SYS_openat2, directory, path, &how, sizeof how));
-#else
-  (void)directory;
-  (void)path;
-  (void)flags;
-  (void)mode;
-  errno = ENOSYS;
-  return -1;
-#endif
 }
 
 int host_exchangeat(int from_directory, const char* from, int to_directory,
@@ -66,15 +43,16 @@ ssize_t host_getdents(int fd, void* buffer, size_t size) {
 #endif
 }
 
+ssize_t host_getxattr(const char* path, const char* name, void* value,
+                      size_t size) {
+  return ::getxattr(path, name, value, size);
+}
+
 constexpr SystemCalls kHost = {
-    host_openat,     host_open_without_links,
-    ::close,         ::fstat,
-    ::fstatat,       ::pread,
-    ::write,         ::fsync,
-    ::readlinkat,    ::renameat,
-    host_exchangeat, ::unlinkat,
-    ::fchmod,        host_fchown,
-    ::faccessat,     host_getdents,
+    host_openat, ::close,         ::fstat,       ::fstatat,
+    ::pread,     ::write,         ::fsync,       ::readlinkat,
+    ::renameat,  host_exchangeat, ::unlinkat,    ::fchmod,
+    host_fchown, ::faccessat,     host_getdents, host_getxattr,
 };
 
 SystemCalls calls = kHost;

@@ -18,11 +18,6 @@ namespace varnex {
 
 struct SystemCalls {
   int (*openat)(int directory, const char* name, int flags, mode_t mode);
-  // openat2 with RESOLVE_NO_SYMLINKS: opens `path` only when no component
-  // of it is a symbolic link (ELOOP otherwise). ENOSYS where the kernel or
-  // the build has no openat2.
-  int (*open_without_links)(int directory, const char* path, int flags,
-                            mode_t mode);
   int (*close)(int fd);
   int (*fstat)(int fd, struct stat* info);
   int (*fstatat)(int directory, const char* name, struct stat* info, int flags);
@@ -44,6 +39,10 @@ struct SystemCalls {
   // kernel lays them out (struct dirent64); 0 at its end. ENOSYS where the
   // host has no such call (the names are then read with readdir).
   ssize_t (*getdents)(int fd, void* buffer, size_t size);
+  // The extended attribute `name` of the file at `path`, links followed
+  // (the access list of a directory, read through /proc/self/fd).
+  ssize_t (*getxattr)(const char* path, const char* name, void* value,
+                      size_t size);
 };
 
 // The table the layer calls through.
@@ -72,7 +71,6 @@ namespace sys {
     return interrupted_again(system_calls().name, args...); \
   }
 VARNEX_SYSTEM_CALL(openat)
-VARNEX_SYSTEM_CALL(open_without_links)
 VARNEX_SYSTEM_CALL(fstat)
 VARNEX_SYSTEM_CALL(fstatat)
 VARNEX_SYSTEM_CALL(pread)
@@ -86,6 +84,7 @@ VARNEX_SYSTEM_CALL(fchmod)
 VARNEX_SYSTEM_CALL(fchown)
 VARNEX_SYSTEM_CALL(faccessat)
 VARNEX_SYSTEM_CALL(getdents)
+VARNEX_SYSTEM_CALL(getxattr)
 #undef VARNEX_SYSTEM_CALL
 
 inline int close(int fd) { return system_calls().close(fd); }

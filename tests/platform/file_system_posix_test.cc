@@ -133,8 +133,8 @@ TEST_F(PosixFiles, ReadFindsANameInAnyCase) {
       {{"Max/", "Max/lastuser.bbs=in Max"}, "MAX\\LASTUSER.BBS", "in Max"},
       {{"Max/", "Max/Sub/", "Max/Sub/x=deep"}, "max\\SUB\\X", "deep"},
       {{"Max/", "Max/lastuser.bbs=dots"}, "MAX\\.\\LASTUSER.BBS", "dots"},
-      // Several case-variants: the first in byte order ("L" before "l").
-      {{"lastuser.bbs=lower", "LastUser.bbs=mixed"}, "LASTUSER.BBS", "mixed"},
+      // Several case-variants and no exact name: none is taken for it.
+      {{"lastuser.bbs=lower", "LastUser.bbs=mixed"}, "LASTUSER.BBS", nullptr},
       // The exact spelling wins wherever it sorts.
       {{"LASTUSER.BBS=upper", "lastuser.bbs=lower"}, "lastuser.bbs", "lower"},
       {{"MAX/", "max/", "max/x=lower dir"}, "max\\x", "lower dir"},
@@ -181,11 +181,11 @@ TEST_F(PosixFiles, WriteReplacesACaseVariantOrKeepsTheSpelling) {
       {{}, "EXITINFO.BBS", true, {"EXITINFO.BBS=new"}},
       {{"exitinfo.bbs=old"}, "EXITINFO.BBS", true, {"exitinfo.bbs=new"}},
       {{"EXITINFO.BBS=old"}, "EXITINFO.BBS", true, {"EXITINFO.BBS=new"}},
-      // The first variant in byte order is the one replaced.
+      // Several case-variants and no exact name: neither is replaced.
       {{"exitinfo.bbs=old", "ExitInfo.Bbs=old"},
        "EXITINFO.BBS",
-       true,
-       {"ExitInfo.Bbs=new", "exitinfo.bbs=old"}},
+       false,
+       {"ExitInfo.Bbs=old", "exitinfo.bbs=old"}},
       // The exact spelling wins over a variant that sorts first.
       {{"EXITINFO.BBS=old", "exitinfo.bbs=old"},
        "exitinfo.bbs",

@@ -89,14 +89,6 @@ void count_every_call() {
     }
     return host_system_calls().close(fd);
   };
-  calls.open_without_links = [](int directory, const char* path, int flags,
-                                mode_t mode) -> int {
-    if (fails("open_without_links")) return -1;
-    const int fd =
-        host_system_calls().open_without_links(directory, path, flags, mode);
-    if (fd >= 0 && (flags & O_PATH) == 0) injection.files.insert(fd);
-    return fd;
-  };
   VARNEX_COUNTED(fstat);
   VARNEX_COUNTED(fstatat);
   VARNEX_COUNTED(pread);
@@ -110,6 +102,7 @@ void count_every_call() {
   VARNEX_COUNTED(fchown);
   VARNEX_COUNTED(faccessat);
   VARNEX_COUNTED(getdents);
+  VARNEX_COUNTED(getxattr);
 }
 #undef VARNEX_COUNTED
 
@@ -402,8 +395,8 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
         "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
 }
 
-// The directory part of every path opened in one call, for the test below.
-std::vector<std::string> opened_at_once;
+// Every name opened relative to a directory, for the test below.
+std::vector<std::string> opened_names;
 
 // A run that writes every drop file into one new directory looks the
 // directory up once and reads its names once, whatever the number of files.
@@ -411,11 +404,11 @@ TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
   lay_out_system(false);
   count_every_call();
   injection = {};
-  opened_at_once.clear();
-  system_calls().open_without_links = [](int directory, const char* path,
-                                         int flags, mode_t mode) -> int {
-    opened_at_once.push_back(path);
-    return host_system_calls().open_without_links(directory, path, flags, mode);
+  opened_names.clear();
+  system_calls().openat = [](int directory, const char* name, int flags,
+                             mode_t mode) -> int {
+    opened_names.push_back(name);
+    return host_system_calls().openat(directory, name, flags, mode);
   };
   const Result result =
       run({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
@@ -423,9 +416,7 @@ TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
   system_calls() = host_system_calls();
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(entries("door").size(), 12u);
-  EXPECT_EQ(std::count(opened_at_once.begin(), opened_at_once.end(),
-                       (dir_ / "door").string()),
-            1);
+  EXPECT_EQ(std::count(opened_names.begin(), opened_names.end(), "door"), 1);
   // The names are read to their end once: one read that finds them, one
   // that finds nothing more.
   EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "getdents"),

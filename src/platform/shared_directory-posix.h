@@ -1,0 +1,39 @@
+// Whose entries count in a directory that other accounts can write.
+//
+// A directory that accounts other than its owner and its group can write
+// (its bits for others, or an access list that lets a named user or group
+// write; sticky or not) may hold names that anyone planted. There, an entry
+// that differs from a wanted name in case only, or a directory on a path,
+// counts only when it belongs to the running user, to root or to the
+// directory's owner (see path_walk-posix.h).
+#ifndef VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
+#define VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace varnex::shared_directory {
+
+// Whether an entry of `owner`'s in the directory whose status is
+// `directory` belongs to the running user, to root or to the directory's
+// owner.
+bool owner_counts(uid_t owner, const struct stat& directory);
+
+// Whether accounts other than the owner and the group of the directory open
+// as `directory_fd` (whose status is `info`) may write it. An access list
+// that cannot be read is taken as one that lets them: a name is then
+// trusted no further than in a directory open to all.
+bool others_may_write(int directory_fd, const struct stat& info);
+
+// Whether the access list `bytes` (Linux's system.posix_acl_access value:
+// a 4-byte version, 2, then 8-byte entries of tag, permissions and id, all
+// little-endian) lets a named user or group, or others, write, the mask
+// allowing. A list of another form is taken as one that lets them.
+bool access_list_lets_others_write(const std::uint8_t* bytes,
+                                   std::size_t size);
+
+}  // namespace varnex::shared_directory
+
+#endif  // VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
