@@ -5,9 +5,7 @@
 // are made by the test with useradd and removed after it. No account may
 // use the program to read or write a file it could not read or write
 // itself.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/accounts_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
 
@@ -26,118 +25,7 @@ namespace fs = std::filesystem;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 
-struct Account {
-  std::string name;
-  uid_t uid = 0;
-  gid_t gid = 0;
-};
-
-// Runs an account tool with a time limit; true when it succeeded. The
-// password files may be locked by another run for a moment: tried again.
-bool account_tool(const std::vector<std::string>& argv) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    ProcessOptions options;
-    options.time_limit_seconds = 10;
-    options.directory = "/";
-    const ProcessResult result = testing::run_process(argv, options);
-    if (result.status == 0) return true;
-    if (result.timed_out) return false;
-    ::usleep(200 * 1000);
-  }
-  return false;
-}
-
-// The accounts of one test, removed with it.
-class Accounts {
- public:
-  ~Accounts() {
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-      account_tool({"/usr/sbin/userdel", *it});
-      if (::getgrnam(it->c_str()) != nullptr) {  // userdel may leave it
-        account_tool({"/usr/sbin/groupdel", *it});
-      }
-    }
-  }
-  // Makes the account `name` (with a group of its own), a member of
-  // `group` when one is given.
-  bool make(const std::string& name, const std::string& group,
-            Account* account) {
-    std::vector<std::string> argv = {"/usr/sbin/useradd", "--no-create-home",
-                                     "--user-group", "--shell",
-                                     "/usr/sbin/nologin"};
-    if (!group.empty()) {
-      argv.push_back("--groups");
-      argv.push_back(group);
-    }
-    argv.push_back(name);
-    if (!account_tool(argv)) return false;
-    made_.push_back(name);
-    const passwd* entry = ::getpwnam(name.c_str());
-    if (entry == nullptr) return false;
-    *account = {name, entry->pw_uid, entry->pw_gid};
-    return true;
-  }
-
- private:
-  std::vector<std::string> made_;
-};
-
-class EndToEndAccounts : public testing::ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (::geteuid() != 0) {
-      GTEST_SKIP() << "the accounts and their files need root";
-    }
-    // Unique names: parallel runs of the suite must not meet.
-    const std::string stem = "vx" + std::to_string(::getpid());
-    ASSERT_TRUE(accounts_.make(stem + "bbs", "", &bbs_));
-    ASSERT_TRUE(accounts_.make(stem + "door", bbs_.name, &door_));
-    ASSERT_TRUE(accounts_.make(stem + "other", "", &other_));
-  }
-
- public:
-  using ProgramTest::entries;
-  using ProgramTest::read;
-  using ProgramTest::varnex;
-  using ProgramTest::write;
-  fs::path path(const std::string& name) const { return dir_ / name; }
-
-  // Gives `name` (not following a link) to `account`.
-  void own(const std::string& name, const Account& account) {
-    ASSERT_EQ(::lchown((dir_ / name).c_str(), account.uid, account.gid), 0)
-        << name;
-  }
-  void link(const std::string& name, const std::string& target,
-            const Account& account) {
-    fs::create_symlink(target, dir_ / name);
-    own(name, account);
-  }
-  void mode(const std::string& name, mode_t bits) {
-    ASSERT_EQ(::chmod((dir_ / name).c_str(), bits), 0) << name;
-  }
-  // A file of root's, 0600, in a directory only root may enter.
-  void root_file(const std::string& name, const std::string& bytes) {
-    fs::create_directories(dir_ / "root");
-    mode("root", 0700);
-    write("root/" + name, bytes);
-    mode("root/" + name, 0600);
-  }
-  struct stat status(const std::string& name) const {
-    struct stat info = {};
-    EXPECT_EQ(::lstat((dir_ / name).c_str(), &info), 0) << name;
-    return info;
-  }
-  // Runs -i once, so that door/EXITINFO.BBS is there for -o.
-  void prepare_exit_info() {
-    ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
-  }
-
-  Accounts accounts_;
-  Account bbs_;
-  Account door_;
-  Account other_;
-};
+class EndToEndAccounts : public testing::AccountsTest {};
 
 // A passwd-like file of root's that an -o through a planted link would
 // change at offsets 202-213.

@@ -40,8 +40,7 @@ uid_t effective_user() {
 }  // namespace
 
 bool owner_counts(uid_t owner, const struct stat& directory) {
-  return owner == effective_user() || owner == 0 ||
-         owner == directory.st_uid;
+  return owner == effective_user() || owner == 0 || owner == directory.st_uid;
 }
 
 bool access_list_lets_others_write(const std::uint8_t* bytes,

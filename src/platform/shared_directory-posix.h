@@ -31,8 +31,7 @@ bool others_may_write(int directory_fd, const struct stat& info);
 // a 4-byte version, 2, then 8-byte entries of tag, permissions and id, all
 // little-endian) lets a named user or group, or others, write, the mask
 // allowing. A list of another form is taken as one that lets them.
-bool access_list_lets_others_write(const std::uint8_t* bytes,
-                                   std::size_t size);
+bool access_list_lets_others_write(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace varnex::shared_directory
 

@@ -1,8 +1,10 @@
 #include "support/process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
@@ -106,6 +108,23 @@ void run_in_background(const std::vector<char*>& args) {
 
 ProcessResult run_process(const std::vector<std::string>& argv,
                           const ProcessOptions& options) {
+  // The account's ids and groups, looked up before the fork.
+  uid_t user = 0;
+  gid_t group = 0;
+  std::vector<gid_t> groups(64);
+  const bool as_account = !options.account.empty() && ::geteuid() == 0;
+  if (as_account) {
+    const passwd* entry = ::getpwnam(options.account.c_str());
+    if (entry == nullptr) return {};
+    user = entry->pw_uid;
+    group = entry->pw_gid;
+    int count = static_cast<int>(groups.size());
+    if (::getgrouplist(options.account.c_str(), group, groups.data(), &count) <
+        0) {
+      return {};
+    }
+    groups.resize(static_cast<std::size_t>(count));
+  }
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
@@ -143,6 +162,10 @@ ProcessResult run_process(const std::vector<std::string>& argv,
     }
     if (options.as_unprivileged_user && ::geteuid() == 0 &&
         (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(125);
+    }
+    if (as_account && (::setgroups(groups.size(), groups.data()) != 0 ||
+                       ::setgid(group) != 0 || ::setuid(user) != 0)) {
       ::_exit(125);
     }
     if (options.umask >= 0) ::umask(static_cast<mode_t>(options.umask));

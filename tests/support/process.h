@@ -30,6 +30,9 @@ struct ProcessOptions {
   // Runs as the user "nobody" when the test runs as root, so that a
   // directory's permission bits bind the program as they bind a sysop.
   bool as_unprivileged_user = false;
+  // Runs as this account (its user, group and other groups) when the test
+  // runs as root; empty: as the test.
+  std::string account;
   // The program's umask; -1: the test's own.
   int umask = -1;
   // Standard output a pipe whose reading end is closed before the start.
