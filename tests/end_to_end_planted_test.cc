@@ -7,8 +7,10 @@
 // do itself, or the run's read of its own file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,8 +114,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        "",
        [](EndToEndPlanted& t) {
          EXPECT_TRUE(fs::is_symlink(t.path("max/LASTUSER.BBS")));
-         EXPECT_EQ(t.status("records/LASTUSER.BBS").st_mode & kProgramBits,
-                   0u);
+         EXPECT_EQ(t.status("records/LASTUSER.BBS").st_mode & kProgramBits, 0u);
          EXPECT_FALSE(t.runs_as_program("records/LASTUSER.BBS", t.bbs_));
        }},
       {"drop files that were programs are replaced by plain files",
@@ -149,8 +150,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        "  link not trusted\nAborting....\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.read("P/DORINFO1.DEF"), "root's");
-         EXPECT_EQ(t.entries("P"), (std::vector<std::string>{"DORINFO1.DEF",
-                                                              "Y"}));
+         EXPECT_EQ(t.entries("P"),
+                   (std::vector<std::string>{"DORINFO1.DEF", "Y"}));
        }},
       {"the same link, for -o: nothing removed from root's directory",
        [](EndToEndPlanted& t) {
@@ -165,9 +166,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        1,
        "Error opening doors/trivia/node3\\EXITINFO.BBS\n  link not trusted\n",
        [](EndToEndPlanted& t) {
-         EXPECT_EQ(t.entries("P"),
-                   (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
-                                             "Y"}));
+         EXPECT_EQ(t.entries("P"), (std::vector<std::string>{
+                                       "DORINFO1.DEF", "EXITINFO.BBS", "Y"}));
        }},
       {"case-variants planted before -i and after it in a sticky "
        "world-writable drop directory",
@@ -181,8 +181,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
          EXPECT_EQ(t.status("door/EXITINFO.BBS").st_uid, 0u);
          // Root's file with the level of a clerk and 999 minutes.
          t.write("door/Exitinfo.bbs",
-                 with_u16(with_u16(t.read("door/EXITINFO.BBS"), kExitLevel,
-                                   85),
+                 with_u16(with_u16(t.read("door/EXITINFO.BBS"), kExitLevel, 85),
                           kExitMinutesOnLine, 999));
          t.own("door/Exitinfo.bbs", t.other_);
        },
@@ -303,6 +302,40 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
   }
 }
 
+// A drop directory that an access list lets another account write, its
+// bits for others clear: that account's case-variant is left alone.
+TEST_F(EndToEndPlanted, AnAccessListThatLetsAnotherAccountWriteCounts) {
+  lay_out_sample_system();
+  mode("door", 0775);
+  // Linux's system.posix_acl_access: version 2, then tag / permissions /
+  // id entries: the owner rwx, the other account rwx, the group r-x, the
+  // mask rwx, others r-x.
+  const std::uint32_t entries[][3] = {{0x01, 7, 0},
+                                      {0x02, 7, other_.uid},
+                                      {0x04, 5, 0},
+                                      {0x10, 7, 0},
+                                      {0x20, 5, 0}};
+  std::string list = {2, 0, 0, 0};
+  for (const auto& e : entries) {
+    for (int i = 0; i < 2; ++i)
+      list.push_back(static_cast<char>(e[0] >> (8 * i)));
+    for (int i = 0; i < 2; ++i)
+      list.push_back(static_cast<char>(e[1] >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      list.push_back(static_cast<char>(e[2] >> (8 * i)));
+  }
+  if (::setxattr(path("door").c_str(), "system.posix_acl_access", list.data(),
+                 list.size(), 0) != 0) {
+    GTEST_SKIP() << "no access lists on this file system";
+  }
+  write("door/exitinfo.bbs", "planted");
+  own("door/exitinfo.bbs", other_);
+  const ProcessResult result = varnex({"-q", "-i", "-ddoor"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(read("door/exitinfo.bbs"), "planted");
+  EXPECT_EQ(read("door/EXITINFO.BBS").size(), 1493u);
+}
+
 // The README's setups, which these rules must keep working for root and
 // for the BBS account alike.
 TEST_F(EndToEndPlanted, TheBbsAccountsOwnSetupsWorkForRootAndForIt) {
@@ -323,7 +356,8 @@ TEST_F(EndToEndPlanted, TheBbsAccountsOwnSetupsWorkForRootAndForIt) {
     link("door/exitinfo.bbs", "EXITINFO.BBS", bbs_);
     ProcessResult result = run({"-q", "-i", "-ddoor"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path("door/EXITINFO.BBS"))));
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::symlink_status(path("door/EXITINFO.BBS"))));
     EXPECT_EQ(read("door/exitinfo.bbs").size(), 1493u);
     result = run({"-q", "-o", "-ddoor"});
     EXPECT_EQ(result.status, 0) << result.err;

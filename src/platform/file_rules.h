@@ -58,6 +58,12 @@ class TemporaryName {
 bool temporary_name(std::string_view destination, unsigned long process,
                     unsigned attempt, TemporaryName* name);
 
+// Whether Windows takes the path component `name` for a device: CON, PRN,
+// AUX, NUL, COM1-COM9 or LPT1-LPT9 in any case, with or without an
+// extension ("CON.TXT"). Such a name opens the device in any directory, so
+// it is never a file or a directory of a path.
+bool is_dos_device_name(std::string_view name);
+
 // Why the last failed operation of a file system failed.
 class FaultRecord {
  public:

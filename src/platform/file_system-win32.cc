@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_rules.h"
@@ -436,6 +437,14 @@ class Win32FileSystem : public FileSystem {
         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
     // READ_CONTROL lets the owner be read. What denies it is opened without
     // it, and is then no link of the user's.
+    // A device name opens the device, whatever directory it is in.
+    const std::size_t last = path.find_last_of("\\/");
+    if (is_dos_device_name(last == std::string::npos
+                               ? std::string_view(path)
+                               : std::string_view(path).substr(last + 1))) {
+      entry->exists = true;
+      return fail_with({FileError::kNotRegularFile, 0});
+    }
     bool owner_readable = true;
     UniqueHandle file(
         CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,

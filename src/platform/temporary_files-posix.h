@@ -8,8 +8,11 @@
 // stays pending and ends the process by its default action once the file
 // is in place or removed: no handler is needed for it, and none runs in
 // the middle of a change to the list or the directory. The window is the
-// file's life only, a few calls on that file and its directory; nothing
-// in it waits on a console or on another file.
+// file's life only: the calls that write, flush and rename that file.
+// Nothing in it waits on a console or on another file, but each call
+// lasts as long as the file system takes to answer it: on one that stalls
+// (a hung network share) the signals stay held as long as the stall
+// lasts, and only SIGKILL ends the run sooner.
 //
 // The faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS) and SIGABRT
 // come from the process itself and cannot wait: a held fault ends the

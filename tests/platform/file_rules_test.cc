@@ -36,5 +36,25 @@ TEST(TemporaryName, IsTheDestinationWithTheProcessAndTheTry) {
   }
 }
 
+// The names Windows opens as a device in any directory.
+TEST(DosDeviceName, IsTheDeviceWhateverItsCaseOrExtension) {
+  static const struct {
+    const char* name;
+    bool device;
+  } cases[] = {
+      {"CON", true},           {"con", true},       {"Nul", true},
+      {"PRN", true},           {"AUX", true},       {"COM1", true},
+      {"lpt9", true},          {"CON.TXT", true},   {"NUL.", true},
+      {"CON ", true},          {"con :", true},     {"COM0", false},
+      {"COM10", false},        {"LPT", false},      {"CONS", false},
+      {"ACON", false},         {"DOOR.SYS", false}, {"", false},
+      {"EXITINFO.BBS", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_dos_device_name(c.name), c.device);
+  }
+}
+
 }  // namespace
 }  // namespace varnex
