@@ -7,19 +7,31 @@
 // root, or when what it leads to (the file; for a file not there yet, the
 // directory that would hold it; for a link to a directory, that directory)
 // belongs to the link's owner or sits in a directory that belongs to the
-// link's owner. Any other link is refused as "link not trusted": an account
-// may lead the program only to what it could reach itself. A chain of more
-// than kMaxLinkHops links is taken as a loop.
+// link's owner. That directory is the one that really holds the target,
+// found from the target itself ("..", opened from it), never the one the
+// walk came through: a target "Y/.." leads to Y's parent, whoever owns Y.
+// Any other link is refused as "link not trusted": an account may lead the
+// program only to what it could reach itself. A link with more than one
+// name is never followed, whoever owns it: a second name can put root's
+// link where root never put it. A chain of more than kMaxLinkHops links is
+// taken as a loop.
 //
 // No name is looked up twice between its check and its use: each directory
 // is opened with O_NOFOLLOW relative to the one before, a link is opened as
-// itself (O_PATH, where the host has it) and read through that descriptor, and
-// the end of the walk is a directory held open. Where the kernel has openat2, a
-// path with no link at all is opened in one call (RESOLVE_NO_SYMLINKS);
-// anything else falls back to the walk.
+// itself (O_PATH, where the host has it) and read through that descriptor,
+// and the end of the walk is a directory held open.
 //
 // Names of the path are found as DOS finds them, in any case (see
-// dos_names-posix.h); names from a link's target are used as written.
+// dos_names-posix.h); names from a link's target are used as written. The
+// exact spelling wins whenever it is there. Otherwise the one case-variant
+// that counts is taken: in a directory that others can write
+// (shared_directory-posix.h), only one of the running user's, root's or the
+// directory's owner's; anywhere, no link that would not be trusted. The
+// others are left alone as if absent (a file to be written is then made
+// under the name as spelled), and more than one that counts is refused as
+// "more than one file of that name". In a directory that others can write,
+// a directory of another account (not the running user's, root's or that
+// directory's owner's) is never entered: "directory of another account".
 //
 // Given the run's held directories (held_directories-posix.h), a file whose
 // directory part is held is looked up in that directory alone, and a
