@@ -1,8 +1,6 @@
 // Which directories count as writable by accounts other than their owner
 // and group: the bits for others, or an access list that lets a named user
 // or group write, the mask allowing.
-#include "platform/shared_directory-posix.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/shared_directory-posix.h"
 #include "support/scratch_test.h"
 
 namespace varnex {
@@ -64,8 +63,7 @@ TEST(SharedDirectory, AnAccessListLetsOthersWriteThroughANamedEntry) {
     std::vector<std::uint8_t> list;
     bool others_write;
   } cases[] = {
-      {"the owner and the group alone", access_list(kOwnerAndGroupOnly),
-       false},
+      {"the owner and the group alone", access_list(kOwnerAndGroupOnly), false},
       {"a named user who may write",
        access_list({{kUserObj, kAll, 0},
                     {kUser, kAll, 1001},
@@ -127,8 +125,9 @@ TEST_F(SharedDirectoryOnDisk, TheBitsForOthersOrTheDirectorysAccessList) {
       {01777, false, true}, {0775, true, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::oct << c.mode
-                                      << (c.with_named_writer ? " + list" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << std::oct << c.mode
+                 << (c.with_named_writer ? " + list" : ""));
     ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
     ::removexattr(dir.c_str(), "system.posix_acl_access");
     if (c.with_named_writer) {
