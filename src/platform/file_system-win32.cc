@@ -397,7 +397,7 @@ class Win32FileSystem : public FileSystem {
       Entry entry;
       if (!look_at(directory, &entry)) return false;
       if (!entry.exists) return true;  // opening the path says so
-      if ((entry.symbolic_link || entry.junction) && !entry.owned) {
+      if ((entry.symbolic_link || entry.junction) && !trusted(entry)) {
         return fail_with({FileError::kLinkNotTrusted, 0});
       }
       if (entry.symbolic_link) {
@@ -413,13 +413,19 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
+  // Whether a link is one to follow: the running user's, and with no other
+  // name, which could put it where he never put it.
+  static bool trusted(const Entry& entry) {
+    return entry.owned && entry.names <= 1;
+  }
+
   // Moves `at` from the symbolic link `entry` to the path it leads to.
   bool follow(const Entry& entry, std::string* at, int* hops) {
     if (*hops == kMaxLinkHops) {
       return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
     }
     ++*hops;
-    if (!entry.owned) return fail_with({FileError::kLinkNotTrusted, 0});
+    if (!trusted(entry)) return fail_with({FileError::kLinkNotTrusted, 0});
     std::string target;
     if (!to_file_api_text(entry.link.target, &target)) {
       return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));

@@ -323,6 +323,18 @@ TEST_F(Win32Files, OnlyNothingOrAPlainFileIsReplaced) {
        "gone/EXIT",
        FileError::kNoSuchFile,
        {}},
+      // A device name opens the device in any directory.
+      {"the console as a directory",
+       {},
+       "CON/EXIT",
+       FileError::kNotRegularFile,
+       {}},
+      {"the console as the file", {}, "con", FileError::kNotRegularFile, {}},
+      {"a port with an extension",
+       {},
+       "COM1.TXT",
+       FileError::kNotRegularFile,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
