@@ -17,7 +17,7 @@ namespace varnex {
 // Every other signal whose default action ends the process (SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, the real-time signals, ...)
 // needs no handler: the file layer holds it while a temporary file exists
-// (temporary_files-posix.h), so it ends the process by its default action
+// (posix/temporary_files.h), so it ends the process by its default action
 // once that file is in place or removed.
 void prepare_process_signals();
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_names-posix.h"
+#include "platform/posix/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
-#include "platform/path_walk-posix.h"
+#include "platform/posix/path_walk.h"
 #include "support/scratch_test.h"
 
 namespace varnex {

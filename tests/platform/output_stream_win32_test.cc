@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/output_stream.h"
-#include "platform/write_all-win32.h"
+#include "platform/win32/write_all.h"
 
 namespace varnex {
 namespace {

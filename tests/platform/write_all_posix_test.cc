@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/write_all-posix.h"
+#include "platform/posix/write_all.h"
 #include "support/scratch_test.h"
 
 namespace varnex {

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/process_signals.h"
-#include "platform/temporary_files-posix.h"
+#include "platform/posix/temporary_files.h"
 
 namespace varnex {
 namespace temporary_files {
@@ -45,7 +45,7 @@ sigset_t before_holds;
 
 // The run has one thread, and the fault handler is the list's only other
 // user, which the order of the list's changes keeps safe
-// (temporary_files-posix.h): nothing to lock.
+// (posix/temporary_files.h): nothing to lock.
 void host::lock() {}
 void host::unlock() {}
 void host::remove(int directory, const char* name) {

@@ -1,11 +1,11 @@
-#include "platform/shared_directory-posix.h"
+#include "platform/posix/shared_directory.h"
 
 #include <errno.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "platform/system_calls-posix.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex::shared_directory {
 namespace {

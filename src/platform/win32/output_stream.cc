@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/output_stream.h"
-#include "platform/write_all-win32.h"
+#include "platform/win32/write_all.h"
 
 namespace varnex {
 

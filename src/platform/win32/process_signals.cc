@@ -12,7 +12,7 @@
 #include <csignal>
 
 #include "platform/process_signals.h"
-#include "platform/temporary_files-win32.h"
+#include "platform/win32/temporary_files.h"
 
 namespace varnex {
 namespace temporary_files {

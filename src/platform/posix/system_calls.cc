@@ -1,4 +1,4 @@
-#include "platform/system_calls-posix.h"
+#include "platform/posix/system_calls.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "platform/console.h"
-#include "platform/write_all-win32.h"
+#include "platform/win32/write_all.h"
 
 namespace varnex {
 namespace {

@@ -1,6 +1,6 @@
 // Writing a whole buffer to a POSIX descriptor, for files and streams alike.
-#ifndef VARNEX_PLATFORM_WRITE_ALL_POSIX_H_
-#define VARNEX_PLATFORM_WRITE_ALL_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_WRITE_ALL_H_
+#define VARNEX_PLATFORM_POSIX_WRITE_ALL_H_
 
 #include <cstddef>
 
@@ -13,4 +13,4 @@ bool write_all(int fd, const void* data, std::size_t size);
 
 }  // namespace varnex
 
-#endif  // VARNEX_PLATFORM_WRITE_ALL_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_WRITE_ALL_H_

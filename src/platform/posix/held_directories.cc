@@ -1,4 +1,4 @@
-#include "platform/held_directories-posix.h"
+#include "platform/posix/held_directories.h"
 
 namespace varnex::path_walk {
 

@@ -24,8 +24,8 @@
 // the creation and the listing would miss the file. An entry is made whole
 // before it counts and stops counting first, so the handler never sees
 // one half made. The list's lock is therefore nothing of its own.
-#ifndef VARNEX_PLATFORM_TEMPORARY_FILES_POSIX_H_
-#define VARNEX_PLATFORM_TEMPORARY_FILES_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_TEMPORARY_FILES_H_
+#define VARNEX_PLATFORM_POSIX_TEMPORARY_FILES_H_
 
 #include "platform/temporary_files.h"
 
@@ -40,4 +40,4 @@ void release_signals();
 
 }  // namespace varnex::temporary_files
 
-#endif  // VARNEX_PLATFORM_TEMPORARY_FILES_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_TEMPORARY_FILES_H_

@@ -1,4 +1,4 @@
-#include "platform/path_walk-posix.h"
+#include "platform/posix/path_walk.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_names-posix.h"
+#include "platform/posix/dos_names.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
-#include "platform/shared_directory-posix.h"
+#include "platform/posix/shared_directory.h"
 
 namespace varnex::path_walk {
 namespace {

@@ -5,8 +5,8 @@
 // The entries start as the system's own calls. interrupted_again() is the
 // one rule for EINTR: a call that a signal interrupted is made again, so an
 // interruption is never reported as a failure.
-#ifndef VARNEX_PLATFORM_SYSTEM_CALLS_POSIX_H_
-#define VARNEX_PLATFORM_SYSTEM_CALLS_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_SYSTEM_CALLS_H_
+#define VARNEX_PLATFORM_POSIX_SYSTEM_CALLS_H_
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -101,4 +101,4 @@ using UniqueFd = Owned<FdTraits>;
 
 }  // namespace varnex
 
-#endif  // VARNEX_PLATFORM_SYSTEM_CALLS_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_SYSTEM_CALLS_H_

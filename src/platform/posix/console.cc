@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/write_all-posix.h"
+#include "platform/posix/write_all.h"
 
 namespace varnex {
 namespace {

@@ -7,12 +7,12 @@
 // only, every other byte must match as it is.
 //
 // A name is resolved one component at a time against its directory (see
-// path_walk-posix.h): the exact spelling when it exists, otherwise the one
-// entry that differs from it in case only and counts (path_walk-posix.h
+// posix/path_walk.h): the exact spelling when it exists, otherwise the one
+// entry that differs from it in case only and counts (posix/path_walk.h
 // says which do). There is no backtracking: once a component is chosen,
 // the rest is looked for below it alone.
-#ifndef VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
-#define VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_DOS_NAMES_H_
+#define VARNEX_PLATFORM_POSIX_DOS_NAMES_H_
 
 #include <cstddef>
 #include <string>
@@ -75,4 +75,4 @@ class Listing {
 
 }  // namespace varnex::dos_names
 
-#endif  // VARNEX_PLATFORM_DOS_NAMES_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_DOS_NAMES_H_

@@ -1,8 +1,8 @@
 // The Windows side of the temporary files' list (temporary_files.h): the
 // console's control handler runs on a thread of its own, so the list is
 // changed and walked under one lock. Entries are whole paths.
-#ifndef VARNEX_PLATFORM_TEMPORARY_FILES_WIN32_H_
-#define VARNEX_PLATFORM_TEMPORARY_FILES_WIN32_H_
+#ifndef VARNEX_PLATFORM_WIN32_TEMPORARY_FILES_H_
+#define VARNEX_PLATFORM_WIN32_TEMPORARY_FILES_H_
 
 #include "platform/temporary_files.h"
 
@@ -13,4 +13,4 @@ inline constexpr int kWholePath = -1;
 
 }  // namespace varnex::temporary_files
 
-#endif  // VARNEX_PLATFORM_TEMPORARY_FILES_WIN32_H_
+#endif  // VARNEX_PLATFORM_WIN32_TEMPORARY_FILES_H_

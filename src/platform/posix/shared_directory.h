@@ -5,9 +5,9 @@
 // write; sticky or not) may hold names that anyone planted. There, an entry
 // that differs from a wanted name in case only, or a directory on a path,
 // counts only when it belongs to the running user, to root or to the
-// directory's owner (see path_walk-posix.h).
-#ifndef VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
-#define VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
+// directory's owner (see posix/path_walk.h).
+#ifndef VARNEX_PLATFORM_POSIX_SHARED_DIRECTORY_H_
+#define VARNEX_PLATFORM_POSIX_SHARED_DIRECTORY_H_
 
 #include <sys/stat.h>
 
@@ -35,4 +35,4 @@ bool access_list_lets_others_write(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace varnex::shared_directory
 
-#endif  // VARNEX_PLATFORM_SHARED_DIRECTORY_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_SHARED_DIRECTORY_H_

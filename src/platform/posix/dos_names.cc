@@ -1,4 +1,4 @@
-#include "platform/dos_names-posix.h"
+#include "platform/posix/dos_names.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/system_calls-posix.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex::dos_names {
 namespace {

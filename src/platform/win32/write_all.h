@@ -1,7 +1,7 @@
 // Writing a whole buffer to a Win32 handle, for files, streams and the
 // console alike.
-#ifndef VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
-#define VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
+#ifndef VARNEX_PLATFORM_WIN32_WRITE_ALL_H_
+#define VARNEX_PLATFORM_WIN32_WRITE_ALL_H_
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -30,4 +30,4 @@ bool write_utf8_to_console(HANDLE screen, const char* data, std::size_t size);
 
 }  // namespace varnex
 
-#endif  // VARNEX_PLATFORM_WRITE_ALL_WIN32_H_
+#endif  // VARNEX_PLATFORM_WIN32_WRITE_ALL_H_

@@ -1,4 +1,4 @@
-#include "platform/write_all-win32.h"
+#include "platform/win32/write_all.h"
 
 #include <algorithm>
 #include <vector>

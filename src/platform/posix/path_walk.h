@@ -22,10 +22,10 @@
 // and the end of the walk is a directory held open.
 //
 // Names of the path are found as DOS finds them, in any case (see
-// dos_names-posix.h); names from a link's target are used as written. The
+// posix/dos_names.h); names from a link's target are used as written. The
 // exact spelling wins whenever it is there. Otherwise the one case-variant
 // that counts is taken: in a directory that others can write
-// (shared_directory-posix.h), only one of the running user's, root's or the
+// (posix/shared_directory.h), only one of the running user's, root's or the
 // directory's owner's; anywhere, no link that would not be trusted. The
 // others are left alone as if absent (a file to be written is then made
 // under the name as spelled), and more than one that counts is refused as
@@ -33,20 +33,20 @@
 // a directory of another account (not the running user's, root's or that
 // directory's owner's) is never entered: "directory of another account".
 //
-// Given the run's held directories (held_directories-posix.h), a file whose
+// Given the run's held directories (posix/held_directories.h), a file whose
 // directory part is held is looked up in that directory alone, and a
 // directory that a file to be written lies in is held for the run's later
 // files.
-#ifndef VARNEX_PLATFORM_PATH_WALK_POSIX_H_
-#define VARNEX_PLATFORM_PATH_WALK_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_PATH_WALK_H_
+#define VARNEX_PLATFORM_POSIX_PATH_WALK_H_
 
 #include <sys/stat.h>
 
 #include <string>
 
 #include "platform/file_fault.h"
-#include "platform/held_directories-posix.h"
-#include "platform/system_calls-posix.h"
+#include "platform/posix/held_directories.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex::path_walk {
 
@@ -84,4 +84,4 @@ FileFault fault_from_errno(int error);
 
 }  // namespace varnex::path_walk
 
-#endif  // VARNEX_PLATFORM_PATH_WALK_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_PATH_WALK_H_

@@ -1,7 +1,7 @@
 // POSIX side of the file layer: "\" in a path is taken as "/", names are
 // found as DOS would find them whatever their case, and a file written
-// through a symbolic link replaces the link's target (see dos_names-posix.h
-// and path_walk-posix.h, which also says which links are followed).
+// through a symbolic link replaces the link's target (see posix/dos_names.h
+// and posix/path_walk.h, which also says which links are followed).
 //
 // Only regular files are read or replaced. A file is written by a
 // temporary file beside the one it replaces and a rename, both relative to
@@ -10,11 +10,11 @@
 // name is looked up again, so nobody can swap the entry in between. While
 // the directories are held (hold_directories), that directory stays open
 // for the later files of the same directory, which are looked up in it
-// alone (held_directories-posix.h). An
+// alone (posix/held_directories.h). An
 // output with another hard link is refused: the replacement would leave
 // the other name with the old file, the previous caller's.
 //
-// Every system call goes through system_calls() (system_calls-posix.h).
+// Every system call goes through system_calls() (posix/system_calls.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,12 +24,12 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
-#include "platform/held_directories-posix.h"
+#include "platform/posix/held_directories.h"
 #include "platform/path_text.h"
-#include "platform/path_walk-posix.h"
-#include "platform/system_calls-posix.h"
-#include "platform/temporary_files-posix.h"
-#include "platform/write_all-posix.h"
+#include "platform/posix/path_walk.h"
+#include "platform/posix/system_calls.h"
+#include "platform/posix/temporary_files.h"
+#include "platform/posix/write_all.h"
 
 namespace varnex {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/write_all-posix.h"
+#include "platform/posix/write_all.h"
 
 #include <errno.h>
 #include <unistd.h>
 
-#include "platform/system_calls-posix.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex {
 

@@ -32,8 +32,8 @@
 #include "platform/file_system.h"
 #include "platform/owned.h"
 #include "platform/reparse_point.h"
-#include "platform/temporary_files-win32.h"
-#include "platform/write_all-win32.h"
+#include "platform/win32/temporary_files.h"
+#include "platform/win32/write_all.h"
 
 namespace varnex {
 namespace {

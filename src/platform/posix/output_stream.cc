@@ -1,5 +1,5 @@
 #include "platform/output_stream.h"
-#include "platform/write_all-posix.h"
+#include "platform/posix/write_all.h"
 
 namespace varnex {
 

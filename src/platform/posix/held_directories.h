@@ -8,15 +8,15 @@
 // (by another directory, or by a link) between two files, the later files
 // still go into the one that was judged, or fail there, and never where the
 // new entry leads. The run releases every directory when it ends.
-#ifndef VARNEX_PLATFORM_HELD_DIRECTORIES_POSIX_H_
-#define VARNEX_PLATFORM_HELD_DIRECTORIES_POSIX_H_
+#ifndef VARNEX_PLATFORM_POSIX_HELD_DIRECTORIES_H_
+#define VARNEX_PLATFORM_POSIX_HELD_DIRECTORIES_H_
 
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/dos_names-posix.h"
-#include "platform/system_calls-posix.h"
+#include "platform/posix/dos_names.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex::path_walk {
 
@@ -95,4 +95,4 @@ class HeldDirectories {
 
 }  // namespace varnex::path_walk
 
-#endif  // VARNEX_PLATFORM_HELD_DIRECTORIES_POSIX_H_
+#endif  // VARNEX_PLATFORM_POSIX_HELD_DIRECTORIES_H_
