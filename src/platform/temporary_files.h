@@ -5,7 +5,8 @@
 //
 // An entry is a name in a directory held open (POSIX) or, with directory
 // -1, a whole path (Windows). The host keeps the list to one user at a time
-// (see posix/temporary_files.h and win32/temporary_files.h); the list is the same for both.
+// (see posix/temporary_files.h and win32/temporary_files.h); the list is the
+// same for both.
 #ifndef VARNEX_PLATFORM_TEMPORARY_FILES_H_
 #define VARNEX_PLATFORM_TEMPORARY_FILES_H_
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_names.h"
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
+#include "platform/posix/dos_names.h"
 #include "platform/posix/path_walk.h"
 #include "support/scratch_test.h"
 

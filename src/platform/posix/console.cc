@@ -2,13 +2,14 @@
 // escapes. Each write restores the terminal's own colours at its end, so
 // text that later reaches the terminal through standard output or standard
 // error carries no colour of ours.
+#include "platform/console.h"
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "platform/console.h"
 #include "platform/posix/write_all.h"
 
 namespace varnex {

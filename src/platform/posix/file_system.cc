@@ -15,6 +15,8 @@
 // the other name with the old file, the previous caller's.
 //
 // Every system call goes through system_calls() (posix/system_calls.h).
+#include "platform/file_system.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +25,8 @@
 
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
-#include "platform/file_system.h"
-#include "platform/posix/held_directories.h"
 #include "platform/path_text.h"
+#include "platform/posix/held_directories.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"

@@ -1,4 +1,5 @@
 #include "platform/output_stream.h"
+
 #include "platform/posix/write_all.h"
 
 namespace varnex {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/dos_names.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
+#include "platform/posix/dos_names.h"
 #include "platform/posix/shared_directory.h"
 
 namespace varnex::path_walk {

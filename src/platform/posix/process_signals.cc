@@ -1,7 +1,8 @@
+#include "platform/process_signals.h"
+
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/process_signals.h"
 #include "platform/posix/temporary_files.h"
 
 namespace varnex {

@@ -1,8 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
-
 #include "platform/clock.h"
+
+#include <windows.h>
 
 namespace varnex {
 

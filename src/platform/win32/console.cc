@@ -5,9 +5,10 @@
 // error carries no colour of ours.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include "platform/console.h"
+
 #include <windows.h>
 
-#include "platform/console.h"
 #include "platform/win32/write_all.h"
 
 namespace varnex {

@@ -1,8 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include "platform/output_stream.h"
+
 #include <windows.h>
 
-#include "platform/output_stream.h"
 #include "platform/win32/write_all.h"
 
 namespace varnex {

@@ -7,11 +7,12 @@
 // as they would have. TerminateProcess cannot be caught.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
+#include "platform/process_signals.h"
+
 #include <windows.h>
 
 #include <csignal>
 
-#include "platform/process_signals.h"
 #include "platform/win32/temporary_files.h"
 
 namespace varnex {
