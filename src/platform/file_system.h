@@ -85,34 +85,31 @@ class FileSystem {
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
 
-  // From hold_directories() to release_directories() (DirectoriesHeld) a
-  // host may hold a directory that it found for a file to write, open, with
-  // the names it read there, and put the later files whose paths have the
-  // same directory part into that one directory without looking its path
-  // up again. release_directories() closes what was held.
-  virtual void hold_directories() {}
-  virtual void release_directories() {}
+  // From begin_step() to end_step() (RunStep) the operations are one step
+  // of a run: a host notes the directory of each path's directory part
+  // when the step first meets it and refuses a later file there whose
+  // directory is another by then ("directory replaced during the run";
+  // see step_directories.h).
+  virtual void begin_step() {}
+  virtual void end_step() {}
 };
 
-// Holds the directories of `files` for its lifetime: a run's operations, in
-// the directories they judged once.
-class DirectoriesHeld {
+// One step of a run (-i, or -o) on `files`, for its lifetime.
+class RunStep {
  public:
-  explicit DirectoriesHeld(FileSystem& files) : files_(files) {
-    files_.hold_directories();
-  }
-  ~DirectoriesHeld() { files_.release_directories(); }
-  DirectoriesHeld(const DirectoriesHeld&) = delete;
-  DirectoriesHeld& operator=(const DirectoriesHeld&) = delete;
+  explicit RunStep(FileSystem& files) : files_(files) { files_.begin_step(); }
+  ~RunStep() { files_.end_step(); }
+  RunStep(const RunStep&) = delete;
+  RunStep& operator=(const RunStep&) = delete;
 
  private:
   FileSystem& files_;
 };
 
 // A file made by create_temporary, with what its host needs to put it in
-// place of its destination or remove it. POSIX holds the directory of both
-// open from the moment the destination was judged, so no name is looked up
-// again; the other hosts hold paths.
+// place of its destination or remove it. POSIX keeps the directory of both
+// open from the moment the destination was judged to the commit or the
+// discard, so no name is looked up again; the other hosts keep paths.
 struct TemporaryFile {
   // Set before create_temporary: the destination's last name is taken as
   // spelled, never as a file that differs from it in case only (a host
@@ -120,8 +117,6 @@ struct TemporaryFile {
   bool name_as_spelled = false;
   FileSystem::Handle handle = -1;  // open for writing until closed
   int directory = -1;              // a POSIX directory descriptor, or -1
-  // Whether `directory` is one the file system holds (and closes) itself.
-  bool directory_held = false;
   // The file's name in `directory`, or its path where there is none.
   TemporaryName name;
   // The name it replaces in `directory`, or that file's path.

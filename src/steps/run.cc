@@ -286,6 +286,9 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   Reporter reporter(env.out, env.clock, options.quiet,
                     options.quiet ? TextShown::kEightBit
                                   : text_shown(env.out, env.environment));
+  // The step's later files go into the directories its first files were
+  // judged in, or nowhere.
+  const RunStep step(env.files);
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -300,8 +303,6 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
 }  // namespace
 
 int run(std::span<const std::string_view> args, RunEnvironment& env) {
-  // Every file of the run goes into a directory judged once for the run.
-  const DirectoriesHeld held(env.files);
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);

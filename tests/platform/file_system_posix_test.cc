@@ -475,7 +475,7 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
         std::sort(after.begin(), after.end());
       }
       lay_out(entries);
-      const DirectoriesHeld held(files_);
+      const RunStep one_step(files_);
       for (const Step& step : c.steps) {
         SCOPED_TRACE(step.name);
         const std::string text = step.text == nullptr ? "" : step.text;

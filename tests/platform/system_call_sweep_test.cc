@@ -395,34 +395,6 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
         "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
 }
 
-// Every name opened relative to a directory, for the test below.
-std::vector<std::string> opened_names;
-
-// A run that writes every drop file into one new directory looks the
-// directory up once and reads its names once, whatever the number of files.
-TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
-  lay_out_system(false);
-  count_every_call();
-  injection = {};
-  opened_names.clear();
-  system_calls().openat = [](int directory, const char* name, int flags,
-                             mode_t mode) -> int {
-    opened_names.push_back(name);
-    return host_system_calls().openat(directory, name, flags, mode);
-  };
-  const Result result =
-      run({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
-           testing::kEveryDropFile});
-  system_calls() = host_system_calls();
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(entries("door").size(), 12u);
-  EXPECT_EQ(std::count(opened_names.begin(), opened_names.end(), "door"), 1);
-  // The names are read to their end once: one read that finds them, one
-  // that finds nothing more.
-  EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "getdents"),
-            2);
-}
-
 // The most bytes one pread returns, for the test below (0: no limit).
 std::size_t pread_limit = 0;
 
@@ -479,8 +451,8 @@ std::string other_door;
 
 // Once a run has put its first drop file in place, its door directory is
 // moved away and a link put in its place, to a directory the user may write
-// as well: the later files still go into the directory that was judged.
-TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunKeepsItsFiles) {
+// as well: the later files go into neither, and the run says why.
+TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunTakesNoFile) {
   lay_out_system(false);
   fs::create_directories(dir_ / "other");
   door_path = (dir_ / "door").string();
@@ -502,10 +474,11 @@ TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunKeepsItsFiles) {
       run({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
            "-fDOOR.SYS,CHAIN.TXT"});
   system_calls() = host_system_calls();
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(entries("judged"),
-            (std::vector<std::string>{"CHAIN.TXT", "DOOR.SYS", "DORINFO1.DEF",
-                                      "EXITINFO.BBS"}));
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err,
+            "Error: Unable to create " + program_path("door") +
+                "\\DOOR.SYS!\n  directory replaced during the run\n");
+  EXPECT_EQ(entries("judged"), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(entries("other"), std::vector<std::string>{});
 }
 

@@ -87,25 +87,6 @@ class VariantSearch {
   std::vector<std::string>* found_;
 };
 
-// Hands each name of `names` (each followed by a zero byte) to `take`.
-template <typename Take>
-void each_name(std::string_view names, Take take) {
-  for (std::size_t at = 0; at < names.size();) {
-    const std::size_t end = names.find('\0', at);
-    take(names.substr(at, end - at), at);
-    at = end + 1;
-  }
-}
-
-// Where `name` starts in `names`, or npos.
-std::size_t position_of(std::string_view names, std::string_view name) {
-  std::size_t found = std::string_view::npos;
-  each_name(names, [&](std::string_view kept, std::size_t at) {
-    if (kept == name && found == std::string_view::npos) found = at;
-  });
-  return found;
-}
-
 }  // namespace
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -122,65 +103,6 @@ int find_case_variants_at(int directory_fd, std::string_view name,
   const int error = read_names(
       directory_fd, [&search](std::string_view entry) { search.take(entry); });
   return error != 0 ? error : search.result();
-}
-
-int Listing::find_case_variants(int directory_fd, std::string_view name,
-                                std::vector<std::string>* found) {
-  read_afresh_ = state_ != State::kKept;
-  if (state_ == State::kTooLarge) {
-    return find_case_variants_at(directory_fd, name, found);
-  }
-  VariantSearch search(name, found);
-  if (state_ == State::kKept) {
-    each_name(kept(), [&search](std::string_view entry, std::size_t) {
-      search.take(entry);
-    });
-    return search.result();
-  }
-  // The first look-up searches while it reads.
-  size_ = 0;
-  bool room = true;
-  const int error = read_names(directory_fd, [&](std::string_view entry) {
-    search.take(entry);
-    room = room && keep(entry);
-  });
-  if (error != 0) {
-    size_ = 0;
-    return error;
-  }
-  state_ = room ? State::kKept : State::kTooLarge;
-  return search.result();
-}
-
-bool Listing::keep(std::string_view name) {
-  if (name.size() >= kMaxKept - size_) return false;
-  std::memcpy(names_ + size_, name.data(), name.size());
-  size_ += name.size();
-  names_[size_++] = '\0';
-  return true;
-}
-
-void Listing::add(std::string_view name) {
-  // An unread directory is read with the name; a large one at each look.
-  if (state_ != State::kKept ||
-      position_of(kept(), name) != std::string_view::npos) {
-    return;
-  }
-  if (!keep(name)) state_ = State::kTooLarge;
-}
-
-void Listing::remove(std::string_view name) {
-  if (state_ != State::kKept) return;
-  const std::size_t at = position_of(kept(), name);
-  if (at == std::string_view::npos) return;
-  const std::size_t end = at + name.size() + 1;
-  std::memmove(names_ + at, names_ + end, size_ - end);
-  size_ -= end - at;
-}
-
-void Listing::clear() {
-  state_ = State::kUnread;
-  size_ = 0;
 }
 
 }  // namespace varnex::dos_names

@@ -14,7 +14,6 @@
 #ifndef VARNEX_PLATFORM_POSIX_DOS_NAMES_H_
 #define VARNEX_PLATFORM_POSIX_DOS_NAMES_H_
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,47 +30,6 @@ bool same_name(std::string_view a, std::string_view b);
 // taken for a new one.
 int find_case_variants_at(int directory_fd, std::string_view name,
                           std::vector<std::string>* found);
-
-// The names of one directory, read the first time a case-variant is looked
-// for in it and kept for the later look-ups, so that a run that writes
-// several new files into one directory reads it once. The run records the
-// names it makes and removes there itself. A name another account makes
-// after the reading is not seen; it is not seen either by a reading just
-// before the file is made, and the file is made with O_EXCL and renamed
-// into place from a directory held open, whatever is there by then. A kept
-// name that another account removed or renamed since is found gone when
-// the walk looks at it, and the walk then reads the directory again
-// (read_afresh, clear).
-class Listing {
- public:
-  // The most bytes of names kept, in the listing itself so that keeping
-  // them allocates nothing; a larger directory is read again at each
-  // look-up, in constant memory, as find_case_variants_at reads it.
-  static constexpr std::size_t kMaxKept = 8 * 1024;
-
-  // As find_case_variants_at; `directory_fd` is the directory listed.
-  int find_case_variants(int directory_fd, std::string_view name,
-                         std::vector<std::string>* found);
-  // Records that `name` is now there, or gone.
-  void add(std::string_view name);
-  void remove(std::string_view name);
-  // Whether the last look-up read the directory, rather than names kept
-  // from an earlier reading.
-  bool read_afresh() const { return read_afresh_; }
-  // Forgets the directory: the next look-up reads it.
-  void clear();
-
- private:
-  enum class State { kUnread, kKept, kTooLarge };
-  // Keeps `name` after the names kept; false when there is no room.
-  bool keep(std::string_view name);
-  std::string_view kept() const { return {names_, size_}; }
-
-  State state_ = State::kUnread;
-  bool read_afresh_ = false;
-  char names_[kMaxKept];  // each name followed by a zero byte
-  std::size_t size_ = 0;
-};
 
 }  // namespace varnex::dos_names
 

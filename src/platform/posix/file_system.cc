@@ -7,12 +7,12 @@
 // temporary file beside the one it replaces and a rename, both relative to
 // the directory that holds it, open from the first look at the name to the
 // rename: once the links have been judged and the destination checked, no
-// name is looked up again, so nobody can swap the entry in between. While
-// the directories are held (hold_directories), that directory stays open
-// for the later files of the same directory, which are looked up in it
-// alone (posix/held_directories.h). An
-// output with another hard link is refused: the replacement would leave
-// the other name with the old file, the previous caller's.
+// name is looked up again, so nobody can swap the entry in between. Each
+// operation walks its path afresh and keeps nothing after it; within a
+// step of a run the directory of each path's directory part must stay the
+// one first judged (step_directories.h). An output with another hard link
+// is refused: the replacement would leave the other name with the old
+// file, the previous caller's.
 //
 // Every system call goes through system_calls() (posix/system_calls.h).
 #include "platform/file_system.h"
@@ -26,11 +26,11 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
-#include "platform/posix/held_directories.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"
 #include "platform/posix/write_all.h"
+#include "platform/step_directories.h"
 
 namespace varnex {
 namespace {
@@ -107,20 +107,18 @@ class PosixFileSystem : public FileSystem {
  public:
   FileFault fault() const override { return record_.fault(); }
 
-  void hold_directories() override { holding_ = true; }
-  void release_directories() override {
-    holding_ = false;
-    held_.release_all();
-  }
+  void begin_step() override { step_.begin(); }
+  void end_step() override { step_.end(); }
 
   bool open_read(const std::string& path, Handle* handle,
                  std::uint64_t* size) override {
+    const HostPath host(path);
     path_walk::Found found;
     FileFault fault;
-    if (!path_walk::find_for_reading(HostPath(path).c_str(), held(), &found,
-                                     &fault)) {
+    if (!path_walk::find_for_reading(host.c_str(), &found, &fault)) {
       return record_.fail_with(fault);
     }
+    if (!in_noted_directory(host.c_str(), found)) return false;
     *handle = found.file.release();
     *size = static_cast<std::uint64_t>(found.info.st_size);
     return true;
@@ -171,7 +169,6 @@ class PosixFileSystem : public FileSystem {
       return false;
     }
     temporary->handle = file.release();
-    temporary->directory_held = destination.directory.borrowed();
     temporary->directory = destination.directory.release();
     temporary->replaces = destination.exists;
     if (destination.through_link) {
@@ -182,7 +179,7 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  // The file it was made to replace, in the directory held since then.
+  // The file it was made to replace, in the directory kept open since then.
   //
   // The temporary name leaves the list, and lets the signals go, only after
   // the rename (or the swap and the removal of the old file it put under
@@ -190,7 +187,7 @@ class PosixFileSystem : public FileSystem {
   // and a fault's handler at any point in between removes what is under
   // the name, the new file or the old one, or finds nothing there.
   bool commit(TemporaryFile& temporary) override {
-    path_walk::DirectoryFd directory = take_directory(temporary);
+    UniqueFd directory = take_directory(temporary);
     const char* name = temporary.name.c_str();
     // With nothing there at the check there is nothing to swap with; a file
     // put there since is replaced by the rename.
@@ -212,12 +209,10 @@ class PosixFileSystem : public FileSystem {
     if (sys::renameat(directory.get(), name, directory.get(),
                       temporary.destination.c_str()) != 0) {
       failed();
-      temporary.directory_held = directory.borrowed();
       temporary.directory = directory.release();
       return false;
     }
     unlist(directory.get(), name);
-    made(directory, temporary.destination);
     return true;
   }
 
@@ -235,9 +230,6 @@ class PosixFileSystem : public FileSystem {
     const bool removed = remove(directory, name) || errno == ENOENT ||
                          remove(directory, name) || errno == ENOENT;
     if (!removed) return failed();
-    if (path_walk::HeldDirectory* held = held_in(destination.directory)) {
-      held->names.remove(destination.name);
-    }
     return true;
   }
 
@@ -250,32 +242,20 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
-  path_walk::HeldDirectories* held() { return holding_ ? &held_ : nullptr; }
-
-  // The held directory `directory` is, or nullptr.
-  path_walk::HeldDirectory* held_in(const path_walk::DirectoryFd& directory) {
-    return directory.borrowed() ? held_.find(directory.get()) : nullptr;
-  }
-
-  // The temporary file's directory, closed with the value returned unless
-  // it is held.
-  static path_walk::DirectoryFd take_directory(TemporaryFile& temporary) {
-    path_walk::DirectoryFd directory;
-    if (temporary.directory_held) {
-      directory.borrow(temporary.directory);
-    } else {
-      directory.own(temporary.directory);
-    }
+  // The temporary file's directory, closed with the value returned.
+  static UniqueFd take_directory(TemporaryFile& temporary) {
+    UniqueFd directory(temporary.directory);
     temporary.directory = -1;
-    temporary.directory_held = false;
     return directory;
   }
 
-  // Records the name a commit made in a held directory.
-  void made(const path_walk::DirectoryFd& directory, const std::string& name) {
-    if (path_walk::HeldDirectory* held = held_in(directory)) {
-      held->names.add(name);
-    }
+  // Whether the directory that `host`'s directory part led to is the one
+  // this step noted for it, or the first; otherwise the fault says so.
+  bool in_noted_directory(const char* host, const path_walk::Found& found) {
+    const DirectoryIdentity identity = {found.path_directory.device,
+                                        found.path_directory.inode};
+    return step_.same_as_noted(directory_part(host, false), identity) ||
+           record_.fail_with({FileError::kDirectoryReplaced, 0});
   }
 
   // Swaps a temporary file that was not flushed with the file it replaces,
@@ -298,10 +278,10 @@ class PosixFileSystem : public FileSystem {
   bool find_destination(const char* host, bool as_spelled,
                         path_walk::Found* destination) {
     FileFault fault;
-    if (!path_walk::find_for_writing(host, as_spelled, held(), destination,
-                                     &fault)) {
+    if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
       return record_.fail_with(fault);
     }
+    if (!in_noted_directory(host, *destination)) return false;
     if (!destination->exists) return true;
     const struct stat& info = destination->info;
     if (S_ISDIR(info.st_mode)) {
@@ -422,8 +402,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   FaultRecord record_;
-  bool holding_ = false;
-  path_walk::HeldDirectories held_;
+  StepDirectories step_;
 };
 
 }  // namespace

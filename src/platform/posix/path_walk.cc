@@ -9,8 +9,9 @@
 
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
-#include "platform/posix/dos_names.h"
+#include "platform/posix/case_variants.h"
 #include "platform/posix/shared_directory.h"
+#include "platform/posix/system_calls.h"
 
 namespace varnex::path_walk {
 namespace {
@@ -76,11 +77,10 @@ class Walk {
  public:
   // A walk along `path`; what it finds goes straight into `*found`.
   Walk(Want want, const char* path, Found* found, FileFault* fault,
-       HeldDirectories* held, bool last_as_spelled = false)
+       bool last_as_spelled = false)
       : want_(want),
         found_(found),
         fault_(fault),
-        held_(held),
         last_as_spelled_(last_as_spelled),
         path_(path) {
     // The path's last "/", looked for once.
@@ -99,19 +99,8 @@ class Walk {
   bool start_in(int directory, const std::string& name) {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
-    current_.own(fd);
+    current_.reset(fd);
     steps_.push_back({name, true});
-    return true;
-  }
-
-  // Starts at the directory held for the path's directory part, if one is;
-  // the last name is then looked up by the walk.
-  bool start_at_held() {
-    if (held_ == nullptr || path_.empty()) return false;
-    const HeldDirectory* held = held_->find(directory_);
-    if (held == nullptr) return false;
-    current_.borrow(held->fd.get());
-    at_ = last_at_;
     return true;
   }
 
@@ -124,9 +113,10 @@ class Walk {
       if (step.judge) {
         ok = judge(step.link_owner);
       } else if (last_name()) {
-        // Every directory of the path given is judged by now.
-        if (from_path) hold_current();
-        ok = want_ == Want::kRead ? read_final(step) : write_final(step);
+        // Every directory of the path given is judged by now: the one it
+        // led to is the path's own.
+        ok = (!from_path || note_path_directory()) &&
+             (want_ == Want::kRead ? read_final(step) : write_final(step));
       } else {
         ok = enter(step);
       }
@@ -164,19 +154,13 @@ class Walk {
     return true;
   }
 
-  // Holds the directory where a file to be written lies, reached from the
-  // path given, for the run's later files with the same directory part.
-  void hold_current() {
-    if (want_ != Want::kWrite || held_ == nullptr || current_.borrowed()) {
-      return;
-    }
-    UniqueFd fd = current_.take_owned();
-    const HeldDirectory* held = held_->hold(directory_, &fd);
-    if (held != nullptr) {
-      current_.borrow(held->fd.get());
-    } else {
-      current_.own(fd.release());
-    }
+  // Notes the identity of the directory the path's directory part led to.
+  bool note_path_directory() {
+    struct stat info;
+    if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
+    found_->path_directory = {static_cast<std::uint64_t>(info.st_dev),
+                              static_cast<std::uint64_t>(info.st_ino)};
+    return true;
   }
 
   // Finds the component of the path given that starts at or after `*at`:
@@ -195,7 +179,7 @@ class Walk {
     const int fd =
         sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
-    current_.own(fd);
+    current_.reset(fd);
     return true;
   }
 
@@ -228,15 +212,13 @@ class Walk {
     std::string& name = step.name;
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      const Choice choice = choose_variant(&name, Use::kDirectory);
-      if (choice == Choice::kFailed) return false;
-      if (choice == Choice::kNone) return fail(ENOENT);
+      if (!choose_variant(&name, case_variants::Use::kDirectory)) return false;
       fd = open_directory(name);
     }
     if (fd >= 0) {
       UniqueFd entered(fd);
       if (name != ".." && !may_enter(entered.get())) return false;
-      current_.own(entered.release());
+      current_ = std::move(entered);
       return true;
     }
     // Not a directory: perhaps a link to one.
@@ -264,103 +246,20 @@ class Walk {
     return fail_with(FileError::kDirectoryOfAnotherAccount);
   }
 
-  // The held directory the walk is in, or nullptr: only a held one is
-  // borrowed.
-  HeldDirectory* held_current() {
-    return current_.borrowed() ? held_->find(current_.get()) : nullptr;
-  }
-
-  // The case-variants of `name` in the current directory, from the names
-  // kept of it when it is held. False with the fault set when the
-  // directory could not be read; none is no fault.
-  bool list_variants(const std::string& name,
-                     std::vector<std::string>* variants) {
-    HeldDirectory* held = held_current();
-    const int error =
-        held != nullptr
-            ? held->names.find_case_variants(current_.get(), name, variants)
-            : dos_names::find_case_variants_at(current_.get(), name, variants);
-    if (error == ENOENT) variants->clear();
-    return error == 0 || error == ENOENT || fail(error);
-  }
-
-  enum class Use { kDirectory, kFile };
-  enum class Choice { kChosen, kNone, kFailed };
-
-  // Takes the one case-variant of `*name` in the current directory that
-  // counts: in a directory that others can write, only one of the running
-  // user's, root's or the directory's owner's; anywhere, no link that would
-  // not be trusted. The others are left alone, as if not there. kFailed,
-  // with the fault set, when more than one counts, when only another
-  // account's directory is there (Use::kDirectory), or when the directory
-  // could not be read.
-  Choice choose_variant(std::string* name, Use use) {
-    std::vector<std::string> variants;
-    struct stat directory;
-    if (sys::fstat(current_.get(), &directory) != 0) {
-      fail(errno);
-      return Choice::kFailed;
+  // Takes the case-variant of `*name` that counts in the current directory
+  // (case_variants.h); false, with the fault set, when none does ("No such
+  // file or directory") or the choice failed.
+  bool choose_variant(std::string* name, case_variants::Use use) {
+    switch (case_variants::choose(current_.get(), name, use, link_trusted,
+                                  fault_)) {
+      case case_variants::Choice::kChosen:
+        return true;
+      case case_variants::Choice::kNone:
+        return fail(ENOENT);
+      case case_variants::Choice::kFailed:
+        break;
     }
-    int shared = -1;  // whether others may write it, asked when needed
-    for (int reading = 0;; ++reading) {
-      if (!list_variants(*name, &variants)) return Choice::kFailed;
-      const std::string* chosen = nullptr;
-      int counted = 0;
-      bool gone = false;
-      bool strangers_directory = false;
-      for (const std::string& variant : variants) {
-        struct stat info;
-        if (sys::fstatat(current_.get(), variant.c_str(), &info,
-                         AT_SYMLINK_NOFOLLOW) != 0) {
-          if (errno == ENOENT) {
-            gone = true;
-            continue;
-          }
-          fail(errno);
-          return Choice::kFailed;
-        }
-        if (!shared_directory::owner_counts(info.st_uid, directory)) {
-          if (shared < 0) {
-            shared =
-                shared_directory::others_may_write(current_.get(), directory);
-          }
-          if (shared != 0) {
-            strangers_directory = strangers_directory || S_ISDIR(info.st_mode);
-            continue;
-          }
-        }
-        if (S_ISLNK(info.st_mode) && !link_trusted(current_.get(), variant)) {
-          continue;
-        }
-        ++counted;
-        chosen = &variant;
-      }
-      // Names kept from an earlier reading, one of them gone since: what a
-      // reading at this moment shows is what counts.
-      if (gone && reading == 0 && forget_names_read_before()) continue;
-      if (counted > 1) {
-        fail_with(FileError::kMoreThanOneFile);
-        return Choice::kFailed;
-      }
-      if (counted == 1) {
-        *name = *chosen;
-        return Choice::kChosen;
-      }
-      if (strangers_directory && use == Use::kDirectory) {
-        fail_with(FileError::kDirectoryOfAnotherAccount);
-        return Choice::kFailed;
-      }
-      return Choice::kNone;
-    }
-  }
-
-  // Forgets the names kept of the current directory when they come from an
-  // earlier reading than the last look-up's; false when there are none.
-  bool forget_names_read_before() {
-    HeldDirectory* held = held_current();
-    if (held == nullptr || held->names.read_afresh()) return false;
-    held->names.clear();
-    return true;
+    return false;
   }
 
   // The last name, for reading: an existing regular file, opened.
@@ -380,9 +279,7 @@ class Walk {
     }
     int fd = open_to_read(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      const Choice choice = choose_variant(&name, Use::kFile);
-      if (choice == Choice::kFailed) return false;
-      if (choice == Choice::kNone) return fail(ENOENT);
+      if (!choose_variant(&name, case_variants::Use::kFile)) return false;
       fd = open_to_read(name);
     }
     if (fd < 0) {
@@ -406,9 +303,17 @@ class Walk {
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
       // No variant that counts leaves a new file to make, named as spelled.
-      const Choice choice = choose_variant(&name, Use::kFile);
-      if (choice == Choice::kFailed) return false;
-      if (choice == Choice::kChosen) error = look_up(name);
+      switch (case_variants::choose(current_.get(), &name,
+                                    case_variants::Use::kFile, link_trusted,
+                                    fault_)) {
+        case case_variants::Choice::kChosen:
+          error = look_up(name);
+          break;
+        case case_variants::Choice::kNone:
+          break;
+        case case_variants::Choice::kFailed:
+          return false;
+      }
     }
     if (error != 0 && error != ENOENT) return fail(error);
     if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
@@ -546,8 +451,7 @@ class Walk {
   const Want want_;
   Found* const found_;
   FileFault* const fault_;
-  HeldDirectories* const held_;  // the run's, or nullptr
-  const bool last_as_spelled_;   // writing: no case-variant of the last name
+  const bool last_as_spelled_;  // writing: no case-variant of the last name
   // What links added, the next step last; then the components of the path
   // given from at_ on.
   std::vector<Step> steps_;
@@ -555,7 +459,7 @@ class Walk {
   std::string_view directory_;  // up to its last "/" (directory_part)
   std::size_t last_at_ = 0;     // where its last name starts
   std::size_t at_ = 0;
-  DirectoryFd current_;  // where the walk is
+  UniqueFd current_;  // where the walk is
   int hops_ = 0;
   int final_hops_ = 0;  // links followed from the last name
   // The end, once reached.
@@ -568,25 +472,19 @@ class Walk {
 bool link_trusted(int directory, const std::string& name) {
   Found found;
   FileFault fault;
-  Walk walk(Want::kWrite, "", &found, &fault, nullptr);
+  Walk walk(Want::kWrite, "", &found, &fault);
   if (walk.start_in(directory, name) && walk.finish()) return true;
   return fault.error != FileError::kLinkNotTrusted;
 }
 
 }  // namespace
 
-bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
-                      FileFault* fault) {
-  Walk walk(Want::kRead, path, found, fault, held);
-  const std::string_view text(path);
-  // A name ending in "/" is a directory's, as the system takes it:
-  // "MAX.PRM/" is no file to read, and not looked for in a held directory.
-  if (!text.empty() && text.back() != '/' && walk.start_at_held()) {
-    return walk.finish();
-  }
+bool find_for_reading(const char* path, Found* found, FileFault* fault) {
+  Walk walk(Want::kRead, path, found, fault);
   if (!walk.run()) return false;
-  // The walk steps over a last "/": see above.
-  if (text.back() == '/') {
+  // The walk steps over a last "/", which names a directory as the system
+  // takes it: "MAX.PRM/" is no file to read.
+  if (std::string_view(path).back() == '/') {
     found->file.reset();
     *fault = fault_from_errno(ENOTDIR);
     return false;
@@ -594,10 +492,9 @@ bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
   return true;
 }
 
-bool find_for_writing(const char* path, bool last_as_spelled,
-                      HeldDirectories* held, Found* found, FileFault* fault) {
-  Walk walk(Want::kWrite, path, found, fault, held, last_as_spelled);
-  if (walk.start_at_held()) return walk.finish();
+bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
+                      FileFault* fault) {
+  Walk walk(Want::kWrite, path, found, fault, last_as_spelled);
   return walk.run();
 }
 

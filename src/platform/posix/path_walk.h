@@ -19,42 +19,38 @@
 // No name is looked up twice between its check and its use: each directory
 // is opened with O_NOFOLLOW relative to the one before, a link is opened as
 // itself (O_PATH, where the host has it) and read through that descriptor,
-// and the end of the walk is a directory held open.
+// and the end of the walk is the directory that holds the file, open.
 //
 // Names of the path are found as DOS finds them, in any case (see
-// posix/dos_names.h); names from a link's target are used as written. The
-// exact spelling wins whenever it is there. Otherwise the one case-variant
-// that counts is taken: in a directory that others can write
-// (posix/shared_directory.h), only one of the running user's, root's or the
-// directory's owner's; anywhere, no link that would not be trusted. The
-// others are left alone as if absent (a file to be written is then made
-// under the name as spelled), and more than one that counts is refused as
-// "more than one file of that name". In a directory that others can write,
-// a directory of another account (not the running user's, root's or that
-// directory's owner's) is never entered: "directory of another account".
+// dos_names.h); names from a link's target are used as written. The exact
+// spelling wins whenever it is there; otherwise the one case-variant that
+// counts is taken (case_variants.h), and one that does not is as good as
+// absent (a file to be written is then made under the name as spelled).
+// In a directory that others can write (shared_directory.h), a directory
+// of another account (not the running user's, root's or that directory's
+// owner's) is never entered: "directory of another account".
 //
-// Given the run's held directories (posix/held_directories.h), a file whose
-// directory part is held is looked up in that directory alone, and a
-// directory that a file to be written lies in is held for the run's later
-// files.
+// Each walk starts afresh from "/" or the current directory and keeps
+// nothing when it ends: what a run needs of a directory across its files
+// (the same one for all of them) it checks by the identity the walk
+// reports.
 #ifndef VARNEX_PLATFORM_POSIX_PATH_WALK_H_
 #define VARNEX_PLATFORM_POSIX_PATH_WALK_H_
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_fault.h"
-#include "platform/posix/held_directories.h"
 #include "platform/posix/system_calls.h"
 
 namespace varnex::path_walk {
 
 // The end of a walk.
 struct Found {
-  // Holds the file, or would hold it (writing only); borrowed when it is a
-  // held directory.
-  DirectoryFd directory;
+  // Holds the file, or would hold it (writing only).
+  UniqueFd directory;
   std::string name;  // the file's name in `directory`
   bool exists = false;
   struct stat info = {};  // the file's status, when it exists
@@ -63,21 +59,25 @@ struct Found {
   // the host path of the file it led to, built from the links' targets.
   bool through_link = false;
   std::string target;
+  // The directory that the path's directory part led to, before any link
+  // of the last name: its device and inode.
+  struct Identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+  } path_directory;
 };
 
 // Finds and opens for reading, without waiting, the existing regular file
-// `path` (a host path). `held` (or nullptr) is only looked in.
-bool find_for_reading(const char* path, HeldDirectories* held, Found* found,
-                      FileFault* fault);
+// `path` (a host path).
+bool find_for_reading(const char* path, Found* found, FileFault* fault);
 
 // Finds where a file written as `path` belongs: the directory that holds
 // (or would hold) the file that the path and its links lead to, and the
 // status of what is there. What is there is not judged beyond its links.
 // With `last_as_spelled` the last name is never taken in another case: a
-// new file gets that name beside a case-variant of it. The directory that
-// the path's directory part leads to is held in `held` (when not nullptr).
-bool find_for_writing(const char* path, bool last_as_spelled,
-                      HeldDirectories* held, Found* found, FileFault* fault);
+// new file gets that name beside a case-variant of it.
+bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
+                      FileFault* fault);
 
 // The fault for the host error `error`.
 FileFault fault_from_errno(int error);
