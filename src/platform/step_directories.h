@@ -36,6 +36,7 @@ class StepDirectories {
   // Starts a step with nothing noted; ends it.
   void begin();
   void end();
+  bool in_step() const { return in_step_; }
   // Notes `identity` for the directory part `directory` when the step
   // meets it first; false when the step noted another identity for it.
   // Outside a step, always true.

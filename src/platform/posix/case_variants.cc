@@ -20,10 +20,11 @@ Choice failed(FileFault* fault, const FileFault& why) {
 
 }  // namespace
 
-Choice choose(int directory, std::string* name, Use use,
-              LinkFollowed followed, FileFault* fault) {
+Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
+              FileFault* fault) {
   std::vector<std::string> variants;
-  const int error = dos_names::find_case_variants_at(directory, *name, &variants);
+  const int error =
+      dos_names::find_case_variants_at(directory, *name, &variants);
   if (error == ENOENT) return Choice::kNone;
   if (error != 0) return failed(fault, path_walk::fault_from_errno(error));
   struct stat holder;

@@ -34,8 +34,8 @@ using LinkFollowed = bool (*)(int directory, const std::string& name);
 // count, with "directory of another account" when only another account's
 // directory is there for Use::kDirectory, or with the host's error when the
 // directory could not be read.
-Choice choose(int directory, std::string* name, Use use,
-              LinkFollowed followed, FileFault* fault);
+Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
+              FileFault* fault);
 
 }  // namespace varnex::case_variants
 

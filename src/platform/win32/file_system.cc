@@ -1,37 +1,19 @@
-// Windows side of the file layer: paths go to the Win32 API as they are.
-//
-// A symbolic link on the way to a file that is read or written, in a
-// directory of its path or as its last name, is followed only when the
-// running user owns it: one that another account planted in a shared
-// directory (EXITINFO.BBS -> a file of the BBS's) is refused as "link not
-// trusted". A directory link's target is judged again, component by
-// component. A junction (a mount point) is followed as a directory of the
-// path on the same condition, but never as the last name; its target is
-// left to the system. Windows has no call relative to a directory held
-// open, so each component is looked at by its path, just before the file
-// is opened (with the last name's links not followed). An output with
-// another hard link is refused.
+// Windows side of the file layer: paths go to the Win32 API as they are,
+// found through the links that are followed (path_lookup.h). An output
+// with another hard link is refused.
 //
 // A Handle is the 32-bit value of a Win32 file HANDLE. Windows gives kernel
 // handles only 32 significant bits, so that 32- and 64-bit processes can
 // share them; HandleToLong and LongToHandle are its own conversions.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-// After windows.h, which it needs.
-#include <aclapi.h>
-#include <winioctl.h>
+#include "platform/file_system.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/file_rules.h"
-#include "platform/file_system.h"
-#include "platform/owned.h"
-#include "platform/reparse_point.h"
+#include "platform/step_directories.h"
+#include "platform/win32/path_lookup.h"
+#include "platform/win32/system_calls.h"
 #include "platform/win32/temporary_files.h"
 #include "platform/win32/write_all.h"
 
@@ -41,198 +23,37 @@ namespace {
 // The most one ReadFile call is asked to move; its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// A file handle of the layer, closed when it goes out of scope.
-struct HandleTraits {
-  using Value = HANDLE;
-  static inline const HANDLE kNone = INVALID_HANDLE_VALUE;
-  static void close(HANDLE handle) { CloseHandle(handle); }
-};
-using UniqueHandle = Owned<HandleTraits>;
-
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
 
 FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
-
-// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
-constexpr DWORD kDiskQuotaExceeded = 1295;
-
-FileFault fault_from_error(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-      return {FileError::kNoSuchFile, static_cast<int>(error)};
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return {FileError::kPermissionDenied, static_cast<int>(error)};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return {FileError::kNoSpace, static_cast<int>(error)};
-    case ERROR_FILE_TOO_LARGE:
-      return {FileError::kFileTooLarge, static_cast<int>(error)};
-    case ERROR_WRITE_PROTECT:
-      return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
-    case ERROR_CANT_RESOLVE_FILENAME:
-      return {FileError::kTooManyLinks, static_cast<int>(error)};
-    case ERROR_IO_DEVICE:
-    case ERROR_CRC:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-      return {FileError::kInputOutput, static_cast<int>(error)};
-    case kDiskQuotaExceeded:
-      return {FileError::kQuotaExceeded, static_cast<int>(error)};
-    case ERROR_PRIVILEGE_NOT_HELD:
-      return {FileError::kNotPermitted, static_cast<int>(error)};
-    case ERROR_DIRECTORY:
-      return {FileError::kNotDirectory, static_cast<int>(error)};
-    case ERROR_FILENAME_EXCED_RANGE:
-      return {FileError::kNameTooLong, static_cast<int>(error)};
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return {FileError::kTooManyOpenFiles, static_cast<int>(error)};
-    default:
-      return {FileError::kSystem, static_cast<int>(error)};
-  }
-}
-
-// What the process token says of `kind` (TokenUser, TokenOwner): the
-// bytes of its TOKEN_USER or TOKEN_OWNER, or none when it could not be read.
-std::vector<std::uint8_t> token_information(TOKEN_INFORMATION_CLASS kind) {
-  std::vector<std::uint8_t> buffer;
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-    return buffer;
-  }
-  DWORD size = 0;
-  GetTokenInformation(token, kind, nullptr, 0, &size);
-  buffer.resize(size);
-  if (size == 0 ||
-      !GetTokenInformation(token, kind, buffer.data(), size, &size)) {
-    buffer.clear();
-  }
-  CloseHandle(token);
-  return buffer;
-}
-
-// Whether `owner` is the running user: the user of the process token, or
-// the owner that token gives to what the process creates. The two differ
-// for an elevated administrator, whose files and links belong to the
-// Administrators group; otherwise the second is the user.
-bool is_running_user(PSID owner) {
-  static const std::vector<std::uint8_t> user = token_information(TokenUser);
-  static const std::vector<std::uint8_t> creator =
-      token_information(TokenOwner);
-  if (!user.empty() &&
-      EqualSid(owner,
-               reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) {
-    return true;
-  }
-  return !creator.empty() &&
-         EqualSid(owner,
-                  reinterpret_cast<const TOKEN_OWNER*>(creator.data())->Owner);
-}
-
-// Whether the file open as `file`, with READ_CONTROL, belongs to the
-// running user.
-bool owned_by_running_user(HANDLE file) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr,
-                      nullptr, nullptr, nullptr,
-                      &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  PSID owner = nullptr;
-  BOOL defaulted = FALSE;
-  const bool ours =
-      GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) &&
-      owner != nullptr && is_running_user(owner);
-  LocalFree(descriptor);
-  return ours;
-}
-
-// The reparse data of the reparse point open as `file`.
-bool read_reparse_data(HANDLE file, std::vector<std::uint8_t>* data) {
-  data->resize(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
-  DWORD got = 0;
-  if (!DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data->data(),
-                       static_cast<DWORD>(data->size()), &got, nullptr)) {
-    return false;
-  }
-  data->resize(got);
-  return true;
-}
-
-// `wide` in the code page that the ...A file functions use. False when a
-// character has no place in it: a near match could name another file.
-bool to_file_api_text(const std::u16string& wide, std::string* text) {
-  const std::wstring characters(wide.begin(), wide.end());
-  const UINT page = AreFileApisANSI() ? GetACP() : GetOEMCP();
-  // UTF-8 takes no default character, and fails on a lone surrogate.
-  const bool utf8 = page == CP_UTF8;
-  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-  BOOL defaulted = FALSE;
-  BOOL* const any_default = utf8 ? nullptr : &defaulted;
-  const int length = static_cast<int>(characters.size());
-  const int size = WideCharToMultiByte(page, flags, characters.data(), length,
-                                       nullptr, 0, nullptr, any_default);
-  if (size <= 0 || defaulted) return false;
-  text->resize(static_cast<std::size_t>(size));
-  return WideCharToMultiByte(page, flags, characters.data(), length,
-                             text->data(), size, nullptr,
-                             any_default) == size &&
-         !defaulted;
-}
-
-// What is at a path, its links not followed.
-struct Entry {
-  bool exists = false;
-  bool symbolic_link = false;
-  bool junction = false;  // or any reparse point but a symbolic link
-  bool owned = false;     // by the running user; known for reparse points
-  bool directory = false;
-  bool read_only = false;
-  DWORD names = 1;  // hard links
-  reparse_point::SymbolicLink link;
-};
-
-// Where the components of `path` start: past a drive ("C:\"), a share
-// ("\\server\share\") or a leading "\".
-std::size_t first_component(const std::string& path) {
-  const auto separator = [](char c) { return c == '\\' || c == '/'; };
-  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
-    std::size_t at = 2;
-    for (int part = 0; part < 2 && at < path.size(); ++part) {
-      while (at < path.size() && !separator(path[at])) ++at;
-      if (at < path.size()) ++at;
-    }
-    return at;
-  }
-  std::size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  if (at < path.size() && separator(path[at])) ++at;
-  return at;
-}
 
 class Win32FileSystem : public FileSystem {
  public:
   FileFault fault() const override { return record_.fault(); }
 
+  void begin_step() override { step_.begin(); }
+  void end_step() override { step_.end(); }
+
   bool open_read(const std::string& path, Handle* handle,
                  std::uint64_t* size) override {
     std::string at;
-    Entry entry;
+    path_lookup::Entry entry;
     if (!resolve(path, &at, &entry)) return false;
-    if (!entry.exists) return fail_with(fault_from_error(ERROR_FILE_NOT_FOUND));
+    if (!entry.exists) {
+      return fail_with(path_lookup::fault_from_error(ERROR_FILE_NOT_FOUND));
+    }
+    if (!in_noted_directory(path)) return false;
     if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
     // Others may go on reading, writing or replacing the file while it is
     // open. A link put there since the look is not followed.
-    UniqueHandle file(CreateFileA(
+    UniqueHandle file(win32_calls().CreateFileA(
         at.c_str(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
         nullptr));
     if (!file.valid()) return failed();
     // A pipe, a console or a device such as NUL or COM1 is no file.
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
       return fail_with({FileError::kNotRegularFile, 0});
     }
     *handle = our_handle(file.release());
@@ -248,9 +69,9 @@ class Win32FileSystem : public FileSystem {
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!ReadFile(win32_handle(handle), buffer,
-                  static_cast<DWORD>(std::min(size, kMaxTransfer)), &got,
-                  &at)) {
+    if (!win32_calls().ReadFile(
+            win32_handle(handle), buffer,
+            static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, &at)) {
       // A read that starts at or past the end fails with this code.
       if (GetLastError() == ERROR_HANDLE_EOF) return 0;
       failed();
@@ -265,11 +86,12 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool flush(Handle handle) override {
-    return FlushFileBuffers(win32_handle(handle)) != 0 || failed();
+    return win32_calls().FlushFileBuffers(win32_handle(handle)) != 0 ||
+           failed();
   }
 
   bool close(Handle handle) override {
-    return CloseHandle(win32_handle(handle)) != 0 || failed();
+    return win32_calls().CloseHandle(win32_handle(handle)) != 0 || failed();
   }
 
   // Windows has no permission bits to choose: a new file takes the access
@@ -281,17 +103,20 @@ class Win32FileSystem : public FileSystem {
   bool create_temporary(const std::string& path, NewFileAccess /*access*/,
                         TemporaryFile* temporary) override {
     std::string destination;
-    if (!find_destination(path, &destination)) return false;
+    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
+      return false;
+    }
     const unsigned long process = GetCurrentProcessId();
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
       TemporaryName name;
       // A path the list could not hold is longer than any the system takes.
       if (!temporary_name(destination, process, attempt, &name)) {
-        return fail_with(fault_from_error(ERROR_FILENAME_EXCED_RANGE));
+        return fail_with(
+            path_lookup::fault_from_error(ERROR_FILENAME_EXCED_RANGE));
       }
-      UniqueHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+      UniqueHandle file(win32_calls().CreateFileA(
+          name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+          FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
@@ -301,8 +126,9 @@ class Win32FileSystem : public FileSystem {
       }
       if (!temporary_files::add(temporary_files::kWholePath, name.c_str())) {
         file.reset();
-        DeleteFileA(name.c_str());
-        return fail_with(fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
+        win32_calls().DeleteFileA(name.c_str());
+        return fail_with(
+            path_lookup::fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
       }
       temporary->handle = our_handle(file.release());
       temporary->directory = -1;
@@ -311,14 +137,15 @@ class Win32FileSystem : public FileSystem {
       temporary->destination = destination;
       return true;
     }
-    return fail_with(fault_from_error(ERROR_FILE_EXISTS));
+    return fail_with(path_lookup::fault_from_error(ERROR_FILE_EXISTS));
   }
 
   bool commit(TemporaryFile& temporary) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
-    if (!MoveFileExA(temporary.name.c_str(), temporary.destination.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!win32_calls().MoveFileExA(
+            temporary.name.c_str(), temporary.destination.c_str(),
+            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return failed();
     }
     temporary_files::forget(temporary_files::kWholePath,
@@ -327,7 +154,7 @@ class Win32FileSystem : public FileSystem {
   }
 
   bool discard(TemporaryFile& temporary) override {
-    if (!DeleteFileA(temporary.name.c_str())) return failed();
+    if (!win32_calls().DeleteFileA(temporary.name.c_str())) return failed();
     temporary_files::forget(temporary_files::kWholePath,
                             temporary.name.c_str());
     return true;
@@ -337,20 +164,31 @@ class Win32FileSystem : public FileSystem {
   // before it is reported.
   bool remove(const std::string& path) override {
     std::string destination;
-    if (!find_destination(path, &destination)) return false;
+    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
+      return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (DeleteFileA(destination.c_str())) return true;
+      if (win32_calls().DeleteFileA(destination.c_str())) return true;
       if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
     }
     return failed();
   }
 
  private:
+  // The path `path` stands for once its links are followed
+  // (path_lookup::resolve).
+  bool resolve(const std::string& path, std::string* resolved,
+               path_lookup::Entry* entry) {
+    FileFault fault;
+    return path_lookup::resolve(path, resolved, entry, &fault) ||
+           fail_with(fault);
+  }
+
   // Finds the file that an output named `path` is written as (see
   // resolve). Fails unless that names nothing yet (a dangling link's target
   // is created) or a plain file with one name that may be replaced.
   bool find_destination(const std::string& path, std::string* destination) {
-    Entry entry;
+    path_lookup::Entry entry;
     if (!resolve(path, destination, &entry)) return false;
     if (!entry.exists) return true;
     if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
@@ -361,142 +199,38 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
-  // The path `path` stands for once its links are followed: each directory
-  // of it and the last name, through the symbolic links the running user
-  // owns, at most kMaxLinkHops of them; what is there goes to `entry`.
-  bool resolve(const std::string& path, std::string* resolved, Entry* entry) {
-    std::string at = path;
-    int hops = 0;
-    for (;;) {
-      if (!resolve_directories(&at, &hops)) return false;
-      *entry = Entry();
-      if (!look_at(at, entry)) return false;
-      if (entry->junction) return fail_with({FileError::kLinkNotTrusted, 0});
-      if (!entry->symbolic_link) break;
-      if (!follow(*entry, &at, &hops)) return false;
-    }
-    *resolved = at;
-    return true;
-  }
-
-  // Judges every directory of `path`, from the top: a symbolic link is
-  // replaced by its target, and the new path judged again from its top; a
-  // junction is left to the system. Either must be the running user's.
-  bool resolve_directories(std::string* path, int* hops) {
-    std::size_t start = first_component(*path);
-    std::size_t at = start;
-    while (at < path->size()) {
-      const std::size_t end = path->find_first_of("\\/", at);
-      if (end == std::string::npos) break;  // the last name
-      const std::string name = path->substr(at, end - at);
-      if (name.empty() || name == "." || name == "..") {
-        at = end + 1;
-        continue;
-      }
-      const std::string directory = path->substr(0, end);
-      Entry entry;
-      if (!look_at(directory, &entry)) return false;
-      if (!entry.exists) return true;  // opening the path says so
-      if ((entry.symbolic_link || entry.junction) && !trusted(entry)) {
-        return fail_with({FileError::kLinkNotTrusted, 0});
-      }
-      if (entry.symbolic_link) {
-        std::string target = directory;
-        if (!follow(entry, &target, hops)) return false;
-        *path = target + path->substr(end);
-        start = first_component(*path);
-        at = start;
-        continue;
-      }
-      at = end + 1;
-    }
-    return true;
-  }
-
-  // Whether a link is one to follow: the running user's, and with no other
-  // name, which could put it where he never put it.
-  static bool trusted(const Entry& entry) {
-    return entry.owned && entry.names <= 1;
-  }
-
-  // Moves `at` from the symbolic link `entry` to the path it leads to.
-  bool follow(const Entry& entry, std::string* at, int* hops) {
-    if (*hops == kMaxLinkHops) {
-      return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
-    }
-    ++*hops;
-    if (!trusted(entry)) return fail_with({FileError::kLinkNotTrusted, 0});
-    std::string target;
-    if (!to_file_api_text(entry.link.target, &target)) {
-      return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
-    }
-    *at = reparse_point::target_path(*at, target, entry.link.relative);
-    return true;
-  }
-
-  // What is at `path`, links not followed. Fails for what is no disk file
-  // or directory, and for a reparse point that cannot be read.
-  bool look_at(const std::string& path, Entry* entry) {
-    constexpr DWORD kShareAll =
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    constexpr DWORD kNotFollowed =
-        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
-    // READ_CONTROL lets the owner be read. What denies it is opened without
-    // it, and is then no link of the user's.
-    // A device name opens the device, whatever directory it is in.
-    const std::size_t last = path.find_last_of("\\/");
-    if (is_dos_device_name(last == std::string::npos
-                               ? std::string_view(path)
-                               : std::string_view(path).substr(last + 1))) {
-      entry->exists = true;
-      return fail_with({FileError::kNotRegularFile, 0});
-    }
-    bool owner_readable = true;
-    UniqueHandle file(
-        CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
-    if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
-      owner_readable = false;
-      file.reset(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                             nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
-    }
-    if (!file.valid()) {
-      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // nothing
+  // Whether, within a step, the directory that `path`'s directory part
+  // leads to is the one the step noted for it, or the first; otherwise the
+  // fault says so.
+  bool in_noted_directory(const std::string& path) {
+    if (!step_.in_step()) return true;
+    const std::string_view part = directory_part(path, true);
+    std::string directory(part.empty() ? "." : part);
+    if (directory.back() == ':') directory.push_back('\\');  // a drive's root
+    UniqueHandle handle(win32_calls().CreateFileA(
+        directory.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle.valid() ||
+        !win32_calls().GetFileInformationByHandle(handle.get(), &info)) {
       return failed();
     }
-    entry->exists = true;
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return fail_with({FileError::kNotRegularFile, 0});
-    }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return failed();
-    entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    entry->names = info.nNumberOfLinks;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-      return true;
-    }
-    std::vector<std::uint8_t> data;
-    if (!read_reparse_data(file.get(), &data)) return failed();
-    switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
-      case reparse_point::Kind::kSymbolicLink:
-        entry->symbolic_link = true;
-        break;
-      case reparse_point::Kind::kOther:
-        entry->junction = true;
-        break;
-      case reparse_point::Kind::kMalformed:
-        return fail_with(fault_from_error(ERROR_INVALID_REPARSE_DATA));
-    }
-    entry->owned = owner_readable && owned_by_running_user(file.get());
-    return true;
+    const DirectoryIdentity identity = {
+        info.dwVolumeSerialNumber,
+        std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+    return step_.same_as_noted(part, identity) ||
+           fail_with({FileError::kDirectoryReplaced, 0});
   }
 
-  bool failed() { return fail_with(fault_from_error(GetLastError())); }
+  bool failed() {
+    return fail_with(path_lookup::fault_from_error(GetLastError()));
+  }
 
   bool fail_with(const FileFault& fault) { return record_.fail_with(fault); }
 
   FaultRecord record_;
+  StepDirectories step_;
 };
 
 }  // namespace

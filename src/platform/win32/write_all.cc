@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/system_calls.h"
+
 namespace varnex {
 namespace {
 
@@ -33,8 +35,8 @@ bool write_in_pieces(const Unit* data, std::size_t size, std::size_t max_piece,
 bool write_all(HANDLE handle, const void* data, std::size_t size) {
   return write_in_pieces(static_cast<const char*>(data), size, kMaxFilePiece,
                          [handle](const char* bytes, DWORD count, DWORD* put) {
-                           return WriteFile(handle, bytes, count, put,
-                                            nullptr) != 0;
+                           return win32_calls().WriteFile(handle, bytes, count,
+                                                          put, nullptr) != 0;
                          });
 }
 

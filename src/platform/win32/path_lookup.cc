@@ -1,0 +1,316 @@
+#include "platform/win32/path_lookup.h"
+
+// After windows.h, which it needs.
+#include <winioctl.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_rules.h"
+
+namespace varnex::path_lookup {
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+// What the process token says of `kind` (TokenUser, TokenOwner): the
+// bytes of its TOKEN_USER or TOKEN_OWNER, or none when it could not be read.
+std::vector<std::uint8_t> token_information(TOKEN_INFORMATION_CLASS kind) {
+  std::vector<std::uint8_t> buffer;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    return buffer;
+  }
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  buffer.resize(size);
+  if (size == 0 ||
+      !GetTokenInformation(token, kind, buffer.data(), size, &size)) {
+    buffer.clear();
+  }
+  CloseHandle(token);
+  return buffer;
+}
+
+// Whether `owner` is the running user: the user of the process token, or
+// the owner that token gives to what the process creates. The two differ
+// for an elevated administrator, whose files and links belong to the
+// Administrators group; otherwise the second is the user.
+bool is_running_user(PSID owner) {
+  static const std::vector<std::uint8_t> user = token_information(TokenUser);
+  static const std::vector<std::uint8_t> creator =
+      token_information(TokenOwner);
+  if (!user.empty() &&
+      EqualSid(owner,
+               reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) {
+    return true;
+  }
+  return !creator.empty() &&
+         EqualSid(owner,
+                  reinterpret_cast<const TOKEN_OWNER*>(creator.data())->Owner);
+}
+
+// Whether the file open as `file`, with READ_CONTROL, belongs to the
+// running user.
+bool owned_by_running_user(HANDLE file) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (win32_calls().GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr,
+                      nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  const bool ours =
+      GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) &&
+      owner != nullptr && is_running_user(owner);
+  LocalFree(descriptor);
+  return ours;
+}
+
+// The reparse data of the reparse point open as `file`.
+bool read_reparse_data(HANDLE file, std::vector<std::uint8_t>* data) {
+  data->resize(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD got = 0;
+  if (!win32_calls().DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data->data(),
+                       static_cast<DWORD>(data->size()), &got, nullptr)) {
+    return false;
+  }
+  data->resize(got);
+  return true;
+}
+
+// `wide` in the code page that the ...A file functions use. False when a
+// character has no place in it: a near match could name another file.
+bool to_file_api_text(const std::u16string& wide, std::string* text) {
+  const std::wstring characters(wide.begin(), wide.end());
+  const UINT page = AreFileApisANSI() ? GetACP() : GetOEMCP();
+  // UTF-8 takes no default character, and fails on a lone surrogate.
+  const bool utf8 = page == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL defaulted = FALSE;
+  BOOL* const any_default = utf8 ? nullptr : &defaulted;
+  const int length = static_cast<int>(characters.size());
+  const int size = WideCharToMultiByte(page, flags, characters.data(), length,
+                                       nullptr, 0, nullptr, any_default);
+  if (size <= 0 || defaulted) return false;
+  text->resize(static_cast<std::size_t>(size));
+  return WideCharToMultiByte(page, flags, characters.data(), length,
+                             text->data(), size, nullptr,
+                             any_default) == size &&
+         !defaulted;
+}
+
+// Where the components of `path` start: past a drive ("C:\"), a share
+// ("\\server\share\") or a leading "\".
+std::size_t first_component(const std::string& path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+    std::size_t at = 2;
+    for (int part = 0; part < 2 && at < path.size(); ++part) {
+      while (at < path.size() && !separator(path[at])) ++at;
+      if (at < path.size()) ++at;
+    }
+    return at;
+  }
+  std::size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  if (at < path.size() && separator(path[at])) ++at;
+  return at;
+}
+
+// One look-up, its failure recorded in `fault`.
+class Lookup {
+ public:
+  explicit Lookup(FileFault* fault) : fault_(fault) {}
+
+  // The path `path` stands for once its links are followed: each directory
+  // of it and the last name, through the symbolic links the running user
+  // owns, at most kMaxLinkHops of them; what is there goes to `entry`.
+  bool resolve(const std::string& path, std::string* resolved, Entry* entry) {
+    std::string at = path;
+    int hops = 0;
+    for (;;) {
+      if (!resolve_directories(&at, &hops)) return false;
+      *entry = Entry();
+      if (!look_at(at, entry)) return false;
+      if (entry->junction) return fail_with({FileError::kLinkNotTrusted, 0});
+      if (!entry->symbolic_link) break;
+      if (!follow(*entry, &at, &hops)) return false;
+    }
+    *resolved = at;
+    return true;
+  }
+
+  // Judges every directory of `path`, from the top: a symbolic link is
+  // replaced by its target, and the new path judged again from its top; a
+  // junction is left to the system. Either must be the running user's.
+  bool resolve_directories(std::string* path, int* hops) {
+    std::size_t start = first_component(*path);
+    std::size_t at = start;
+    while (at < path->size()) {
+      const std::size_t end = path->find_first_of("\\/", at);
+      if (end == std::string::npos) break;  // the last name
+      const std::string name = path->substr(at, end - at);
+      if (name.empty() || name == "." || name == "..") {
+        at = end + 1;
+        continue;
+      }
+      const std::string directory = path->substr(0, end);
+      Entry entry;
+      if (!look_at(directory, &entry)) return false;
+      if (!entry.exists) return true;  // opening the path says so
+      if ((entry.symbolic_link || entry.junction) && !trusted(entry)) {
+        return fail_with({FileError::kLinkNotTrusted, 0});
+      }
+      if (entry.symbolic_link) {
+        std::string target = directory;
+        if (!follow(entry, &target, hops)) return false;
+        *path = target + path->substr(end);
+        start = first_component(*path);
+        at = start;
+        continue;
+      }
+      at = end + 1;
+    }
+    return true;
+  }
+
+  // Whether a link is one to follow: the running user's, and with no other
+  // name, which could put it where he never put it.
+  static bool trusted(const Entry& entry) {
+    return entry.owned && entry.names <= 1;
+  }
+
+  // Moves `at` from the symbolic link `entry` to the path it leads to.
+  bool follow(const Entry& entry, std::string* at, int* hops) {
+    if (*hops == kMaxLinkHops) {
+      return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
+    }
+    ++*hops;
+    if (!trusted(entry)) return fail_with({FileError::kLinkNotTrusted, 0});
+    std::string target;
+    if (!to_file_api_text(entry.link.target, &target)) {
+      return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
+    }
+    *at = reparse_point::target_path(*at, target, entry.link.relative);
+    return true;
+  }
+
+  // What is at `path`, links not followed. Fails for what is no disk file
+  // or directory, and for a reparse point that cannot be read.
+  bool look_at(const std::string& path, Entry* entry) {
+    constexpr DWORD kShareAll =
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    constexpr DWORD kNotFollowed =
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+    // READ_CONTROL lets the owner be read. What denies it is opened without
+    // it, and is then no link of the user's.
+    // A device name opens the device, whatever directory it is in.
+    const std::size_t last = path.find_last_of("\\/");
+    if (is_dos_device_name(last == std::string::npos
+                               ? std::string_view(path)
+                               : std::string_view(path).substr(last + 1))) {
+      entry->exists = true;
+      return fail_with({FileError::kNotRegularFile, 0});
+    }
+    bool owner_readable = true;
+    UniqueHandle file(
+        win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+    if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
+      owner_readable = false;
+      file.reset(win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                             nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+    }
+    if (!file.valid()) {
+      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // nothing
+      return failed();
+    }
+    entry->exists = true;
+    if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
+      return fail_with({FileError::kNotRegularFile, 0});
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!win32_calls().GetFileInformationByHandle(file.get(), &info)) return failed();
+    entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    entry->names = info.nNumberOfLinks;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      return true;
+    }
+    std::vector<std::uint8_t> data;
+    if (!read_reparse_data(file.get(), &data)) return failed();
+    switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
+      case reparse_point::Kind::kSymbolicLink:
+        entry->symbolic_link = true;
+        break;
+      case reparse_point::Kind::kOther:
+        entry->junction = true;
+        break;
+      case reparse_point::Kind::kMalformed:
+        return fail_with(fault_from_error(ERROR_INVALID_REPARSE_DATA));
+    }
+    entry->owned = owner_readable && owned_by_running_user(file.get());
+    return true;
+  }
+
+ private:
+  bool failed() { return fail_with(fault_from_error(GetLastError())); }
+
+  bool fail_with(const FileFault& fault) {
+    *fault_ = fault;
+    return false;
+  }
+
+  FileFault* const fault_;
+};
+
+}  // namespace
+
+FileFault fault_from_error(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return {FileError::kNoSuchFile, static_cast<int>(error)};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return {FileError::kPermissionDenied, static_cast<int>(error)};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return {FileError::kNoSpace, static_cast<int>(error)};
+    case ERROR_FILE_TOO_LARGE:
+      return {FileError::kFileTooLarge, static_cast<int>(error)};
+    case ERROR_WRITE_PROTECT:
+      return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return {FileError::kTooManyLinks, static_cast<int>(error)};
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+      return {FileError::kInputOutput, static_cast<int>(error)};
+    case kDiskQuotaExceeded:
+      return {FileError::kQuotaExceeded, static_cast<int>(error)};
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return {FileError::kNotPermitted, static_cast<int>(error)};
+    case ERROR_DIRECTORY:
+      return {FileError::kNotDirectory, static_cast<int>(error)};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return {FileError::kNameTooLong, static_cast<int>(error)};
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return {FileError::kTooManyOpenFiles, static_cast<int>(error)};
+    default:
+      return {FileError::kSystem, static_cast<int>(error)};
+  }
+}
+
+bool resolve(const std::string& path, std::string* resolved, Entry* entry,
+             FileFault* fault) {
+  return Lookup(fault).resolve(path, resolved, entry);
+}
+
+}  // namespace varnex::path_lookup
