@@ -56,9 +56,9 @@ bool is_running_user(PSID owner) {
 // running user.
 bool owned_by_running_user(HANDLE file) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (win32_calls().GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr,
-                      nullptr, nullptr, nullptr,
-                      &descriptor) != ERROR_SUCCESS) {
+  if (win32_calls().GetSecurityInfo(
+          file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, nullptr, nullptr,
+          nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   PSID owner = nullptr;
@@ -74,8 +74,9 @@ bool owned_by_running_user(HANDLE file) {
 bool read_reparse_data(HANDLE file, std::vector<std::uint8_t>* data) {
   data->resize(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
   DWORD got = 0;
-  if (!win32_calls().DeviceIoControl(file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data->data(),
-                       static_cast<DWORD>(data->size()), &got, nullptr)) {
+  if (!win32_calls().DeviceIoControl(
+          file, FSCTL_GET_REPARSE_POINT, nullptr, 0, data->data(),
+          static_cast<DWORD>(data->size()), &got, nullptr)) {
     return false;
   }
   data->resize(got);
@@ -216,13 +217,14 @@ class Lookup {
       return fail_with({FileError::kNotRegularFile, 0});
     }
     bool owner_readable = true;
-    UniqueHandle file(
-        win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
-                    kShareAll, nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+    UniqueHandle file(win32_calls().CreateFileA(
+        path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
+        OPEN_EXISTING, kNotFollowed, nullptr));
     if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
       owner_readable = false;
-      file.reset(win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                             nullptr, OPEN_EXISTING, kNotFollowed, nullptr));
+      file.reset(win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                           kShareAll, nullptr, OPEN_EXISTING,
+                                           kNotFollowed, nullptr));
     }
     if (!file.valid()) {
       if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // nothing
@@ -233,7 +235,8 @@ class Lookup {
       return fail_with({FileError::kNotRegularFile, 0});
     }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!win32_calls().GetFileInformationByHandle(file.get(), &info)) return failed();
+    if (!win32_calls().GetFileInformationByHandle(file.get(), &info))
+      return failed();
     entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     entry->names = info.nNumberOfLinks;

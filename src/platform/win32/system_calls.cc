@@ -4,11 +4,16 @@ namespace varnex {
 namespace {
 
 const Win32Calls kHost = {
-    ::CreateFileA,      ::ReadFile,
-    ::WriteFile,        ::FlushFileBuffers,
-    ::CloseHandle,      ::GetFileType,
-    ::GetFileInformationByHandle, ::DeviceIoControl,
-    ::MoveFileExA,      ::DeleteFileA,
+    ::CreateFileA,
+    ::ReadFile,
+    ::WriteFile,
+    ::FlushFileBuffers,
+    ::CloseHandle,
+    ::GetFileType,
+    ::GetFileInformationByHandle,
+    ::DeviceIoControl,
+    ::MoveFileExA,
+    ::DeleteFileA,
     ::GetSecurityInfo,
 };
 

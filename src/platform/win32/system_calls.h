@@ -40,9 +40,8 @@ struct Win32Calls {
   BOOL(WINAPI* MoveFileExA)(LPCSTR from, LPCSTR to, DWORD flags);
   BOOL(WINAPI* DeleteFileA)(LPCSTR path);
   DWORD(WINAPI* GetSecurityInfo)
-  (HANDLE handle, SE_OBJECT_TYPE type, SECURITY_INFORMATION wanted,
-   PSID* owner, PSID* group, PACL* dacl, PACL* sacl,
-   PSECURITY_DESCRIPTOR* descriptor);
+  (HANDLE handle, SE_OBJECT_TYPE type, SECURITY_INFORMATION wanted, PSID* owner,
+   PSID* group, PACL* dacl, PACL* sacl, PSECURITY_DESCRIPTOR* descriptor);
 };
 
 // The table the layer calls through.
