@@ -22,6 +22,7 @@
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
 #include "platform/posix/dos_names.h"
+#include "platform/posix/errors.h"
 #include "platform/posix/path_walk.h"
 #include "support/scratch_test.h"
 
@@ -885,7 +886,7 @@ TEST(FaultFromErrno, EachErrorHasItsReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    EXPECT_EQ(reason_text(path_walk::fault_from_errno(c.error)), c.reason);
+    EXPECT_EQ(reason_text(fault_from_errno(c.error)), c.reason);
   }
 }
 

@@ -162,7 +162,8 @@ class Win32SystemCallSweep : public testing::ScratchTest {
   void restore(const Tree& files) {
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
       if (entry.is_regular_file() &&
-          !files.count(entry.path().lexically_relative(dir_).generic_string())) {
+          !files.count(
+              entry.path().lexically_relative(dir_).generic_string())) {
         fs::remove(entry.path());
       }
     }
@@ -222,9 +223,9 @@ class Win32SystemCallSweep : public testing::ScratchTest {
           // Only a failure the layer gets past may end as a clean run; so
           // may a look at an entry that its owner may not be read of,
           // which is looked at again without it.
-          EXPECT_TRUE(kGotPast.count(calls[k - 1]) != 0 ||
-                      (calls[k - 1] == "CreateFileA" &&
-                       error == ERROR_ACCESS_DENIED));
+          EXPECT_TRUE(
+              kGotPast.count(calls[k - 1]) != 0 ||
+              (calls[k - 1] == "CreateFileA" && error == ERROR_ACCESS_DENIED));
           EXPECT_EQ(now, after);
           continue;
         }

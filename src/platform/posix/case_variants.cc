@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/posix/dos_names.h"
+#include "platform/posix/errors.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
@@ -26,10 +27,10 @@ Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
   const int error =
       dos_names::find_case_variants_at(directory, *name, &variants);
   if (error == ENOENT) return Choice::kNone;
-  if (error != 0) return failed(fault, path_walk::fault_from_errno(error));
+  if (error != 0) return failed(fault, fault_from_errno(error));
   struct stat holder;
   if (sys::fstat(directory, &holder) != 0) {
-    return failed(fault, path_walk::fault_from_errno(errno));
+    return failed(fault, fault_from_errno(errno));
   }
   int shared = -1;  // whether others may write it, asked when needed
   const std::string* chosen = nullptr;
@@ -40,7 +41,7 @@ Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
     if (sys::fstatat(directory, variant.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
         0) {
       if (errno == ENOENT) continue;  // gone since the names were read
-      return failed(fault, path_walk::fault_from_errno(errno));
+      return failed(fault, fault_from_errno(errno));
     }
     if (!shared_directory::owner_counts(info.st_uid, holder)) {
       if (shared < 0) {

@@ -26,6 +26,8 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
+#include "platform/posix/errors.h"
+#include "platform/posix/file_modes.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"
@@ -34,24 +36,6 @@
 
 namespace varnex {
 namespace {
-
-// The bits a replacement takes from the file it replaces: reading and
-// writing alone. No file written here is a program, and none may carry
-// the set-user-ID, set-group-ID or sticky bit over: a record that its
-// account made a set-user-ID program would otherwise become root's program
-// the first time root rewrites it.
-constexpr mode_t kReadAndWrite = 0666;
-// Those a replaced file with the password passes on: nothing for others.
-constexpr mode_t kOwnerAndGroup = 0660;
-// A new file with the password, before the umask: a door run under the
-// BBS's group may read it and write it back.
-constexpr mode_t kNewOwnerOnly = 0660;
-// Any other new file, before the umask: never writable by others.
-constexpr mode_t kNewFile = 0664;
-// A new record, before the umask.
-constexpr mode_t kNewRecord = 0666;
-// The temporary file's bits until its own are set: nobody else may look.
-constexpr mode_t kPrivate = 0600;
 
 // The program's path with "/" for every "\\".
 class HostPath : public PathText {
@@ -63,44 +47,6 @@ class HostPath : public PathText {
 uid_t effective_user() {
   static const uid_t user = ::geteuid();
   return user;
-}
-gid_t effective_group() {
-  static const gid_t group = ::getegid();
-  return group;
-}
-
-// Errors of a file system that keeps no modes or owners (FAT through FUSE):
-// the rule is applied where it can be, and the write goes on.
-bool cannot_keep_modes(int error) {
-  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
-// The bits a new file is created with, and those it is given after.
-struct NewModes {
-  mode_t create = kPrivate;
-  bool set = false;  // whether `mode` is set once the file is made
-  mode_t mode = 0;
-};
-
-NewModes modes_for(NewFileAccess access, const path_walk::Found& destination) {
-  NewModes modes;
-  const mode_t old = destination.info.st_mode;
-  modes.set = destination.exists;
-  switch (access) {
-    case NewFileAccess::kOwnerOnly:
-      modes.mode = old & kOwnerAndGroup;
-      if (!destination.exists) modes.create = kNewOwnerOnly;
-      break;
-    case NewFileAccess::kLikeExisting:
-      modes.mode = old & kReadAndWrite;
-      if (!destination.exists) modes.create = kNewRecord;
-      break;
-    case NewFileAccess::kDefault:
-      modes.set = false;
-      modes.create = kNewFile;
-      break;
-  }
-  return modes;
 }
 
 class PosixFileSystem : public FileSystem {
@@ -157,13 +103,15 @@ class PosixFileSystem : public FileSystem {
                           &destination)) {
       return false;
     }
-    const NewModes modes = modes_for(access, destination);
+    const file_modes::NewModes modes =
+        file_modes::modes_for(access, destination);
     UniqueFd file;
     TemporaryName name;
     if (!make_listed_file(destination, modes.create, &file, &name)) {
       return false;
     }
-    if (!give_owner_and_mode(file.get(), destination, modes)) {
+    if (!file_modes::give_owner_and_mode(file.get(), destination, modes)) {
+      failed();
       file.reset();
       remove_listed(destination.directory.get(), name);
       return false;
@@ -202,7 +150,7 @@ class PosixFileSystem : public FileSystem {
       unlist(directory.get(), name);
       if (!removed) {
         temporary.replaced = true;
-        return record_.fail_with(path_walk::fault_from_errno(error));
+        return record_.fail_with(fault_from_errno(error));
       }
       return true;
     }
@@ -317,7 +265,7 @@ class PosixFileSystem : public FileSystem {
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
       // A name the list could not hold is longer than any the system takes.
       if (!temporary_name(destination.name, process, attempt, name)) {
-        return record_.fail_with(path_walk::fault_from_errno(ENAMETOOLONG));
+        return record_.fail_with(fault_from_errno(ENAMETOOLONG));
       }
       const int fd = sys::openat(
           directory, name->c_str(),
@@ -334,36 +282,6 @@ class PosixFileSystem : public FileSystem {
       return true;
     }
     return record_.fail_with({FileError::kSystem, EEXIST});
-  }
-
-  // A replacement keeps the owner and group of the file it replaces where
-  // the process may give them (root may; anyone may keep a group of his),
-  // but only when that owner is the running user or the directory's owner;
-  // then it takes its bits.
-  bool give_owner_and_mode(int fd, const path_walk::Found& destination,
-                           const NewModes& modes) {
-    if (destination.exists) keep_owner(fd, destination);
-    if (modes.set && sys::fchmod(fd, modes.mode) != 0 &&
-        !cannot_keep_modes(errno)) {
-      return failed();
-    }
-    return true;
-  }
-
-  void keep_owner(int fd, const path_walk::Found& destination) {
-    const struct stat& old = destination.info;
-    if (old.st_uid == effective_user() && old.st_gid == effective_group()) {
-      return;
-    }
-    if (old.st_uid != effective_user()) {
-      struct stat directory;
-      if (sys::fstat(destination.directory.get(), &directory) != 0 ||
-          directory.st_uid != old.st_uid) {
-        return;  // planted by another account: the new file is ours
-      }
-    }
-    if (sys::fchown(fd, old.st_uid, old.st_gid) == 0) return;
-    sys::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
 
   // Removes a listed temporary file and its entry. A file that cannot be
@@ -397,9 +315,7 @@ class PosixFileSystem : public FileSystem {
     bool listed = false;
   };
 
-  bool failed() {
-    return record_.fail_with(path_walk::fault_from_errno(errno));
-  }
+  bool failed() { return record_.fail_with(fault_from_errno(errno)); }
 
   FaultRecord record_;
   StepDirectories step_;

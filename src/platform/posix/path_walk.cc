@@ -3,55 +3,28 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
 #include "platform/posix/case_variants.h"
+#include "platform/posix/errors.h"
+#include "platform/posix/links.h"
 #include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
 
 namespace varnex::path_walk {
 namespace {
 
-// Directories are opened only to be the base of the *at calls; on Linux
-// that needs no read permission. O_NOFOLLOW: a link is never entered by the
-// kernel, only by the walk once judged.
-#if defined(O_PATH)
-constexpr int kDirectoryOnly = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr int kLinkItself = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-#else
-constexpr int kDirectoryOnly = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-#endif
 // O_NONBLOCK: a FIFO would otherwise wait for a writer, for ever.
 constexpr int kReading =
     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
 
-// The user the process acts as, asked once.
-uid_t effective_user() {
-  static const uid_t user = ::geteuid();
-  return user;
-}
-
-// Where the last "/" of `path` is, or npos.
-std::size_t last_slash(std::string_view path) {
-#if defined(__GLIBC__)
-  // A word at a time, where string_view::rfind goes byte by byte.
-  const void* slash = ::memrchr(path.data(), '/', path.size());
-  return slash == nullptr ? std::string_view::npos
-                          : static_cast<std::size_t>(
-                                static_cast<const char*>(slash) - path.data());
-#else
-  return path.rfind('/');
-#endif
-}
-
 // `path` up to its last "/" ("" when there is none; "/" kept for one at the
 // top).
 std::string_view directory_part(std::string_view path) {
-  const std::size_t slash = last_slash(path);
+  const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return {};
   return path.substr(0, slash == 0 ? 1 : slash);
 }
@@ -82,14 +55,7 @@ class Walk {
         found_(found),
         fault_(fault),
         last_as_spelled_(last_as_spelled),
-        path_(path) {
-    // The path's last "/", looked for once.
-    const std::size_t slash = last_slash(path_);
-    if (slash != std::string_view::npos) {
-      directory_ = path_.substr(0, slash == 0 ? 1 : slash);
-      last_at_ = slash + 1;
-    }
-  }
+        path_(path) {}
 
   // From the top.
   bool run() { return start() && finish(); }
@@ -212,12 +178,17 @@ class Walk {
     std::string& name = step.name;
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      if (!choose_variant(&name, case_variants::Use::kDirectory)) return false;
+      if (!chosen(choose_variant(&name, case_variants::Use::kDirectory))) {
+        return false;
+      }
       fd = open_directory(name);
     }
     if (fd >= 0) {
       UniqueFd entered(fd);
-      if (name != ".." && !may_enter(entered.get())) return false;
+      if (name != ".." &&
+          !shared_directory::may_enter(current_.get(), entered.get(), fault_)) {
+        return false;
+      }
       current_ = std::move(entered);
       return true;
     }
@@ -230,36 +201,19 @@ class Walk {
     return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
   }
 
-  // Whether the walk may go on from the current directory into `entered`,
-  // one of its directories: not into one of another account's in a
-  // directory that others can write, where anyone may have made it.
-  bool may_enter(int entered) {
-    struct stat info;
-    if (sys::fstat(entered, &info) != 0) return fail(errno);
-    if (info.st_uid == effective_user() || info.st_uid == 0) return true;
-    struct stat directory;
-    if (sys::fstat(current_.get(), &directory) != 0) return fail(errno);
-    if (shared_directory::owner_counts(info.st_uid, directory) ||
-        !shared_directory::others_may_write(current_.get(), directory)) {
-      return true;
-    }
-    return fail_with(FileError::kDirectoryOfAnotherAccount);
+  // Looks for the case-variant of `*name` that counts in the current
+  // directory (case_variants.h).
+  case_variants::Choice choose_variant(std::string* name,
+                                       case_variants::Use use) {
+    return case_variants::choose(current_.get(), name, use, link_trusted,
+                                 fault_);
   }
 
-  // Takes the case-variant of `*name` that counts in the current directory
-  // (case_variants.h); false, with the fault set, when none does ("No such
-  // file or directory") or the choice failed.
-  bool choose_variant(std::string* name, case_variants::Use use) {
-    switch (case_variants::choose(current_.get(), name, use, link_trusted,
-                                  fault_)) {
-      case case_variants::Choice::kChosen:
-        return true;
-      case case_variants::Choice::kNone:
-        return fail(ENOENT);
-      case case_variants::Choice::kFailed:
-        break;
-    }
-    return false;
+  // False, with the fault set, unless a variant was chosen: none is "No
+  // such file or directory".
+  bool chosen(case_variants::Choice choice) {
+    if (choice == case_variants::Choice::kNone) return fail(ENOENT);
+    return choice == case_variants::Choice::kChosen;
   }
 
   // The last name, for reading: an existing regular file, opened.
@@ -279,7 +233,9 @@ class Walk {
     }
     int fd = open_to_read(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      if (!choose_variant(&name, case_variants::Use::kFile)) return false;
+      if (!chosen(choose_variant(&name, case_variants::Use::kFile))) {
+        return false;
+      }
       fd = open_to_read(name);
     }
     if (fd < 0) {
@@ -303,17 +259,10 @@ class Walk {
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
       // No variant that counts leaves a new file to make, named as spelled.
-      switch (case_variants::choose(current_.get(), &name,
-                                    case_variants::Use::kFile, link_trusted,
-                                    fault_)) {
-        case case_variants::Choice::kChosen:
-          error = look_up(name);
-          break;
-        case case_variants::Choice::kNone:
-          break;
-        case case_variants::Choice::kFailed:
-          return false;
-      }
+      const case_variants::Choice choice =
+          choose_variant(&name, case_variants::Use::kFile);
+      if (choice == case_variants::Choice::kFailed) return false;
+      if (choice == case_variants::Choice::kChosen) error = look_up(name);
     }
     if (error != 0 && error != ENOENT) return fail(error);
     if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
@@ -345,7 +294,7 @@ class Walk {
     uid_t owner;
     if (!read_link(name, &target, &owner)) return false;
     if (target.empty()) return fail(ENOENT);
-    if (owner != effective_user() && owner != 0) {
+    if (!shared_directory::running_user_or_root(owner)) {
       steps_.push_back({{}, false, true, owner});
     }
     if (last) {
@@ -367,69 +316,18 @@ class Walk {
     return joined.append(name);
   }
 
-  // Reads the link `name` and its owner from one descriptor of the link
-  // itself, so that both come from the same link.
   bool read_link(const std::string& name, std::string* target, uid_t* owner) {
-    struct stat info;
-#if defined(O_PATH)
-    const UniqueFd link(
-        sys::openat(current_.get(), name.c_str(), kLinkItself, mode_t{0}));
-    if (!link.valid()) return fail(errno);
-    if (sys::fstat(link.get(), &info) != 0) return fail(errno);
-    const int directory = link.get();
-    const char* const in_directory = "";
-#else
-    // No way to open a link itself: its status and its target are read by
-    // name, and a link swapped in between is judged by the first.
-    if (sys::fstatat(current_.get(), name.c_str(), &info,
-                     AT_SYMLINK_NOFOLLOW) != 0) {
-      return fail(errno);
-    }
-    const int directory = current_.get();
-    const char* const in_directory = name.c_str();
-#endif
-    // A directory or file put there since the first look.
-    if (!S_ISLNK(info.st_mode)) return fail(ENOTDIR);
-    // A link with a second name may stand anywhere its owner never put it:
-    // anyone may give root's link a name in his own directory, where a
-    // host lets hard links be made to files of others.
-    if (info.st_nlink > 1) return fail_with(FileError::kLinkNotTrusted);
-    *owner = info.st_uid;
-    std::vector<char> buffer(256);
-    for (;;) {
-      const ssize_t got = sys::readlinkat(directory, in_directory,
-                                          buffer.data(), buffer.size());
-      if (got < 0) return fail(errno);
-      // A target that fills the buffer may have been cut: try a larger one.
-      if (static_cast<std::size_t>(got) < buffer.size()) {
-        target->assign(buffer.data(), static_cast<std::size_t>(got));
-        return true;
-      }
-      buffer.resize(buffer.size() * 2);
-    }
+    return links::read_link(current_.get(), name, target, owner, fault_);
   }
 
   // Whether a link of `owner`'s may lead where the walk has now come: to
   // the directory current_, or, once the last name is reached, to that
-  // file in current_. A directory counts as the link owner's when it or
-  // the directory that really holds it is his: that one is found from the
-  // directory itself, never from the way the walk came, which a ".." in a
-  // link's target would leave behind.
+  // file in current_ (links.h).
   bool judge(uid_t owner) {
-    struct stat info;
-    if (reached_end_ && found_->exists && found_->info.st_uid == owner) {
-      return true;
-    }
-    if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
-    if (info.st_uid == owner) return true;
-    if (!reached_end_) {
-      const UniqueFd holder(
-          sys::openat(current_.get(), "..", kDirectoryOnly, mode_t{0}));
-      if (!holder.valid()) return fail(errno);
-      if (sys::fstat(holder.get(), &info) != 0) return fail(errno);
-      if (info.st_uid == owner) return true;
-    }
-    return fail_with(FileError::kLinkNotTrusted);
+    const struct stat* file =
+        reached_end_ && found_->exists ? &found_->info : nullptr;
+    return links::leads_to_its_owner(owner, current_.get(), reached_end_, file,
+                                     fault_);
   }
 
   bool fail_with(FileError error) {
@@ -456,8 +354,6 @@ class Walk {
   // given from at_ on.
   std::vector<Step> steps_;
   const std::string_view path_;
-  std::string_view directory_;  // up to its last "/" (directory_part)
-  std::size_t last_at_ = 0;     // where its last name starts
   std::size_t at_ = 0;
   UniqueFd current_;  // where the walk is
   int hops_ = 0;
@@ -496,43 +392,6 @@ bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
                       FileFault* fault) {
   Walk walk(Want::kWrite, path, found, fault, last_as_spelled);
   return walk.run();
-}
-
-FileFault fault_from_errno(int error) {
-  switch (error) {
-    case ENOENT:
-      return {FileError::kNoSuchFile, error};
-    case ENOTDIR:
-      return {FileError::kNotDirectory, error};
-    case EACCES:
-      return {FileError::kPermissionDenied, error};
-    case EPERM:
-      return {FileError::kNotPermitted, error};
-    case EISDIR:
-      return {FileError::kIsDirectory, error};
-    case ENOSPC:
-      return {FileError::kNoSpace, error};
-    case EDQUOT:
-      return {FileError::kQuotaExceeded, error};
-    case EIO:
-      return {FileError::kInputOutput, error};
-    case ENAMETOOLONG:
-      return {FileError::kNameTooLong, error};
-    case EMFILE:  // the process's limit
-    case ENFILE:  // the system's
-      return {FileError::kTooManyOpenFiles, error};
-    case EFBIG:
-      return {FileError::kFileTooLarge, error};
-    case EROFS:
-      return {FileError::kReadOnlyFileSystem, error};
-    case ELOOP:
-      return {FileError::kTooManyLinks, error};
-    case ENXIO:  // a FIFO with no reader, a device that is not there
-    case ENODEV:
-      return {FileError::kNotRegularFile, error};
-    default:
-      return {FileError::kSystem, error};
-  }
 }
 
 }  // namespace varnex::path_walk

@@ -79,9 +79,6 @@ bool find_for_reading(const char* path, Found* found, FileFault* fault);
 bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
                       FileFault* fault);
 
-// The fault for the host error `error`.
-FileFault fault_from_errno(int error);
-
 }  // namespace varnex::path_walk
 
 #endif  // VARNEX_PLATFORM_POSIX_PATH_WALK_H_

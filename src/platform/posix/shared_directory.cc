@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/posix/errors.h"
 #include "platform/posix/system_calls.h"
 
 namespace varnex::shared_directory {
@@ -39,8 +40,12 @@ uid_t effective_user() {
 
 }  // namespace
 
+bool running_user_or_root(uid_t owner) {
+  return owner == effective_user() || owner == 0;
+}
+
 bool owner_counts(uid_t owner, const struct stat& directory) {
-  return owner == effective_user() || owner == 0 || owner == directory.st_uid;
+  return running_user_or_root(owner) || owner == directory.st_uid;
 }
 
 bool access_list_lets_others_write(const std::uint8_t* bytes,
@@ -80,6 +85,26 @@ bool others_may_write(int directory_fd, const struct stat& info) {
   }
   // No list (ENODATA), or none kept by this file system.
   return !(errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
+}
+
+bool may_enter(int directory_fd, int entered, FileFault* fault) {
+  struct stat info;
+  if (sys::fstat(entered, &info) != 0) {
+    *fault = fault_from_errno(errno);
+    return false;
+  }
+  if (running_user_or_root(info.st_uid)) return true;
+  struct stat directory;
+  if (sys::fstat(directory_fd, &directory) != 0) {
+    *fault = fault_from_errno(errno);
+    return false;
+  }
+  if (owner_counts(info.st_uid, directory) ||
+      !others_may_write(directory_fd, directory)) {
+    return true;
+  }
+  *fault = {FileError::kDirectoryOfAnotherAccount, 0};
+  return false;
 }
 
 }  // namespace varnex::shared_directory

@@ -14,7 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/file_fault.h"
+
 namespace varnex::shared_directory {
+
+// Whether `owner` is the running user or root, whose entries always count.
+bool running_user_or_root(uid_t owner);
 
 // Whether an entry of `owner`'s in the directory whose status is
 // `directory` belongs to the running user, to root or to the directory's
@@ -26,6 +31,13 @@ bool owner_counts(uid_t owner, const struct stat& directory);
 // that cannot be read is taken as one that lets them: a name is then
 // trusted no further than in a directory open to all.
 bool others_may_write(int directory_fd, const struct stat& info);
+
+// Whether a walk may go on from the directory open as `directory_fd` into
+// `entered`, one of its directories: not into one of another account's
+// (not the running user's, root's or that directory's owner's) in a
+// directory that others can write, where anyone may have made it. False
+// with "directory of another account", or the host's error.
+bool may_enter(int directory_fd, int entered, FileFault* fault);
 
 // Whether the access list `bytes` (Linux's system.posix_acl_access value:
 // a 4-byte version, 2, then 8-byte entries of tag, permissions and id, all

@@ -9,6 +9,7 @@
 #define VARNEX_PLATFORM_POSIX_SYSTEM_CALLS_H_
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -44,6 +45,17 @@ struct SystemCalls {
   ssize_t (*getxattr)(const char* path, const char* name, void* value,
                       size_t size);
 };
+
+// Directories are opened only to be the base of the *at calls; on Linux
+// that needs no read permission. O_NOFOLLOW: a link is never entered by
+// the kernel, only by the walk once judged.
+#if defined(O_PATH)
+inline constexpr int kDirectoryOnly =
+    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+inline constexpr int kDirectoryOnly =
+    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
 
 // The table the layer calls through.
 SystemCalls& system_calls();

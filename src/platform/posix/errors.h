@@ -1,0 +1,14 @@
+// The reason words for a POSIX error number.
+#ifndef VARNEX_PLATFORM_POSIX_ERRORS_H_
+#define VARNEX_PLATFORM_POSIX_ERRORS_H_
+
+#include "platform/file_fault.h"
+
+namespace varnex {
+
+// The fault for the host error `error`.
+FileFault fault_from_errno(int error);
+
+}  // namespace varnex
+
+#endif  // VARNEX_PLATFORM_POSIX_ERRORS_H_
