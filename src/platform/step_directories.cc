@@ -23,9 +23,11 @@ bool StepDirectories::same_as_noted(std::string_view directory,
 }
 
 std::string_view directory_part(std::string_view path, bool backslash) {
-  const std::size_t last = path.find_last_of(backslash ? "/\\" : "/");
-  return last == std::string_view::npos ? std::string_view()
-                                        : path.substr(0, last);
+  for (std::size_t at = path.size(); at > 0; --at) {
+    const char c = path[at - 1];
+    if (c == '/' || (backslash && c == '\\')) return path.substr(0, at - 1);
+  }
+  return {};
 }
 
 }  // namespace varnex

@@ -28,7 +28,7 @@ bool not_trusted(FileFault* fault) {
 }  // namespace
 
 bool read_link(int directory_fd, const std::string& name, std::string* target,
-             uid_t* owner, FileFault* fault) {
+               uid_t* owner, FileFault* fault) {
   struct stat info;
 #if defined(O_PATH)
   const UniqueFd link(
@@ -40,8 +40,8 @@ bool read_link(int directory_fd, const std::string& name, std::string* target,
 #else
   // No way to open a link itself: its status and its target are read by
   // name, and a link swapped in between is judged by the first.
-  if (sys::fstatat(directory_fd, name.c_str(), &info,
-                   AT_SYMLINK_NOFOLLOW) != 0) {
+  if (sys::fstatat(directory_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
+      0) {
     return fail(fault, errno);
   }
   const int directory = directory_fd;
@@ -56,8 +56,8 @@ bool read_link(int directory_fd, const std::string& name, std::string* target,
   *owner = info.st_uid;
   std::vector<char> buffer(256);
   for (;;) {
-    const ssize_t got = sys::readlinkat(directory, in_directory,
-                                        buffer.data(), buffer.size());
+    const ssize_t got =
+        sys::readlinkat(directory, in_directory, buffer.data(), buffer.size());
     if (got < 0) return fail(fault, errno);
     // A target that fills the buffer may have been cut: try a larger one.
     if (static_cast<std::size_t>(got) < buffer.size()) {
@@ -82,6 +82,17 @@ bool leads_to_its_owner(uid_t owner, int directory_fd, bool at_file,
     if (info.st_uid == owner) return true;
   }
   return not_trusted(fault);
+}
+
+std::string path_of_target(std::string_view link_path,
+                           const std::string& target) {
+  if (!target.empty() && target.front() == '/') return target;
+  const std::size_t slash = link_path.rfind('/');
+  if (slash == std::string_view::npos) return target;
+  // "/" kept for a link at the top.
+  std::string joined(link_path.substr(0, slash == 0 ? 1 : slash));
+  if (joined.back() != '/') joined.push_back('/');
+  return joined.append(target);
 }
 
 }  // namespace varnex::links

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_fault.h"
 
@@ -28,6 +29,12 @@ bool read_link(int directory_fd, const std::string& name, std::string* target,
 // trusted" or the host's error, otherwise.
 bool leads_to_its_owner(uid_t owner, int directory_fd, bool at_file,
                         const struct stat* file, FileFault* fault);
+
+// The host path of what a link whose path is `link_path` leads to, its
+// target being `target`: the target itself when absolute, otherwise the
+// target beside the link.
+std::string path_of_target(std::string_view link_path,
+                           const std::string& target);
 
 }  // namespace varnex::links
 

@@ -21,14 +21,6 @@ namespace {
 constexpr int kReading =
     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
 
-// `path` up to its last "/" ("" when there is none; "/" kept for one at the
-// top).
-std::string_view directory_part(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return path.substr(0, slash == 0 ? 1 : slash);
-}
-
 bool is_dot_or_dot_dot(const std::string& name) {
   return name.size() <= 2 && (name == "." || name == "..");
 }
@@ -66,6 +58,7 @@ class Walk {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
     current_.reset(fd);
+    current_known_ = false;
     steps_.push_back({name, true});
     return true;
   }
@@ -122,10 +115,11 @@ class Walk {
 
   // Notes the identity of the directory the path's directory part led to.
   bool note_path_directory() {
-    struct stat info;
-    if (sys::fstat(current_.get(), &info) != 0) return fail(errno);
-    found_->path_directory = {static_cast<std::uint64_t>(info.st_dev),
-                              static_cast<std::uint64_t>(info.st_ino)};
+    if (!current_known_ && sys::fstat(current_.get(), &current_info_) != 0) {
+      return fail(errno);
+    }
+    found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
+                              static_cast<std::uint64_t>(current_info_.st_ino)};
     return true;
   }
 
@@ -146,6 +140,7 @@ class Walk {
         sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
     current_.reset(fd);
+    current_known_ = false;
     return true;
   }
 
@@ -185,8 +180,10 @@ class Walk {
     }
     if (fd >= 0) {
       UniqueFd entered(fd);
-      if (name != ".." &&
-          !shared_directory::may_enter(current_.get(), entered.get(), fault_)) {
+      current_known_ = name != "..";
+      if (current_known_ &&
+          !shared_directory::may_enter(current_.get(), entered.get(),
+                                       &current_info_, fault_)) {
         return false;
       }
       current_ = std::move(entered);
@@ -301,19 +298,12 @@ class Walk {
       std::string& target_so_far = found_->target;
       const std::string_view before =
           final_hops_ == 0 ? path_ : std::string_view(target_so_far);
-      target_so_far =
-          target.front() == '/' ? target : join(directory_part(before), target);
+      target_so_far = links::path_of_target(before, target);
       ++final_hops_;
     }
     add_steps(target, true);
     if (target.front() == '/') return open_top(true);
     return true;
-  }
-
-  static std::string join(std::string_view directory, const std::string& name) {
-    std::string joined(directory);
-    if (!joined.empty() && joined.back() != '/') joined.push_back('/');
-    return joined.append(name);
   }
 
   bool read_link(const std::string& name, std::string* target, uid_t* owner) {
@@ -356,6 +346,9 @@ class Walk {
   const std::string_view path_;
   std::size_t at_ = 0;
   UniqueFd current_;  // where the walk is
+  // Its status, when the look on the way in gave it.
+  struct stat current_info_ = {};
+  bool current_known_ = false;
   int hops_ = 0;
   int final_hops_ = 0;  // links followed from the last name
   // The end, once reached.
