@@ -65,7 +65,7 @@ bool temporary_name(std::string_view destination, unsigned long process,
 bool is_dos_device_name(std::string_view name);
 
 // Why the last failed operation of a file system failed.
-class FaultRecord {
+class LastFault {
  public:
   FileFault fault() const { return fault_; }
   // Records `fault`; false, to be returned by the failed operation.

@@ -51,7 +51,7 @@ uid_t effective_user() {
 
 class PosixFileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return record_.fault(); }
+  FileFault fault() const override { return last_fault_.fault(); }
 
   void begin_step() override { step_.begin(); }
   void end_step() override { step_.end(); }
@@ -62,7 +62,7 @@ class PosixFileSystem : public FileSystem {
     path_walk::Found found;
     FileFault fault;
     if (!path_walk::find_for_reading(host.c_str(), &found, &fault)) {
-      return record_.fail_with(fault);
+      return last_fault_.fail_with(fault);
     }
     if (!in_noted_directory(host.c_str(), found)) return false;
     *handle = found.file.release();
@@ -150,7 +150,7 @@ class PosixFileSystem : public FileSystem {
       unlist(directory.get(), name);
       if (!removed) {
         temporary.replaced = true;
-        return record_.fail_with(fault_from_errno(error));
+        return last_fault_.fail_with(fault_from_errno(error));
       }
       return true;
     }
@@ -203,7 +203,7 @@ class PosixFileSystem : public FileSystem {
     const DirectoryIdentity identity = {found.path_directory.device,
                                         found.path_directory.inode};
     return step_.same_as_noted(directory_part(host, false), identity) ||
-           record_.fail_with({FileError::kDirectoryReplaced, 0});
+           last_fault_.fail_with({FileError::kDirectoryReplaced, 0});
   }
 
   // Swaps a temporary file that was not flushed with the file it replaces,
@@ -227,19 +227,19 @@ class PosixFileSystem : public FileSystem {
                         path_walk::Found* destination) {
     FileFault fault;
     if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
-      return record_.fail_with(fault);
+      return last_fault_.fail_with(fault);
     }
     if (!in_noted_directory(host, *destination)) return false;
     if (!destination->exists) return true;
     const struct stat& info = destination->info;
     if (S_ISDIR(info.st_mode)) {
-      return record_.fail_with({FileError::kIsDirectory, EISDIR});
+      return last_fault_.fail_with({FileError::kIsDirectory, EISDIR});
     }
     if (!S_ISREG(info.st_mode)) {
-      return record_.fail_with({FileError::kNotRegularFile, 0});
+      return last_fault_.fail_with({FileError::kNotRegularFile, 0});
     }
     if (info.st_nlink > 1) {
-      return record_.fail_with({FileError::kOtherHardLinks, 0});
+      return last_fault_.fail_with({FileError::kOtherHardLinks, 0});
     }
     // A file of our own with its owner's write bit is ours to write; any
     // other the system is asked about.
@@ -265,7 +265,7 @@ class PosixFileSystem : public FileSystem {
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
       // A name the list could not hold is longer than any the system takes.
       if (!temporary_name(destination.name, process, attempt, name)) {
-        return record_.fail_with(fault_from_errno(ENAMETOOLONG));
+        return last_fault_.fail_with(fault_from_errno(ENAMETOOLONG));
       }
       const int fd = sys::openat(
           directory, name->c_str(),
@@ -276,12 +276,12 @@ class PosixFileSystem : public FileSystem {
       if (!temporary_files::add(directory, name->c_str())) {
         file->reset();
         sys::unlinkat(directory, name->c_str(), 0);
-        return record_.fail_with({FileError::kSystem, EMFILE});
+        return last_fault_.fail_with({FileError::kSystem, EMFILE});
       }
       signals_held.listed = true;
       return true;
     }
-    return record_.fail_with({FileError::kSystem, EEXIST});
+    return last_fault_.fail_with({FileError::kSystem, EEXIST});
   }
 
   // Removes a listed temporary file and its entry. A file that cannot be
@@ -315,9 +315,9 @@ class PosixFileSystem : public FileSystem {
     bool listed = false;
   };
 
-  bool failed() { return record_.fail_with(fault_from_errno(errno)); }
+  bool failed() { return last_fault_.fail_with(fault_from_errno(errno)); }
 
-  FaultRecord record_;
+  LastFault last_fault_;
   StepDirectories step_;
 };
 

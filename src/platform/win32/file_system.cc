@@ -29,7 +29,7 @@ FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
 
 class Win32FileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return record_.fault(); }
+  FileFault fault() const override { return last_fault_.fault(); }
 
   void begin_step() override { step_.begin(); }
   void end_step() override { step_.end(); }
@@ -227,9 +227,9 @@ class Win32FileSystem : public FileSystem {
     return fail_with(path_lookup::fault_from_error(GetLastError()));
   }
 
-  bool fail_with(const FileFault& fault) { return record_.fail_with(fault); }
+  bool fail_with(const FileFault& fault) { return last_fault_.fail_with(fault); }
 
-  FaultRecord record_;
+  LastFault last_fault_;
   StepDirectories step_;
 };
 
