@@ -13,35 +13,15 @@ std::string task_text_of(std::int16_t task_number) {
   return text;
 }
 
-bool takes_value(char letter) {
-  switch (letter) {
-    case 'D':
-    case 'd':
-    case 'N':
-    case 'n':
-    case 'P':
-    case 'p':
-    case 'S':
-    case 's':
-    case 'F':
-    case 'f':
-    case 'C':
-    case 'c':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // -f: one name or a comma-separated list, kept as given.
-void add_drop_file_names(std::string_view list, RunOptions* options) {
+Status add_drop_file_names(std::string_view list, RunOptions* options) {
   const auto names =
       static_cast<std::size_t>(std::count(list.begin(), list.end(), ',') + 1);
   options->drop_files.reserve(options->drop_files.size() + names);
   for (;;) {
     const std::size_t comma = list.find(',');
     options->drop_files.emplace_back(list.substr(0, comma));
-    if (comma == std::string_view::npos) return;
+    if (comma == std::string_view::npos) return ok_status();
     list.remove_prefix(comma + 1);
   }
 }
@@ -82,85 +62,90 @@ Status apply_port(std::string_view text, RunOptions* options) {
   return ok_status();
 }
 
+Status show_usage(std::string_view, RunOptions*) {
+  return failed(Failure::kUsage);
+}
+
+Status set_directory(std::string_view value, RunOptions* options) {
+  options->directory = std::string(value);
+  return ok_status();
+}
+
+Status set_config_path(std::string_view value, RunOptions* options) {
+  options->config_path = std::string(value);
+  return ok_status();
+}
+
+Status set_quiet(std::string_view, RunOptions* options) {
+  options->quiet = true;
+  return ok_status();
+}
+
+Status keep_drop_files(std::string_view, RunOptions* options) {
+  options->keep_drop_files = true;
+  return ok_status();
+}
+
+// -i and -o: one direction a run.
+Status to_exit_info(std::string_view, RunOptions* options) {
+  if (options->direction == ConvertDirection::kToLastUser) {
+    return failed(Failure::kBothDirections);
+  }
+  options->direction = ConvertDirection::kToExitInfo;
+  return ok_status();
+}
+
+Status to_last_user(std::string_view, RunOptions* options) {
+  if (options->direction == ConvertDirection::kToExitInfo) {
+    return failed(Failure::kBothDirections);
+  }
+  options->direction = ConvertDirection::kToLastUser;
+  return ok_status();
+}
+
+// One option: its letter in upper case, whether it takes a value, and what
+// it does with it.
+struct Option {
+  char letter;
+  bool takes_value;
+  Status (*apply)(std::string_view value, RunOptions* options);
+};
+
+constexpr Option kOptions[] = {
+    {'?', false, show_usage},         {'H', false, show_usage},
+    {'D', true, set_directory},       {'I', false, to_exit_info},
+    {'N', true, apply_task_number},   {'O', false, to_last_user},
+    {'P', true, set_config_path},     {'Q', false, set_quiet},
+    {'K', false, keep_drop_files},    {'S', true, apply_port},
+    {'F', true, add_drop_file_names}, {'C', true, apply_connection_handle},
+};
+
+// The option of `letter`, in either case, or nullptr.
+const Option* find_option(char letter) {
+  const char upper = letter >= 'a' && letter <= 'z'
+                         ? static_cast<char>(letter - 'a' + 'A')
+                         : letter;
+  for (const Option& option : kOptions) {
+    if (option.letter == upper) return &option;
+  }
+  return nullptr;
+}
+
+bool takes_value(char letter) {
+  const Option* option = find_option(letter);
+  return option != nullptr && option->takes_value;
+}
+
 // Whether `arg` may be the value of an option whose letter stood alone:
 // anything but another option. "/" begins Linux paths as well as options,
 // so only the options that take no value count there.
 bool may_be_value(std::string_view arg) {
   if (arg.starts_with('-')) return false;
   if (arg.size() == 2 && arg[0] == '/') {
-    switch (arg[1]) {
-      case 'I':
-      case 'i':
-      case 'O':
-      case 'o':
-      case 'Q':
-      case 'q':
-      case 'K':
-      case 'k':
-      case '?':
-      case 'H':
-      case 'h':
-        return false;
-      default:
-        break;
-    }
+    const Option* option = find_option(arg[1]);
+    return option == nullptr || option->takes_value;
   }
   return true;
-}
-
-// Applies one option, its letter and value.
-Status apply_option(char letter, std::string_view value, RunOptions* options) {
-  switch (letter) {
-    case '?':
-    case 'H':
-    case 'h':
-      return failed(Failure::kUsage);
-    case 'D':
-    case 'd':
-      options->directory = std::string(value);
-      return ok_status();
-    case 'I':
-    case 'i':
-      if (options->direction == ConvertDirection::kToLastUser) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToExitInfo;
-      return ok_status();
-    case 'N':
-    case 'n':
-      return apply_task_number(value, options);
-    case 'O':
-    case 'o':
-      if (options->direction == ConvertDirection::kToExitInfo) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToLastUser;
-      return ok_status();
-    case 'P':
-    case 'p':
-      options->config_path = std::string(value);
-      return ok_status();
-    case 'Q':
-    case 'q':
-      options->quiet = true;
-      return ok_status();
-    case 'K':
-    case 'k':
-      options->keep_drop_files = true;
-      return ok_status();
-    case 'S':
-    case 's':
-      return apply_port(value, options);
-    case 'F':
-    case 'f':
-      add_drop_file_names(value, options);
-      return ok_status();
-    case 'C':
-    case 'c':
-      return apply_connection_handle(value, options);
-    default:
-      return failed(Failure::kCommandLineError);
-  }
 }
 
 }  // namespace
@@ -199,7 +184,7 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
   std::size_t at = 1;
   CommandLineItem item;
   while (next_command_line_item(args, &at, &item)) {
-    if (item.is_option && (item.letter == 'q' || item.letter == 'Q')) {
+    if (item.is_option && find_option(item.letter) == find_option('Q')) {
       return true;
     }
   }
@@ -213,7 +198,9 @@ Status parse_command_line(std::span<const std::string_view> args,
   CommandLineItem item;
   while (next_command_line_item(args, &at, &item)) {
     if (!item.is_option) return failed(Failure::kUsage);
-    Status status = apply_option(item.letter, item.value, options);
+    const Option* option = find_option(item.letter);
+    if (option == nullptr) return failed(Failure::kCommandLineError);
+    Status status = option->apply(item.value, options);
     if (!status.ok()) return status;
   }
   if (options->direction == ConvertDirection::kNone) {

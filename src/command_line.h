@@ -2,9 +2,9 @@
 //
 // An option is an argument beginning "-" or "/" whose second character,
 // in either case, picks it; its value is the rest of the same argument.
-// An option that takes a value (-n, -s, -p, -d, -f, -c) given as its letter
-// alone
-// takes the next argument instead, unless that one is an option itself.
+// An option that takes a value (one table in command_line.cc says which)
+// given as its letter alone takes the next argument instead, unless that
+// one is an option itself.
 #ifndef VARNEX_COMMAND_LINE_H_
 #define VARNEX_COMMAND_LINE_H_
 

@@ -227,7 +227,9 @@ class Win32FileSystem : public FileSystem {
     return fail_with(path_lookup::fault_from_error(GetLastError()));
   }
 
-  bool fail_with(const FileFault& fault) { return last_fault_.fail_with(fault); }
+  bool fail_with(const FileFault& fault) {
+    return last_fault_.fail_with(fault);
+  }
 
   LastFault last_fault_;
   StepDirectories step_;
