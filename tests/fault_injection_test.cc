@@ -27,11 +27,8 @@ struct Expected {
   std::string success_line;  // the line the failing step would have shown
 };
 
-// The drop files a run may write into C:\DOOR, in no particular order.
-const char* const kDropFiles[] = {
-    "EXITINFO.BBS", "DORINFO1.DEF", "DOOR.SYS",    "DOOR32.SYS",
-    "CHAIN.TXT",    "CALLINFO.BBS", "SFDOORS.DAT", "TRIBBS.SYS",
-    "DOORFILE.SR",  "PCBOARD.SYS",  "USERS.SYS",   "DORINFO2.DEF"};
+// The drop files a run may write into C:\DOOR.
+const std::vector<std::string> kDropFiles = testing::every_drop_file_name();
 
 // The command lines swept: the two files every -i writes, and -f naming
 // every other drop file too.
@@ -52,9 +49,9 @@ std::string trace_of(const std::vector<std::string>& args) {
 void add_system(RunHarness& h, bool with_old_outputs) {
   testing::add_system(h);
   if (with_old_outputs) {
-    for (const char* name : kDropFiles) {
-      h.files.files[std::string("C:\\DOOR\\") + name] =
-          testing::bytes_of("old " + std::string(name) + "\r\n");
+    for (const std::string& name : kDropFiles) {
+      h.files.files["C:\\DOOR\\" + name] =
+          testing::bytes_of("old " + name + "\r\n");
     }
     h.files.files["C:\\DOOR\\EXITINFO.BBS"] = Bytes(1493, 0x11);
   }
@@ -62,8 +59,8 @@ void add_system(RunHarness& h, bool with_old_outputs) {
 
 // The drop file of C:\DOOR that an operation names, or "".
 std::string drop_file_of(const std::string& operation) {
-  for (const char* name : kDropFiles) {
-    const std::string path = std::string("C:\\DOOR\\") + name;
+  for (const std::string& name : kDropFiles) {
+    const std::string path = "C:\\DOOR\\" + name;
     // The file itself or its temporary file (path.~N).
     if (operation.find(path) != std::string::npos) return name;
   }

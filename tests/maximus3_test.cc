@@ -24,9 +24,7 @@ using testing::RunHarness;
 using testing::stamped;
 
 // Every drop file, for the runs that write and read them all.
-const std::vector<std::string> kAllFiles = {
-    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS",
-    "-fSFDOORS.DAT,TRIBBS.SYS,DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF"};
+const std::vector<std::string> kAllFiles = {testing::every_drop_file_option()};
 
 std::vector<std::string> with(std::vector<std::string> args,
                               const std::vector<std::string>& more) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"
 #include "steps/run.h"
@@ -32,11 +33,34 @@ struct RunHarness {
   }
 };
 
-// The -f option that names every drop file -f can name, DORINFO2.DEF
-// standing for the numbered DORINFOx.DEF files.
-inline constexpr char kEveryDropFile[] =
-    "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS,SFDOORS.DAT,TRIBBS.SYS,"
-    "DOORFILE.SR,PCBOARD.SYS,DORINFO2.DEF";
+// The name of every drop file a run may write, from the table of formats,
+// DORINFO2.DEF standing for the numbered DORINFOx.DEF files.
+inline std::vector<std::string> every_drop_file_name() {
+  std::vector<std::string> names;
+  for (const DropFileFormat& format : drop_file_formats()) {
+    std::string name(format.name);
+    const std::size_t node = name.find('?');
+    if (node != std::string::npos) name[node] = '2';
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The -f option that names every drop file -f can name (those written
+// with another come with it).
+inline std::string every_drop_file_option() {
+  std::string option = "-f";
+  const std::vector<std::string> names = every_drop_file_name();
+  std::size_t at = 0;
+  for (const DropFileFormat& format : drop_file_formats()) {
+    const std::string& name = names[at++];
+    if (format.written != Written::kNamed) continue;
+    if (option.size() > 2) option += ",";
+    option += name;
+  }
+  return option;
+}
+inline const std::string kEveryDropFile = every_drop_file_option();
 
 // The last-user record of task 0 in the sample system add_system lays out.
 inline constexpr char kLastUser[] = "C:\\MAX\\LASTUSER.BBS";
