@@ -9,66 +9,15 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/door_file_forms.h"
 #include "support/run_harness.h"
 
 namespace varnex {
 namespace {
 
 using testing::Bytes;
+using testing::DoorFileForms;
 using testing::RunHarness;
-
-// The form of each line as the file's description gives it, one letter a
-// line from line 1: N a whole number, Y "Y" or "N", B "TRUE" or "FALSE",
-// D a date, H a time, S a name or a path (read as written, in any case),
-// T any text (phones, password, location, and the time left kits count
-// down).
-struct ShiftedFormat {
-  const char* name;
-  const char* forms;
-  std::size_t shortest;  // the fewest lines a file may end after
-};
-const ShiftedFormat kFormats[] = {
-    {"DOOR.SYS",
-     // 1-9: port, speed, data bits, node, locked rate, four flags
-     "TNNNNYYYY"
-     // 10-19: name, location, phones, password, level, calls, last call,
-     // seconds and minutes left
-     "STTTTNNDTT"
-     // 20-29: graphics, length, expert, conferences, conference, expiry,
-     // user number, protocol, files up and down
-     "TNYTNDNTNN"
-     // 30-39: K today, K limit, birth date, paths, sysop, alias, next
-     // event, remote, two flags
-     "NNDSSSSHYY"
-     // 40-49: record locking, colour, time credits, new-files date, now,
-     // last call's time, file limit, files today, K up, K down
-     "YNNDHHNNNN"
-     // 50-52: comment, doors opened, messages
-     "TNN",
-     31},
-    {"CHAIN.TXT",
-     // 1-10: user number, alias, name, call sign, age, sex, gold, last
-     // call, width, length
-     "NSSTNTNDNN"
-     // 11-20: level, co-sysop, sysop, ANSI, remote, seconds left, paths,
-     // log, speed ("KB" for a local call)
-     "NNNNNTSSTT"
-     // 21-30: port, system, sysop, log-on, seconds on, K up, files up,
-     // K down, files down, "8N1"
-     "NSSNNNNNNT",
-     29},
-    {"SFDOORS.DAT",
-     // 1-10: user number, name, password, first name, speed, port,
-     // minutes left, now, path, ANSI
-     "NSTSNNTNSB"
-     // 11-20: level, files up and down, minutes allowed, log-on, extra
-     // seconds, three flags, speed
-     "NNNTNNBBBN"
-     // 21-32: flag, conference, area, node, limits, K today, up, down,
-     // phone, location
-     "BNNNNNNNNNTT",
-     32},
-};
 
 std::vector<std::string> lines_of(const Bytes& bytes) {
   std::vector<std::string> lines;
@@ -81,19 +30,12 @@ std::vector<std::string> lines_of(const Bytes& bytes) {
   return lines;
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-// Whether the line `text`, of form `from`, fits a place of form `to` that
-// -i wrote `there` in.
+// Whether the line `text`, of form `from` (a letter of kDoorFileForms),
+// fits a place of form `to` that -i wrote `there` in.
 bool fits(char from, const std::string& text, char to,
           const std::string& there) {
   if (to == 'T') return true;
-  if (to == 'S') return upper(text) == upper(there);
+  if (to == 'S') return testing::fits_form(to, text, there);
   return from == to;
 }
 
@@ -106,7 +48,7 @@ TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
       {"Maximus 3", file_bytes(sample_maximus3_caller())},
   };
   for (const auto& generation : generations) {
-    for (const ShiftedFormat& format : kFormats) {
+    for (const DoorFileForms& format : testing::kDoorFileForms) {
       RunHarness written;
       testing::add_system(written, generation.record);
       const std::string named = std::string("-f") + format.name;
