@@ -70,8 +70,8 @@ void check_form(const varnex::testing::DoorFileForms& format,
   FUZZ_CHECK(written_lines.size() == forms.size());
   FUZZ_CHECK(door_lines.size() >= format.shortest);
   for (std::size_t i = 0; i < door_lines.size() && i < forms.size(); ++i) {
-    FUZZ_CHECK(varnex::testing::fits_form(forms[i], door_lines[i],
-                                          written_lines[i]));
+    FUZZ_CHECK(
+        varnex::testing::fits_form(forms[i], door_lines[i], written_lines[i]));
   }
 }
 

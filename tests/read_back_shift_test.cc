@@ -62,10 +62,10 @@ TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
         // line after the last), or line `at` dropped.
         const std::size_t last = inserted ? lines.size() + 1 : lines.size();
         for (std::size_t at = 1; at <= last; ++at) {
-          SCOPED_TRACE(std::string(generation.name) + ", " + format.name +
-                       (inserted ? ": an empty line before line "
-                                 : ": line dropped: ") +
-                       std::to_string(at));
+          SCOPED_TRACE(
+              std::string(generation.name) + ", " + format.name +
+              (inserted ? ": an empty line before line " : ": line dropped: ") +
+              std::to_string(at));
           // The door's lines, each with the form of the line it was.
           std::vector<std::string> door = lines;
           std::string door_forms = forms;

@@ -35,12 +35,12 @@ enum class LineForm {
 // What -o reads back from a line; kNothing for most lines.
 enum class ReadBack {
   kNothing,
-  kLevel,                // the security level, 0 to 65,535
-  kTimeCredit,           // minutes the door gave (or took, below 0)
-  kKilobytesToday,       // the record's counters: a change only where the
-  kKilobytesUploaded,    // door's value differs from the one -i wrote
+  kLevel,              // the security level, 0 to 65,535
+  kTimeCredit,         // minutes the door gave (or took, below 0)
+  kKilobytesToday,     // the record's counters: a change only where the
+  kKilobytesUploaded,  // door's value differs from the one -i wrote
   kKilobytesDownloaded,
-  kFilesUploaded,        // read only from records that keep them
+  kFilesUploaded,  // read only from records that keep them
   kFilesDownloaded,
 };
 
