@@ -292,11 +292,11 @@ TEST(ParseCommandLine, DropFilesAndConnectionHandle) {
       {{"-fDOOR.SYS,door32.sys", "-i"}, {"DOOR.SYS", "door32.sys"}, kNone},
       {{"-f", "chain.txt", "-i"}, {"chain.txt"}, kNone},
       {{"-fDOOR.SYS", "-fCallInfo.Bbs", "-o"},
-       {"DOOR.SYS", "CALLINFO.BBS"},
+       {"DOOR.SYS", "CallInfo.Bbs"},
        kNone},
       // Named twice: once, in the case of the last naming.
       {{"-fDOOR.SYS", "-fdoor.sys", "-i"}, {"door.sys"}, kNone},
-      {{"-fdoor.sys", "-fDoor.sys", "-i"}, {"DOOR.SYS"}, kNone},
+      {{"-fdoor.sys", "-fDoor.sys", "-i"}, {"Door.sys"}, kNone},
       {{"-fDOOR.SYS,DOOR.SYS", "-i"}, {"DOOR.SYS"}, kNone},
       {{"/FCHAIN.TXT", "-i"}, {"CHAIN.TXT"}, kNone},
       {{"-fCALLINFO.BBS,CHAIN.TXT,DOOR32.SYS,DOOR.SYS", "-i"},

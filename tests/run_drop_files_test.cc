@@ -65,8 +65,8 @@ testing::SampleRun harness_run() {
 TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   RunHarness h;
   add_system(h);
-  // Named in another order, in mixed case (written in upper case), by a
-  // list and one at a time.
+  // Named in another order, in mixed case (written as spelled), by a list
+  // and one at a time.
   EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,Chain.txt", "-f", "DOOR32.sys",
                    "-fDoor.Sys", "-dC:\\DOOR"}),
             0);
@@ -78,9 +78,9 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
                 stamped("Downloads Today: 350\n") +
                 stamped("Uploads        : 2048\n") +
                 stamped("Successfully create C:\\DOOR\\EXITINFO.BBS\n") +
-                stamped("Successfully create C:\\DOOR\\DOOR.SYS\n") +
-                stamped("Successfully create C:\\DOOR\\DOOR32.SYS\n") +
-                stamped("Successfully create C:\\DOOR\\CHAIN.TXT\n") +
+                stamped("Successfully create C:\\DOOR\\Door.Sys\n") +
+                stamped("Successfully create C:\\DOOR\\DOOR32.sys\n") +
+                stamped("Successfully create C:\\DOOR\\Chain.txt\n") +
                 stamped("Successfully create C:\\DOOR\\CALLINFO.BBS\n") +
                 stamped("Successfully create C:\\DOOR\\DORINFO1.DEF\n\n"));
   // Each file is in place before the next one is begun.
@@ -91,15 +91,15 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   }
   EXPECT_EQ(committed,
             (std::vector<std::string>{
-                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
-                "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
+                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\Door.Sys",
+                "C:\\DOOR\\DOOR32.sys", "C:\\DOOR\\Chain.txt",
                 "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
   auto& files = h.files.files;
-  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR.SYS"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\Door.Sys"]),
             testing::expected_sample_door_sys(harness_run()));
-  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR32.SYS"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR32.sys"]),
             testing::expected_sample_door32_sys());
-  EXPECT_EQ(text_of(files["C:\\DOOR\\CHAIN.TXT"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\Chain.txt"]),
             testing::expected_sample_chain_txt(harness_run()));
   EXPECT_EQ(text_of(files["C:\\DOOR\\CALLINFO.BBS"]),
             testing::expected_sample_callinfo_bbs(harness_run()));
@@ -113,9 +113,9 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
     NewFileAccess access;
   } accesses[] = {
       {"C:\\DOOR\\EXITINFO.BBS", NewFileAccess::kOwnerOnly},
-      {"C:\\DOOR\\DOOR.SYS", NewFileAccess::kOwnerOnly},
-      {"C:\\DOOR\\DOOR32.SYS", NewFileAccess::kDefault},
-      {"C:\\DOOR\\CHAIN.TXT", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\Door.Sys", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR32.sys", NewFileAccess::kDefault},
+      {"C:\\DOOR\\Chain.txt", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\CALLINFO.BBS", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\DORINFO1.DEF", NewFileAccess::kDefault},
   };
@@ -222,14 +222,14 @@ TEST(RunDropFiles, WhatANamedListWrites) {
   } cases[] = {
       {{"-i"}, {}},
       {{"-i", "-fDOOR.SYS"}, {"DOOR.SYS"}},
-      // A name in lower case is written in lower case; the last naming
-      // of a file gives its case.
+      // A name is written as spelled; the last naming of a file gives its
+      // case.
       {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"door.sys"}},
       {{"-i", "-fdoor.sys", "-fDOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fDOOR.SYS,DOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "chain.txt"}},
       {{"-i", "-f", "callinfo.bbs"}, {"callinfo.bbs"}},
-      {{"-i", "-f", "CallInfo.bbs"}, {"CALLINFO.BBS"}},
+      {{"-i", "-f", "CallInfo.bbs"}, {"CallInfo.bbs"}},
       // EXITINFO.BBS and DORINFO1.DEF are written on every -i run.
       {{"-i", "-fEXITINFO.BBS"}, {}},
       {{"-i", "-fDORINFO1.DEF,CHAIN.TXT"}, {"CHAIN.TXT"}},

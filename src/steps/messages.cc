@@ -22,7 +22,7 @@ constexpr std::string_view kUsageText =
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
-    "               A name in lower case is written in lower case.\n"
+    "               A name is written in the case given.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
