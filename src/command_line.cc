@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "byte_image.h"
+
 namespace varnex {
 namespace {
 
@@ -204,6 +206,13 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
     }
   }
   return false;
+}
+
+bool asks_for_version(std::span<const std::string_view> args) {
+  return std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(),
+                     [](std::string_view arg) {
+                       return same_ignoring_case(arg, "--version");
+                     });
 }
 
 Status parse_command_line(std::span<const std::string_view> args,

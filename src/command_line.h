@@ -66,6 +66,10 @@ bool next_command_line_item(std::span<const std::string_view> args,
 // the command line holds: the banner is left out before anything is checked.
 bool asks_for_quiet(std::span<const std::string_view> args);
 
+// Whether any argument of `args` after the program name is "--version" in
+// any case: the run then says its version and nothing else.
+bool asks_for_version(std::span<const std::string_view> args);
+
 // Reads `args` (the program name first) into `options`, checking each
 // argument in order, then that a direction was chosen; finally appends "\"
 // to a directory that lacks it and checks the lengths of both paths.

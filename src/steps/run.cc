@@ -20,6 +20,7 @@
 #include "steps/reporter.h"
 #include "steps/run_paths.h"
 #include "steps/shown_text.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -300,6 +301,11 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
 }  // namespace
 
 int run(std::span<const std::string_view> args, RunEnvironment& env) {
+  // The version alone, for a script or a package that asks; no banner.
+  if (asks_for_version(args)) {
+    env.out.write("varnex " VARNEX_VERSION "\n");
+    return 0;
+  }
   // Every file of the run goes into a directory judged once for the run.
   const DirectoriesHeld held(env.files);
   // On a Linux BBS the controlling terminal may be the caller's session:
