@@ -99,6 +99,8 @@ bool may_be_value(std::string_view arg) {
       case 'q':
       case 'K':
       case 'k':
+      case 'E':
+      case 'e':
       case '?':
       case 'H':
       case 'h':
@@ -109,6 +111,24 @@ bool may_be_value(std::string_view arg) {
   }
   return true;
 }
+
+// Sets the run's mode to `mode`; another mode given before fails: -i with
+// -o as it always has, any pair with -e with the wider message.
+Status choose_mode(ConvertDirection mode, RunOptions* options) {
+  const ConvertDirection before = options->direction;
+  if (before != ConvertDirection::kNone && before != mode) {
+    const bool examine = before == ConvertDirection::kExamine ||
+                         mode == ConvertDirection::kExamine;
+    return failed(examine ? Failure::kMoreThanOneMode
+                          : Failure::kBothDirections);
+  }
+  options->direction = mode;
+  return ok_status();
+}
+
+// Whether an option of `letter` changes what -i or -o does to the files,
+// and so has no part in -e, which writes nothing.
+bool not_with_examine(char letter) { return letter == 'k' || letter == 'K'; }
 
 // Applies one option, its letter and value.
 Status apply_option(char letter, std::string_view value, RunOptions* options) {
@@ -123,21 +143,16 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
       return ok_status();
     case 'I':
     case 'i':
-      if (options->direction == ConvertDirection::kToLastUser) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToExitInfo;
-      return ok_status();
+      return choose_mode(ConvertDirection::kToExitInfo, options);
+    case 'E':
+    case 'e':
+      return choose_mode(ConvertDirection::kExamine, options);
     case 'N':
     case 'n':
       return apply_task_number(value, options);
     case 'O':
     case 'o':
-      if (options->direction == ConvertDirection::kToExitInfo) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToLastUser;
-      return ok_status();
+      return choose_mode(ConvertDirection::kToLastUser, options);
     case 'P':
     case 'p':
       options->config_path = std::string(value);
@@ -220,13 +235,21 @@ Status parse_command_line(std::span<const std::string_view> args,
   if (args.size() <= 1) return failed(Failure::kUsage);
   std::size_t at = 1;
   CommandLineItem item;
+  char refused_by_examine = '\0';  // the first such option's letter
   while (next_command_line_item(args, &at, &item)) {
     if (!item.is_option) return failed(Failure::kUsage);
     Status status = apply_option(item.letter, item.value, options);
     if (!status.ok()) return status;
+    if (refused_by_examine == '\0' && not_with_examine(item.letter)) {
+      refused_by_examine = item.letter;
+    }
   }
   if (options->direction == ConvertDirection::kNone) {
     return failed(Failure::kNoDirection);
+  }
+  if (options->direction == ConvertDirection::kExamine &&
+      refused_by_examine != '\0') {
+    return failed(Failure::kNotWithExamine, std::string(1, refused_by_examine));
   }
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {

@@ -19,7 +19,8 @@
 
 namespace varnex {
 
-enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
+// The run's mode: -i, -o, or -e (examine: every read of -i, no write).
+enum class ConvertDirection { kNone, kToExitInfo, kToLastUser, kExamine };
 
 // The longest path, directory or configuration path the program takes.
 inline constexpr std::size_t kMaxPathLength = 255;

@@ -194,7 +194,8 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
       {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
       {{"-q"},
-       "You must specify either -i or -o.\nFor additional help, use Varnex "
+       "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
+       "Varnex "
        "/?\n",
        1},
       {{"-pNONE.PRM", "-i"},

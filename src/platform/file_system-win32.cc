@@ -344,6 +344,17 @@ class Win32FileSystem : public FileSystem {
     return failed();
   }
 
+  // The directory's access list is left to the write itself.
+  bool judge_write(const std::string& path, bool /*name_as_spelled*/,
+                   bool* exists) override {
+    std::string destination;
+    Entry entry;
+    *exists = false;
+    if (!resolve(path, &destination, &entry)) return false;
+    *exists = entry.exists;
+    return find_destination(path, &destination);
+  }
+
  private:
   // Finds the file that an output named `path` is written as (see
   // resolve). Fails unless that names nothing yet (a dangling link's target

@@ -15,6 +15,7 @@
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
+#include "steps/examine.h"
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
@@ -292,6 +293,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
       return to_exit_info(options, paths, config, reporter, env);
     case ConvertDirection::kToLastUser:
       return to_last_user(options, paths, config, reporter, env);
+    case ConvertDirection::kExamine:
+      return examine(options, paths, config, env);
     case ConvertDirection::kNone:
       break;
   }
