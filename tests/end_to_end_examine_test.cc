@@ -100,13 +100,14 @@ TEST_F(ExamineEndToEnd, AMaximus3RecordWithItsLevelAndFiles) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const std::string out = result.out;
-  EXPECT_TRUE(out.starts_with("MAX.PRM: MAX.PRM\n"
-                              "System directory: max\\\n"
-                              "Last-user file: max\\LASTUS03.BBS\n"
-                              "Drop directory: .\n"
-                              "Drop file: EXITINFO.BBS\n"
-                              "Drop file: DORINFO1.DEF\n"
-                              "Record: Maximus 3, 460 bytes\n"))
+  EXPECT_TRUE(
+      out.starts_with("MAX.PRM: MAX.PRM\n"
+                      "System directory: max\\\n"
+                      "Last-user file: max\\LASTUS03.BBS\n"
+                      "Drop directory: .\n"
+                      "Drop file: EXITINFO.BBS\n"
+                      "Drop file: DORINFO1.DEF\n"
+                      "Record: Maximus 3, 460 bytes\n"))
       << out;
   for (const char* line :
        {"\nSecurity level: 55 - PRIVIL\n", "\nFiles uploaded: 12\n",
@@ -126,13 +127,14 @@ TEST_F(ExamineEndToEnd, StrayDropFilesAreNamed) {
       varnex({"-e", "-ddoor", "-fCHAIN.TXT", "-fDOOR.SYS"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_TRUE(result.out.ends_with("Drop directory exists: yes\n"
-                                   "Drop directory writable: yes\n"
-                                   "Door session: none\n"
-                                   "Stray drop file: door\\EXITINFO.BBS\n"
-                                   "Stray drop file: door\\DOOR.SYS\n"
-                                   "Stray drop file: door\\CHAIN.TXT\n"
-                                   "Stray drop file: door\\DORINFO1.DEF\n"))
+  EXPECT_TRUE(
+      result.out.ends_with("Drop directory exists: yes\n"
+                           "Drop directory writable: yes\n"
+                           "Door session: none\n"
+                           "Stray drop file: door\\EXITINFO.BBS\n"
+                           "Stray drop file: door\\DOOR.SYS\n"
+                           "Stray drop file: door\\CHAIN.TXT\n"
+                           "Stray drop file: door\\DORINFO1.DEF\n"))
       << result.out;
   EXPECT_EQ(tree(), before);
 }
@@ -148,7 +150,8 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
     int status;
     const char* out_ends;  // the last lines of standard output
   } cases[] = {
-      {"a missing drop directory", [](const fs::path&) {},
+      {"a missing drop directory",
+       [](const fs::path&) {},
        {"-dnode1"},
        "ERROR: Unable to create node1\\EXITINFO.BBS!\n"
        "  No such file or directory\nAborting....\n",
@@ -181,12 +184,14 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
        "Error opening max\\LASTUSER.BBS\n  Is a directory\n",
        1,
        "Drop file: door\\DORINFO1.DEF\n"},
-      {"no record for the task", [](const fs::path&) {},
+      {"no record for the task",
+       [](const fs::path&) {},
        {"-ddoor", "-n7"},
        "Error opening max\\LASTUS07.BBS\n  No such file or directory\n",
        1,
        "Drop file: door\\DORINFO1.DEF\n"},
-      {"no MAX.PRM", [](const fs::path&) {},
+      {"no MAX.PRM",
+       [](const fs::path&) {},
        {"-pNONE.PRM"},
        "Error: Unable to open NONE.PRM\n  No such file or directory\n",
        255,
@@ -215,8 +220,7 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
 // A drop directory the running user may not add a name to.
 TEST_F(ExamineEndToEnd, ADropDirectoryThatCannotBeWritten) {
   if (::geteuid() != 0) GTEST_SKIP() << "running as nobody needs root";
-  fs::permissions(dir_ / "max",
-                  fs::perms::others_read | fs::perms::others_exec,
+  fs::permissions(dir_ / "max", fs::perms::others_read | fs::perms::others_exec,
                   fs::perm_options::add);
   fs::permissions(dir_ / "max/LASTUSER.BBS", fs::perms::others_read,
                   fs::perm_options::add);
@@ -233,10 +237,11 @@ TEST_F(ExamineEndToEnd, ADropDirectoryThatCannotBeWritten) {
   EXPECT_EQ(result.err,
             "ERROR: Unable to create door\\EXITINFO.BBS!\n"
             "  Permission denied\nAborting....\n");
-  EXPECT_TRUE(result.out.ends_with("Drop directory exists: yes\n"
-                                   "Drop directory writable: no\n"
-                                   "Door session: none\n"
-                                   "Stray drop files: none\n"))
+  EXPECT_TRUE(
+      result.out.ends_with("Drop directory exists: yes\n"
+                           "Drop directory writable: no\n"
+                           "Door session: none\n"
+                           "Stray drop files: none\n"))
       << result.out;
   EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }

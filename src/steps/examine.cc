@@ -75,10 +75,9 @@ void show_paths(const RunOptions& options, const RunPaths& paths,
 
 void show_record(const LastUserRecord& record, const Caller& caller,
                  Lines& out) {
-  out.line("Record", std::string(record.is_maximus3 ? "Maximus 3, "
-                                                    : "Maximus 2, ") +
-                         decimal(static_cast<long long>(record_size(record))) +
-                         " bytes");
+  out.line("Record",
+           std::string(record.is_maximus3 ? "Maximus 3, " : "Maximus 2, ") +
+               decimal(static_cast<long long>(record_size(record))) + " bytes");
   out.record_name("Name", caller.exit_info.name);
   out.record_name("Alias", caller.exit_info.alias);
   out.record_name("Location", caller.exit_info.location);
