@@ -15,6 +15,7 @@
 // USERS.SYS read back holds a whole record with its version and record
 // size in place.
 #include "dropfiles/exit_info.h"
+#include "dropfiles/text_lines.h"
 #include "fuzz_support.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"
@@ -43,20 +44,8 @@ bool in_written_field(std::size_t i, bool maximus3) {
 }
 
 std::vector<std::string_view> lines_of(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string_view> lines;
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()),
-                        bytes.size());
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+  return varnex::split_lines(std::string_view(
+      reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A text file -o read back, `door`, against the one -i writes for the same

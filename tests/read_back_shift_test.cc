@@ -40,14 +40,7 @@ bool fits(char from, const std::string& text, char to,
 }
 
 TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
-  const struct {
-    const char* name;
-    Bytes record;
-  } generations[] = {
-      {"Maximus 2", file_bytes(sample_caller())},
-      {"Maximus 3", file_bytes(sample_maximus3_caller())},
-  };
-  for (const auto& generation : generations) {
+  for (const auto& generation : testing::sample_generations()) {
     for (const DoorFileForms& format : testing::kDoorFileForms) {
       RunHarness written;
       testing::add_system(written, generation.record);

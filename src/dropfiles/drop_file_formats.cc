@@ -62,15 +62,14 @@ constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF)
-// and where its "?" stands; for each length, the rows -f may name with a
-// name of that length, so that a name is compared only with those.
+// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF);
+// for each length, the rows -f may name with a name of that length, so that
+// a name is compared only with those.
 constexpr std::size_t kPatternRow = [] {
   std::size_t row = 0;
   while (kFormats[row].name.find('?') == std::string_view::npos) ++row;
   return row;
 }();
-constexpr std::size_t kNodeAt = kFormats[kPatternRow].name.find('?');
 constexpr auto kRowsOfLength = [] {
   std::array<RowSet, kLongestName + 1> rows{};
   for (std::size_t row = 0; row < kRows; ++row) {
