@@ -1,11 +1,16 @@
 # Writes the manual page with the version in its header, and with TEXT set
-# also the page as plain text with CR LF line ends, for Windows.
+# also the page as plain text with CR LF line ends, for Windows. TITLE is
+# the page's title in its header, VARNEX unless given.
 #   cmake -DSOURCE=doc/varnex.1 -DOUTPUT=varnex.1 -DVERSION=2.0.0
-#         [-DTEXT=VARNEX.TXT -DGROFF=/usr/bin/groff] -P manual_page.cmake
+#         [-DTITLE=VARNEX-SAMPLE] [-DTEXT=VARNEX.TXT -DGROFF=/usr/bin/groff]
+#         -P manual_page.cmake
 # The source's header names no version, so the page reads well before it
 # is built and the version stands only in CMakeLists.txt.
+if(NOT TITLE)
+  set(TITLE VARNEX)
+endif()
 file(READ "${SOURCE}" page)
-set(head ".TH VARNEX 1 \"\" \"Varnex\" ")
+set(head ".TH ${TITLE} 1 \"\" \"Varnex\" ")
 string(LENGTH "${head}" head_length)
 string(SUBSTRING "${page}" 0 ${head_length} first)
 if(NOT first STREQUAL head)
@@ -13,7 +18,7 @@ if(NOT first STREQUAL head)
 endif()
 string(SUBSTRING "${page}" ${head_length} -1 rest)
 file(WRITE "${OUTPUT}.new"
-     ".TH VARNEX 1 \"\" \"Varnex ${VERSION}\" ${rest}")
+     ".TH ${TITLE} 1 \"\" \"Varnex ${VERSION}\" ${rest}")
 file(RENAME "${OUTPUT}.new" "${OUTPUT}")
 
 if(TEXT)

@@ -1,5 +1,6 @@
-// Exit-information bytes, last-user bytes, DOOR.SYS and CHAIN.TXT (any
-// lengths) -> a whole -o run in memory that reads all three drop files.
+// Exit-information bytes, last-user bytes, DOOR.SYS, CHAIN.TXT,
+// SFDOORS.DAT and USERS.SYS (any lengths) -> a whole -o run in memory that
+// reads every drop file -o reads back.
 // A run that fails says the program's messages and, unless all it says is
 // that door files were left out, leaves every file untouched: an
 // exit-information record shorter than 1493 bytes or naming another
@@ -8,17 +9,26 @@
 // every byte outside the fields a door may change as it was, bytes past
 // the record included (a Maximus 3 record has three such fields more:
 // files uploaded and downloaded, the real level), and removes the drop
-// files it read back.
+// files it read back. A text file it read back keeps, line by line, the
+// form of the file -i writes for the record (tests/support/
+// door_file_forms.h) and holds at least the lines a file may end after; a
+// USERS.SYS read back holds a whole record with its version and record
+// size in place.
 #include "dropfiles/exit_info.h"
+#include "dropfiles/text_lines.h"
 #include "fuzz_support.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"
+#include "support/door_file_forms.h"
 #include "support/run_harness.h"
 
 namespace {
 
 namespace lu = varnex::last_user;
 namespace m3 = varnex::maximus3;
+
+// Every drop file -o reads back; USERS.SYS comes with PCBOARD.SYS.
+constexpr char kNamed[] = "-fDOOR.SYS,CHAIN.TXT,SFDOORS.DAT,PCBOARD.SYS";
 
 bool in_written_field(std::size_t i, bool maximus3) {
   const auto in = [i](std::size_t at, std::size_t size) {
@@ -33,6 +43,35 @@ bool in_written_field(std::size_t i, bool maximus3) {
          in(lu::kKilobytesDownloadedAt, 4) || in(lu::kKilobytesTodayAt, 4);
 }
 
+std::vector<std::string_view> lines_of(const std::vector<std::uint8_t>& bytes) {
+  return varnex::split_lines(std::string_view(
+      reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// A text file -o read back, `door`, against the one -i writes for the same
+// record, `written`.
+void check_form(const varnex::testing::DoorFileForms& format,
+                const std::vector<std::uint8_t>& door,
+                const std::vector<std::uint8_t>& written) {
+  const std::vector<std::string_view> door_lines = lines_of(door);
+  const std::vector<std::string_view> written_lines = lines_of(written);
+  const std::string_view forms = format.forms;
+  FUZZ_CHECK(written_lines.size() == forms.size());
+  FUZZ_CHECK(door_lines.size() >= format.shortest);
+  for (std::size_t i = 0; i < door_lines.size() && i < forms.size(); ++i) {
+    FUZZ_CHECK(
+        varnex::testing::fits_form(forms[i], door_lines[i], written_lines[i]));
+  }
+}
+
+// USERS.SYS as -o may read it back: 258 bytes or more, version 1530 at 0,
+// record size 218 at 6.
+void check_users_sys(const std::vector<std::uint8_t>& users) {
+  FUZZ_CHECK(users.size() >= 258);
+  FUZZ_CHECK((users[0] | (users[1] << 8)) == 1530);
+  FUZZ_CHECK((users[6] | (users[7] << 8)) == 218);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -41,19 +80,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const auto exit_info = split_input(data, size);
   const auto last_user =
       split_input(exit_info.rest.data(), exit_info.rest.size());
-  const auto door_files =
+  const auto door_sys =
       split_input(last_user.rest.data(), last_user.rest.size());
+  const auto chain_txt =
+      split_input(door_sys.rest.data(), door_sys.rest.size());
+  const auto sfdoors_dat =
+      split_input(chain_txt.rest.data(), chain_txt.rest.size());
   varnex::testing::RunHarness h;
   h.files.files["MAX.PRM"] =
       varnex::make_prm_image(varnex::sample_prm_fields(""));
-  h.files.files["EXITINFO.BBS"] = exit_info.first;
   h.files.files["LASTUSER.BBS"] = last_user.first;
-  h.files.files["DOOR.SYS"] = door_files.first;
-  h.files.files["CHAIN.TXT"] = door_files.rest;
+  // What -i writes for the record, for the forms of its text files.
+  varnex::testing::RunHarness written;
+  written.files = h.files;
+  const bool was_written = written.run({"-q", "-i", kNamed}) == 0;
+  h.files.files["EXITINFO.BBS"] = exit_info.first;
+  h.files.files["DOOR.SYS"] = door_sys.first;
+  h.files.files["CHAIN.TXT"] = chain_txt.first;
+  h.files.files["SFDOORS.DAT"] = sfdoors_dat.first;
+  h.files.files["USERS.SYS"] = sfdoors_dat.rest;
+  h.files.files["PCBOARD.SYS"] = {};
   const auto before = h.files.files;
-  const int status = h.run({"-o", "-fDOOR.SYS,CHAIN.TXT"});
+  const int status = h.run({"-o", kNamed});
   FUZZ_CHECK(h.files.open_handles() == 0);
-  // No temporary file left: nothing but the five files, or fewer.
+  // No temporary file left: nothing but the files given, or fewer.
   for (const auto& [path, bytes] : h.files.files) {
     FUZZ_CHECK(before.count(path) == 1);
   }
@@ -73,10 +123,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (status == 0) FUZZ_CHECK(h.err.text().empty());
   // The record is written, the drop files read back are gone.
   FUZZ_CHECK(h.files.files.count("EXITINFO.BBS") == 0);
-  for (const char* door_file : {"DOOR.SYS", "CHAIN.TXT"}) {
+  for (const char* door_file :
+       {"DOOR.SYS", "CHAIN.TXT", "SFDOORS.DAT", "USERS.SYS"}) {
     const bool left_out = h.err.text().find(std::string("Warning: ") +
                                             door_file) != std::string::npos;
     FUZZ_CHECK(h.files.files.count(door_file) == (left_out ? 1u : 0u));
+    if (left_out) continue;
+    const auto& door = before.at(door_file);
+    if (door_file == std::string_view("USERS.SYS")) {
+      check_users_sys(door);
+      continue;
+    }
+    FUZZ_CHECK(was_written);
+    for (const auto& format : varnex::testing::kDoorFileForms) {
+      if (format.name == std::string_view(door_file)) {
+        check_form(format, door, written.files.files.at(door_file));
+      }
+    }
   }
   const auto& after = h.files.files.at("LASTUSER.BBS");
   const auto& was = last_user.first;

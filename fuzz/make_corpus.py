@@ -136,26 +136,68 @@ def split(first, rest):
     return struct.pack("<H", len(first)) + first + rest
 
 
-def door_sys(level=b"60", minutes=b"47"):
+# The sysop and system names of the fuzz targets' MAX.PRM, and the system
+# path: none, so the files are beside it.
+SYSOP = b"Erik Johan Sandberg"
+SYSTEM = b"The Lighthouse BBS"
+
+
+def door_sys(level=b"60", minutes=b"47", system_path=b""):
     lines = [b"COM2:", b"38400", b"8", b"1", b"38400"] + [b"Y"] * 4
     lines += [b"Anna Lindqvist", b"Sundsvall", b"", b"", b"TOPSECRET", level,
               b"1234", b"03/15/93", b"2820", minutes, b"GR", b"24", b"N",
               b"1,2,3,4,5,6,7", b"1", b"01/01/99", b"0", b"X", b"0", b"0",
               b"350", b"9999"]
-    lines += [b"x"] * 16 + [b"2048", b"70000", b"", b"0", b"0"]
+    # 32-47: birth date, paths, sysop, alias, next event, flags, colour,
+    # time credits, new-files date, now, last call's time, limits.
+    lines += [b"01/01/00", system_path, system_path, SYSOP, b"Nightjar",
+              b"00:00", b"Y", b"N", b"Y", b"7", b"0",
+              b"03/15/93", b"14:03", b"10:00", b"9999", b"0"]
+    lines += [b"2048", b"70000", b"", b"0", b"0"]
     return b"\r\n".join(lines) + b"\r\n"
 
 
-def chain_txt(level=b"60"):
+def chain_txt(level=b"60", system_path=b""):
     lines = [b"0"] * 30
-    lines[10], lines[15], lines[25], lines[27] = level, b"2820", b"2048", b"70000"
+    lines[1], lines[2], lines[3], lines[5] = (b"Nightjar", b"Anna Lindqvist",
+                                              b"", b"F")
+    lines[7], lines[10], lines[15] = b"03/15/93", level, b"2820"
+    lines[16], lines[17], lines[18] = system_path, system_path, b"MAX.LOG"
+    lines[19], lines[21], lines[22] = b"38400", SYSTEM, SYSOP
+    lines[25], lines[27], lines[29] = b"2048", b"70000", b"8N1"
     return b"\n".join(lines)
 
 
-def door_files(exit_record, record, door=None, chain=None):
+def sfdoors_dat(level=b"60", system_path=b""):
+    lines = [b"0"] * 32
+    lines[1], lines[2], lines[3] = b"Anna Lindqvist", b"TOPSECRET", b"Anna"
+    lines[8], lines[9], lines[10] = system_path, b"TRUE", level
+    for i in (16, 17, 18, 20):
+        lines[i] = b"FALSE"
+    lines[27], lines[28], lines[29] = b"350", b"2048", b"70000"
+    lines[30], lines[31] = b"", b"Sundsvall"
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def users_sys(marked=0, level=60):
+    record = bytearray(258)
+    struct.pack_into("<H", record, 0, 1530)   # version
+    struct.pack_into("<H", record, 6, 218)    # record size
+    record[39] = marked                       # the door changed the record
+    put_text(record, 40, b"ANNA LINDQVIST")   # 25 bytes
+    struct.pack_into("<h", record, 145, level)
+    return bytes(record)
+
+
+def door_files(exit_record, record, door=None, chain=None, sfdoors=None,
+               users=None):
     door = door_sys() if door is None else door
     chain = chain_txt() if chain is None else chain
-    return split(exit_record, split(record, split(door, chain)))
+    sfdoors = sfdoors_dat() if sfdoors is None else sfdoors
+    users = users_sys() if users is None else users
+    return split(exit_record,
+                 split(record, split(door, split(chain, split(sfdoors,
+                                                              users)))))
 
 
 SEEDS = {
@@ -183,14 +225,20 @@ SEEDS = {
         "short_record": door_files(exit_info(), last_user()[:100]),
         "door_changes": door_files(exit_info(), last_user(),
                                    door=door_sys(level=b"50", minutes=b"57"),
-                                   chain=chain_txt(level=b"20")),
+                                   chain=chain_txt(level=b"20"),
+                                   sfdoors=sfdoors_dat(level=b"30"),
+                                   users=users_sys(marked=1, level=40)),
         "door_cut_short": door_files(exit_info(), last_user(),
                                      door=door_sys()[:100]),
+        # An empty line after the sysop's name moves every line after it.
+        "door_line_inserted": door_files(
+            exit_info(), last_user(),
+            door=door_sys().replace(SYSOP + b"\r\n", SYSOP + b"\r\n\r\n")),
         "maximus3": door_files(exit_info(level=50), maximus3(last_user())),
         "maximus3_door_changes": door_files(
             exit_info(), maximus3(last_user(), level=70) + b"\x5a" * 40,
             door=door_sys(level=b"40", minutes=b"57"),
-            chain=chain_txt(level=b"30")),
+            chain=chain_txt(level=b"30"), sfdoors=sfdoors_dat(level=b"45")),
     },
     "command_line": {
         "to_exit_info": b"-i",

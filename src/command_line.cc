@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "byte_image.h"
+
 namespace varnex {
 namespace {
 
@@ -86,21 +88,30 @@ Status keep_drop_files(std::string_view, RunOptions* options) {
   return ok_status();
 }
 
-// -i and -o: one direction a run.
-Status to_exit_info(std::string_view, RunOptions* options) {
-  if (options->direction == ConvertDirection::kToLastUser) {
-    return failed(Failure::kBothDirections);
+// Sets the run's mode to `mode`; another mode given before fails: -i with
+// -o as it always has, any pair with -e with the wider message.
+Status choose_mode(ConvertDirection mode, RunOptions* options) {
+  const ConvertDirection before = options->direction;
+  if (before != ConvertDirection::kNone && before != mode) {
+    const bool examine = before == ConvertDirection::kExamine ||
+                         mode == ConvertDirection::kExamine;
+    return failed(examine ? Failure::kMoreThanOneMode
+                          : Failure::kBothDirections);
   }
-  options->direction = ConvertDirection::kToExitInfo;
+  options->direction = mode;
   return ok_status();
 }
 
+Status to_exit_info(std::string_view, RunOptions* options) {
+  return choose_mode(ConvertDirection::kToExitInfo, options);
+}
+
 Status to_last_user(std::string_view, RunOptions* options) {
-  if (options->direction == ConvertDirection::kToExitInfo) {
-    return failed(Failure::kBothDirections);
-  }
-  options->direction = ConvertDirection::kToLastUser;
-  return ok_status();
+  return choose_mode(ConvertDirection::kToLastUser, options);
+}
+
+Status examine(std::string_view, RunOptions* options) {
+  return choose_mode(ConvertDirection::kExamine, options);
 }
 
 // One option: its letter in upper case, whether it takes a value, and what
@@ -112,12 +123,19 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {'?', false, show_usage},         {'H', false, show_usage},
-    {'D', true, set_directory},       {'I', false, to_exit_info},
-    {'N', true, apply_task_number},   {'O', false, to_last_user},
-    {'P', true, set_config_path},     {'Q', false, set_quiet},
-    {'K', false, keep_drop_files},    {'S', true, apply_port},
-    {'F', true, add_drop_file_names}, {'C', true, apply_connection_handle},
+    {'?', false, show_usage},
+    {'H', false, show_usage},
+    {'D', true, set_directory},
+    {'I', false, to_exit_info},
+    {'N', true, apply_task_number},
+    {'O', false, to_last_user},
+    {'P', true, set_config_path},
+    {'Q', false, set_quiet},
+    {'K', false, keep_drop_files},
+    {'S', true, apply_port},
+    {'F', true, add_drop_file_names},
+    {'C', true, apply_connection_handle},
+    {'E', false, examine},
 };
 
 // The option of `letter`, in either case, or nullptr.
@@ -130,6 +148,10 @@ const Option* find_option(char letter) {
   }
   return nullptr;
 }
+
+// Whether an option of `letter` changes what -i or -o does to the files,
+// and so has no part in -e, which writes nothing.
+bool not_with_examine(char letter) { return letter == 'k' || letter == 'K'; }
 
 bool takes_value(char letter) {
   const Option* option = find_option(letter);
@@ -191,20 +213,35 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
   return false;
 }
 
+bool asks_for_version(std::span<const std::string_view> args) {
+  return std::any_of(args.begin() + (args.empty() ? 0 : 1), args.end(),
+                     [](std::string_view arg) {
+                       return same_ignoring_case(arg, "--version");
+                     });
+}
+
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options) {
   if (args.size() <= 1) return failed(Failure::kUsage);
   std::size_t at = 1;
   CommandLineItem item;
+  char refused_by_examine = '\0';  // the first such option's letter
   while (next_command_line_item(args, &at, &item)) {
     if (!item.is_option) return failed(Failure::kUsage);
     const Option* option = find_option(item.letter);
     if (option == nullptr) return failed(Failure::kCommandLineError);
     Status status = option->apply(item.value, options);
     if (!status.ok()) return status;
+    if (refused_by_examine == '\0' && not_with_examine(item.letter)) {
+      refused_by_examine = item.letter;
+    }
   }
   if (options->direction == ConvertDirection::kNone) {
     return failed(Failure::kNoDirection);
+  }
+  if (options->direction == ConvertDirection::kExamine &&
+      refused_by_examine != '\0') {
+    return failed(Failure::kNotWithExamine, std::string(1, refused_by_examine));
   }
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {

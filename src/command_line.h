@@ -19,7 +19,8 @@
 
 namespace varnex {
 
-enum class ConvertDirection { kNone, kToExitInfo, kToLastUser };
+// The run's mode: -i, -o, or -e (examine: every read of -i, no write).
+enum class ConvertDirection { kNone, kToExitInfo, kToLastUser, kExamine };
 
 // The longest path, directory or configuration path the program takes.
 inline constexpr std::size_t kMaxPathLength = 255;
@@ -65,6 +66,10 @@ bool next_command_line_item(std::span<const std::string_view> args,
 // Whether any option of `args` is -q (or /q, either case), whatever else
 // the command line holds: the banner is left out before anything is checked.
 bool asks_for_quiet(std::span<const std::string_view> args);
+
+// Whether any argument of `args` after the program name is "--version" in
+// any case: the run then says its version and nothing else.
+bool asks_for_version(std::span<const std::string_view> args);
 
 // Reads `args` (the program name first) into `options`, checking each
 // argument in order, then that a direction was chosen; finally appends "\"

@@ -21,7 +21,9 @@ enum class Failure {
   kTaskNumberTooHigh,    // -n above 254
   kBadTaskNumber,        // -n not a number of digits alone
   kBadPortNumber,        // -s neither -1 nor a number from 0 to 255
-  kNoDirection,          // neither -i nor -o
+  kNoDirection,          // no mode: neither -i, -o nor -e
+  kMoreThanOneMode,      // -e with -i or -o
+  kNotWithExamine,       // -e with an option it takes no part of
   kPathTooLong,          // a path of more than 255 characters
   kConfigNotOpened,      // MAX.PRM cannot be opened
   kConfigNotValid,       // MAX.PRM too short or with a bad offset

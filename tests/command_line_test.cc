@@ -109,6 +109,9 @@ TEST(ParseCommandLine, OptionTable) {
       {{"/o"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToLastUser},
       {{"-i", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
+      {{"-e"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kExamine},
+      {{"/E", "-e", "-n3", "-q"}, 3, "03", -1, "MAX.PRM", "", true,
+       ConvertDirection::kExamine},
       {{"-n3", "-i"}, 3, "03", -1, "MAX.PRM", "", false,
        ConvertDirection::kToExitInfo},
       {{"-N10", "-i"}, 10, "0A", -1, "MAX.PRM", "", false,
@@ -242,6 +245,17 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-i", "-o", "-cabc"}, Failure::kBothDirections},
       {{"-n-1", "-cabc", "-i"}, Failure::kBadTaskNumber},
       {{"-fDOOR.SYS", "-x"}, Failure::kCommandLineError},
+      // -e with another mode, in either order; -i with -o keeps its own.
+      {{"-e", "-i"}, Failure::kMoreThanOneMode},
+      {{"-O", "/E"}, Failure::kMoreThanOneMode},
+      {{"-i", "-o", "-e"}, Failure::kBothDirections},
+      {{"-e", "-i", "-o"}, Failure::kMoreThanOneMode},
+      // -e takes no -k, given before or after it.
+      {{"-e", "-k"}, Failure::kNotWithExamine},
+      {{"-K", "-e"}, Failure::kNotWithExamine},
+      {{"-e", "-k", "-x"}, Failure::kCommandLineError},
+      {{"-e", "-k", "-fNOTES.TXT"}, Failure::kNotWithExamine},
+      {{"-d", "/e", "-i"}, Failure::kMoreThanOneMode},  // /e is no value
   };
   for (const auto& c : cases) {
     std::string trace;
@@ -292,11 +306,11 @@ TEST(ParseCommandLine, DropFilesAndConnectionHandle) {
       {{"-fDOOR.SYS,door32.sys", "-i"}, {"DOOR.SYS", "door32.sys"}, kNone},
       {{"-f", "chain.txt", "-i"}, {"chain.txt"}, kNone},
       {{"-fDOOR.SYS", "-fCallInfo.Bbs", "-o"},
-       {"DOOR.SYS", "CALLINFO.BBS"},
+       {"DOOR.SYS", "CallInfo.Bbs"},
        kNone},
       // Named twice: once, in the case of the last naming.
       {{"-fDOOR.SYS", "-fdoor.sys", "-i"}, {"door.sys"}, kNone},
-      {{"-fdoor.sys", "-fDoor.sys", "-i"}, {"DOOR.SYS"}, kNone},
+      {{"-fdoor.sys", "-fDoor.sys", "-i"}, {"Door.sys"}, kNone},
       {{"-fDOOR.SYS,DOOR.SYS", "-i"}, {"DOOR.SYS"}, kNone},
       {{"/FCHAIN.TXT", "-i"}, {"CHAIN.TXT"}, kNone},
       {{"-fCALLINFO.BBS,CHAIN.TXT,DOOR32.SYS,DOOR.SYS", "-i"},

@@ -256,6 +256,30 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
                                       "tribbs.sys", "users.sys"}));
 }
 
+// A name in mixed case is written as spelled: node 10's DORINFO with its
+// capital in a lower-case name, as one door kit on Linux looks for it, and
+// USERS.SYS in PCBOARD.SYS's case. -o reads the file under that name and
+// removes it.
+TEST_F(DropFilesEndToEnd, MixedCaseNamesAreWrittenAsSpelled) {
+  write("max/LASTUS0A.BBS", record_text(sample_caller()));
+  const std::string named = "-fDoor.Sys,dorinfoA.def,PCBoard.Sys";
+  const ProcessResult written = varnex({"-q", "-i", "-n10", "-ddoor", named});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.err, "");
+  EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                 "DORINFO1.DEF", "Door.Sys", "EXITINFO.BBS",
+                                 "PCBoard.Sys", "Users.Sys", "dorinfoA.def"}));
+  EXPECT_EQ(read("door/dorinfoA.def"), read("door/DORINFO1.DEF"));
+  write("door/Door.Sys", with_line(read("door/Door.Sys"), 15, "70"));
+  const ProcessResult carried = varnex({"-q", "-o", "-n10", "-ddoor", named});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_EQ(carried.err, "");
+  LastUserRecord expected = sample_caller();
+  put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kExtra);
+  EXPECT_EQ(read("max/LASTUS0A.BBS"), record_text(expected));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
+}
+
 // A name in lower case is the name written, even beside an upper-case file
 // of that name from earlier runs, which it leaves as it was; a name in
 // upper case still replaces a file that differs from it in case only.

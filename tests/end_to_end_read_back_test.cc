@@ -316,6 +316,13 @@ TEST_F(ReadBackEndToEnd, ExitInfoKilobytes) {
   }
 }
 
+// `text` without its line `line` (1-based, ending in CR LF).
+std::string drop_line(const std::string& text, std::size_t line) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(0, start) + text.substr(text.find("\r\n", start) + 2);
+}
+
 // Files that cannot be read back beside a changed EXITINFO.BBS: each is
 // named with its reason and kept; EXITINFO.BBS's changes are carried; the
 // status is 1.
@@ -335,6 +342,24 @@ TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
          return with_line(w, 23, "Erik Johan San\r\ndberg");
        },
        "Warning: door\\CHAIN.TXT was not read back\n  lines out of place\n"},
+      // A door that inserted an empty line after the sysop's name and
+      // dropped the last line: every line after the names moved, and
+      // kilobytes and time credits would come from their neighbours'.
+      {"DOOR.SYS with an empty line after the sysop's name", "DOOR.SYS",
+       [](const std::string& w) {
+         const std::string moved = with_line(w, 35, "Erik Johan Sandberg\r\n");
+         return moved.substr(0, moved.rfind("\r\n", moved.size() - 3) + 2);
+       },
+       "Warning: door\\DOOR.SYS was not read back\n  lines out of place\n"},
+      // The log-on time dropped and a line added at the end: K uploaded
+      // would be read from the files uploaded (0).
+      {"CHAIN.TXT with a line dropped after the names", "CHAIN.TXT",
+       [](const std::string& w) { return drop_line(w, 24) + "\r\n"; },
+       "Warning: door\\CHAIN.TXT was not read back\n  lines out of place\n"},
+      {"SFDOORS.DAT with a line dropped after the path", "SFDOORS.DAT",
+       [](const std::string& w) { return drop_line(w, 20) + "0\r\n"; },
+       "Warning: door\\SFDOORS.DAT was not read back\n"
+       "  lines out of place\n"},
       {"DOOR.SYS with letters for the level", "DOOR.SYS",
        [](const std::string& w) { return with_line(w, 15, "abc"); },
        "Warning: door\\DOOR.SYS was not read back\n"

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sample_system.h"
@@ -139,6 +140,40 @@ TEST_F(EndToEnd, WithoutATerminalTheBannerIsSkipped) {
             std::string::npos);
 }
 
+// --version, a whole argument in any case, says the version on standard
+// output and nothing else, whatever else the command line holds; on a
+// terminal too, no banner. Any other spelling is no such option.
+TEST_F(EndToEnd, VersionAsAWholeArgumentInAnyCase) {
+  const std::string version = "varnex " VARNEX_VERSION "\n";
+  EXPECT_TRUE(
+      std::string_view(VARNEX_VERSION).find_first_not_of("0123456789.") ==
+          std::string_view::npos &&
+      std::string_view(VARNEX_VERSION).find('.') != std::string_view::npos)
+      << VARNEX_VERSION;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"},
+        {"--VERSION"},
+        {"--Version"},
+        {"-i", "--version"},
+        {"-x", "--version", "-o"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProcessResult result = varnex(args, on_terminal());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, version);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.tty, "");
+    EXPECT_EQ(entries(""),
+              (std::vector<std::string>{"MAX.PRM", "door", "max"}));
+  }
+  for (const char* other : {"--versions", "-version", "--version=1", "--v"}) {
+    SCOPED_TRACE(other);
+    const ProcessResult result = varnex({other, "-i"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("Command Line Error!\n")) << result.err;
+  }
+}
+
 TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
   static const struct {
     std::vector<std::string> args;
@@ -159,7 +194,8 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
       {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
       {{"-q"},
-       "You must specify either -i or -o.\nFor additional help, use Varnex "
+       "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
+       "Varnex "
        "/?\n",
        1},
       {{"-pNONE.PRM", "-i"},

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Debian package of varnex: its control fields and files (the
-# program, the manual page with the package's version in its header, the
-# licence in Debian's copyright file), and
-# runs of the program unpacked from it (dpkg -x into a scratch root) on a
-# sample system, whose drop files must match those of the build's program.
+# Checks the Debian package of varnex: its control fields (a description
+# that names every drop file) and files (the program, stripped; the
+# sample-system generator, which answers --help; the manual pages,
+# compressed, with the package's version in their headers; the licence in
+# Debian's copyright file; the changelog; the README and its example door
+# script, as the tests run them; the override that tells lintian why the
+# program is linked statically), and runs of the programs unpacked from it
+# (dpkg -x into a scratch root) on a sample system, whose drop files must
+# match those of the build's program. Given a .deb, it also runs lintian
+# on it, when lintian is there (scripts/package installs it): no error and
+# no warning.
 #
 # Usage: tests/package_check.sh PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX
 #   PACKAGE.deb    the package to check, or
@@ -21,6 +27,8 @@ fi
 source=$1
 sample=$(realpath "$2")
 reference=$(realpath "$3")
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/varnex-package-check.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -54,10 +62,20 @@ field() { dpkg-deb --field "$deb" "$1"; }
 description=$(field Description)
 [[ "$description" == *$'\n'* ]] ||
   fail "Description has no long text: '$description'"
+for name in EXITINFO.BBS DORINFO1.DEF DOOR.SYS DOOR32.SYS CHAIN.TXT \
+  CALLINFO.BBS SFDOORS.DAT TRIBBS.SYS DOORFILE.SR PCBOARD.SYS USERS.SYS \
+  DORINFOx.DEF; do
+  [[ "$description" == *"$name"* ]] ||
+    fail "Description does not name $name: '$description'"
+done
 
 # The files, and nothing else: no test program or library slips in.
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
-expected_files=$'./usr/bin/varnex\n./usr/share/doc/varnex/copyright\n./usr/share/man/man1/varnex.1'
+expected_files=$(printf '%s\n' ./usr/bin/varnex ./usr/bin/varnex-sample \
+  ./usr/share/doc/varnex/README.md ./usr/share/doc/varnex/changelog.gz \
+  ./usr/share/doc/varnex/copyright ./usr/share/doc/varnex/examples/trivia.sh \
+  ./usr/share/lintian/overrides/varnex ./usr/share/man/man1/varnex-sample.1.gz \
+  ./usr/share/man/man1/varnex.1.gz)
 [ "$files" = "$expected_files" ] ||
   fail "the package holds:"$'\n'"$files"$'\n'"instead of:"$'\n'"$expected_files"
 
@@ -86,10 +104,51 @@ if command -v readelf >/dev/null &&
     fail "a dynamic program, but Depends is '$(field Depends)'"
 fi
 
-# The manual page's header carries the package's version.
-header=$(head -n 1 "$root/usr/share/man/man1/varnex.1")
-[ "$header" = ".TH VARNEX 1 \"\" \"Varnex $(field Version)\" \"User Commands\"" ] ||
-  fail "the manual page's header is '$header', not of version $(field Version)"
+# The program is stripped: no symbol table.
+if command -v readelf >/dev/null; then
+  for program in varnex varnex-sample; do
+    ! readelf -S "$root/usr/bin/$program" | grep -q '\.symtab' ||
+      fail "usr/bin/$program is not stripped"
+  done
+fi
+
+# The manual pages, compressed, carry the package's version in their
+# headers.
+man1=$root/usr/share/man/man1
+for page in varnex varnex-sample; do
+  title=$(echo "$page" | tr a-z A-Z)
+  header=$(zcat "$man1/$page.1.gz" | head -n 1)
+  [ "$header" = ".TH $title 1 \"\" \"Varnex $(field Version)\" \"User Commands\"" ] ||
+    fail "$page.1's header is '$header', not of version $(field Version)"
+done
+
+# The sample-system generator answers --help.
+help=$("$root/usr/bin/varnex-sample" --help) ||
+  fail "varnex-sample --help failed"
+[[ "$help" == "usage: varnex-sample "* ]] ||
+  fail "varnex-sample --help says: $help"
+
+# The changelog, in Debian's format, of this version.
+doc=$root/usr/share/doc/varnex
+changelog_head=$(zcat "$doc/changelog.gz" | head -n 1)
+[ "$changelog_head" = "varnex ($(field Version)) unstable; urgency=medium" ] ||
+  fail "the changelog begins '$changelog_head'"
+
+# The README and its example door script, as the tests run them.
+cmp -s "$doc/README.md" "$repo/README.md" ||
+  fail "usr/share/doc/varnex/README.md is not the README"
+example=$(awk -v marker="<!-- example: trivia.sh -->" '
+    $0 == marker { found = 1; next }
+    found && /^```/ { if (inside) exit; inside = 1; next }
+    inside { print }' "$repo/README.md")
+[ -n "$example" ] && [ "$(cat "$doc/examples/trivia.sh")" = "$example" ] ||
+  fail "examples/trivia.sh is not the README's example"
+
+# The lintian override of the static link says why.
+override=$root/usr/share/lintian/overrides/varnex
+grep -qx 'varnex: statically-linked-binary \[usr/bin/varnex\]' "$override" &&
+  grep -q '^# .*statically' "$override" ||
+  fail "the lintian override is:"$'\n'"$(cat "$override")"
 
 # The licence, in Debian's machine-readable copyright format.
 copyright=$root/usr/share/doc/varnex/copyright
@@ -102,17 +161,19 @@ grep -qx 'Copyright: 2026 The Varnex developers' "$copyright" &&
 
 # The manual page formats without a warning.
 if command -v groff >/dev/null; then
-  warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/varnex.1" 2>&1)
-  [ -z "$warnings" ] || fail "the manual page: $warnings"
+  for page in varnex varnex-sample; do
+    warnings=$(zcat "$man1/$page.1.gz" | groff -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "the manual page $page.1: $warnings"
+  done
 fi
 
 # Runs on a sample system, once with the program from the package and once
 # with the build's own: the same statuses and the same file bytes.
-run_system() {  # run_system DIR PROGRAM
+run_system() {  # run_system DIR PROGRAM SAMPLE
   mkdir -p "$1/max" "$1/door"
   (
     cd "$1"
-    "$sample" . 'max\' >/dev/null
+    "$3" . 'max\' >/dev/null
     "$2" -q -i -ddoor || exit $?
     cp door/EXITINFO.BBS exit-info-before-door
     cp max/LASTUSER.BBS last-user-before-door
@@ -133,9 +194,9 @@ run_system() {  # run_system DIR PROGRAM
     }
   )
 }
-run_system "$scratch/installed" "$installed" ||
+run_system "$scratch/installed" "$installed" "$root/usr/bin/varnex-sample" ||
   fail "the packaged program failed on the sample system"
-run_system "$scratch/reference" "$reference" ||
+run_system "$scratch/reference" "$reference" "$sample" ||
   fail "the build's program failed on the sample system"
 for file in exit-info-before-door door/EXITINFO.BBS door/DORINFO1.DEF \
   max/LASTUSER.BBS; do
@@ -144,5 +205,12 @@ for file in exit-info-before-door door/EXITINFO.BBS door/DORINFO1.DEF \
 done
 [ "$(stat -c %s "$scratch/installed/door/EXITINFO.BBS")" -eq 1493 ] ||
   fail "EXITINFO.BBS is not 1493 bytes"
+
+# A package given as it is shipped passes lintian with no error and no
+# warning.
+if [ ! -d "$source" ] && command -v lintian >/dev/null; then
+  lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian:"$'\n'"$lintian_out"
+fi
 
 echo "package_check: $(basename "$deb") is good"

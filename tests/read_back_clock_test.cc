@@ -48,14 +48,7 @@ TEST(ReadBackClock, ADoorThatChangedNothingChangesNothingWhateverTheClock) {
       {"onto a leap day", {28, 2, 12, 0, 0, 2028}, {29, 2, 12, 0, 0, 2028}},
       {"the clock set back", {5, 3, 14, 3, 9, 2026}, {1, 1, 0, 0, 0, 1980}},
   };
-  const struct {
-    const char* name;
-    Bytes record;
-  } generations[] = {
-      {"Maximus 2", file_bytes(sample_caller())},
-      {"Maximus 3", file_bytes(sample_maximus3_caller())},
-  };
-  for (const auto& generation : generations) {
+  for (const auto& generation : testing::sample_generations()) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(generation.name) + ", " + c.what);
       const RunHarness to_exit_info =

@@ -65,8 +65,8 @@ testing::SampleRun harness_run() {
 TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   RunHarness h;
   add_system(h);
-  // Named in another order, in mixed case (written in upper case), by a
-  // list and one at a time.
+  // Named in another order, in mixed case (written as spelled), by a list
+  // and one at a time.
   EXPECT_EQ(h.run({"-i", "-fCALLINFO.BBS,Chain.txt", "-f", "DOOR32.sys",
                    "-fDoor.Sys", "-dC:\\DOOR"}),
             0);
@@ -78,9 +78,9 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
                 stamped("Downloads Today: 350\n") +
                 stamped("Uploads        : 2048\n") +
                 stamped("Successfully create C:\\DOOR\\EXITINFO.BBS\n") +
-                stamped("Successfully create C:\\DOOR\\DOOR.SYS\n") +
-                stamped("Successfully create C:\\DOOR\\DOOR32.SYS\n") +
-                stamped("Successfully create C:\\DOOR\\CHAIN.TXT\n") +
+                stamped("Successfully create C:\\DOOR\\Door.Sys\n") +
+                stamped("Successfully create C:\\DOOR\\DOOR32.sys\n") +
+                stamped("Successfully create C:\\DOOR\\Chain.txt\n") +
                 stamped("Successfully create C:\\DOOR\\CALLINFO.BBS\n") +
                 stamped("Successfully create C:\\DOOR\\DORINFO1.DEF\n\n"));
   // Each file is in place before the next one is begun.
@@ -91,15 +91,15 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   }
   EXPECT_EQ(committed,
             (std::vector<std::string>{
-                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\DOOR.SYS",
-                "C:\\DOOR\\DOOR32.SYS", "C:\\DOOR\\CHAIN.TXT",
+                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\Door.Sys",
+                "C:\\DOOR\\DOOR32.sys", "C:\\DOOR\\Chain.txt",
                 "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
   auto& files = h.files.files;
-  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR.SYS"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\Door.Sys"]),
             testing::expected_sample_door_sys(harness_run()));
-  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR32.SYS"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\DOOR32.sys"]),
             testing::expected_sample_door32_sys());
-  EXPECT_EQ(text_of(files["C:\\DOOR\\CHAIN.TXT"]),
+  EXPECT_EQ(text_of(files["C:\\DOOR\\Chain.txt"]),
             testing::expected_sample_chain_txt(harness_run()));
   EXPECT_EQ(text_of(files["C:\\DOOR\\CALLINFO.BBS"]),
             testing::expected_sample_callinfo_bbs(harness_run()));
@@ -113,9 +113,9 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
     NewFileAccess access;
   } accesses[] = {
       {"C:\\DOOR\\EXITINFO.BBS", NewFileAccess::kOwnerOnly},
-      {"C:\\DOOR\\DOOR.SYS", NewFileAccess::kOwnerOnly},
-      {"C:\\DOOR\\DOOR32.SYS", NewFileAccess::kDefault},
-      {"C:\\DOOR\\CHAIN.TXT", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\Door.Sys", NewFileAccess::kOwnerOnly},
+      {"C:\\DOOR\\DOOR32.sys", NewFileAccess::kDefault},
+      {"C:\\DOOR\\Chain.txt", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\CALLINFO.BBS", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\DORINFO1.DEF", NewFileAccess::kDefault},
   };
@@ -222,14 +222,14 @@ TEST(RunDropFiles, WhatANamedListWrites) {
   } cases[] = {
       {{"-i"}, {}},
       {{"-i", "-fDOOR.SYS"}, {"DOOR.SYS"}},
-      // A name in lower case is written in lower case; the last naming
-      // of a file gives its case.
+      // A name is written as spelled; the last naming of a file gives its
+      // case.
       {{"-i", "-fDOOR.SYS", "-fdoor.sys"}, {"door.sys"}},
       {{"-i", "-fdoor.sys", "-fDOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fDOOR.SYS,DOOR.SYS"}, {"DOOR.SYS"}},
       {{"-i", "-fchain.txt,DOOR32.SYS"}, {"DOOR32.SYS", "chain.txt"}},
       {{"-i", "-f", "callinfo.bbs"}, {"callinfo.bbs"}},
-      {{"-i", "-f", "CallInfo.bbs"}, {"CALLINFO.BBS"}},
+      {{"-i", "-f", "CallInfo.bbs"}, {"CallInfo.bbs"}},
       // EXITINFO.BBS and DORINFO1.DEF are written on every -i run.
       {{"-i", "-fEXITINFO.BBS"}, {}},
       {{"-i", "-fDORINFO1.DEF,CHAIN.TXT"}, {"CHAIN.TXT"}},
@@ -467,20 +467,25 @@ TEST(RunDropFiles, DoorSysChangeReachesItsFieldAlone) {
       // These records keep no file counts.
       {"files uploaded", 28, "5", nullptr},
       {"files downloaded", 29, "5", nullptr},
-      {"files uploaded, not read", 28, "abc", nullptr},
       // Door kits rewrite names in capitals and line 5 for a local call.
       {"name in capitals", 10, "ANNA MARIA LINDQVIST", nullptr},
       {"alias in capitals", 36, "NIGHTJAR", nullptr},
       {"sysop in capitals", 35, "ERIK JOHAN SANDBERG", nullptr},
       {"path in small letters", 33, "c:\\max", nullptr},
       {"line 5 for a local call", 5, "1", nullptr},
-      // Lines that are not read may hold anything.
+      // Lines that are not read keep their form only.
       {"line 1", 1, "garbage", nullptr},
       {"line 11", 11, "garbage", nullptr},
       {"line 13, a data phone cut short", 13, "123", nullptr},
       {"line 16, calls", 16, "-7", nullptr},
-      {"line 26, user number", 26, "abc", nullptr},
-      {"line 52", 52, "x", nullptr},
+      {"line 26, user number with blanks", 26, " 7 ", nullptr},
+      {"line 52", 52, "12", nullptr},
+      {"a date with dashes", 17, "12-31-99", nullptr},
+      {"no calendar check", 25, "00/00/80", nullptr},
+      {"a date with blanks around", 43, " 03/05/00 ", nullptr},
+      {"remote in small letters", 38, "n", nullptr},
+      {"a time", 44, "00:00", nullptr},
+      {"the graphics line", 20, "ANSI", nullptr},
   };
   check_one_line_changes("DOOR.SYS", "-fDOOR.SYS", std::begin(cases),
                          std::end(cases));
@@ -505,8 +510,11 @@ TEST(RunDropFiles, ChainTxtChangeReachesItsFieldAlone) {
       {"system in capitals", 22, "THE LIGHTHOUSE BBS", nullptr},
       {"files uploaded", 27, "5", nullptr},
       {"files downloaded", 29, "5", nullptr},
-      {"files downloaded, not read", 29, "abc", nullptr},
-      {"line 2", 2, "garbage", nullptr},
+      {"alias in capitals", 2, "NIGHTJAR", nullptr},
+      {"line 6", 6, "garbage", nullptr},
+      // One kit writes the seconds left with decimals and blanks.
+      {"seconds left as a kit writes them", 16, "    2820.00", nullptr},
+      {"a last call with dashes", 8, "03-05-00", nullptr},
       {"line 25, seconds on line", 25, "9999", nullptr},
       {"line 30", 30, "", nullptr},
   };
@@ -537,8 +545,9 @@ TEST(RunDropFiles, SfdoorsDatChangeReachesItsFieldAlone) {
       {"name in capitals", 2, "ANNA MARIA LINDQVIST", nullptr},
       {"first name in capitals", 4, "ANNA", nullptr},
       // Lines nobody reads back may hold anything.
-      {"node", 24, "x", nullptr},
+      {"password", 3, "x", nullptr},
       {"home phone", 31, "", nullptr},
+      {"ANSI in small letters", 10, "true", nullptr},
   };
   check_one_line_changes("SFDOORS.DAT", "-fSFDOORS.DAT", std::begin(cases),
                          std::end(cases));
@@ -634,6 +643,22 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
          return testing::bytes_of(with_line(text_of(w), 4, "Erik"));
        },
        "lines out of place"},
+      // Lines that are not read keep their form.
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "node of letters",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 24, "x"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "files uploaded of letters",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 12, "abc"));
+       },
+       "lines out of place"},
+      {"SFDOORS.DAT", "-fSFDOORS.DAT", "ANSI as Y",
+       [](const Bytes& w) {
+         return testing::bytes_of(with_line(text_of(w), 10, "Y"));
+       },
+       "lines out of place"},
       {"USERS.SYS", "-fPCBOARD.SYS", "marked, another caller's name",
        [](const Bytes& w) {
          Bytes door = w;
@@ -708,11 +733,11 @@ TEST(RunDropFiles, ShortFormAndOtherLineEnds) {
        becomes_class<privilege::kPrivil>},
       // Lines 48 and 49 hold other things in a short file: not read.
       // Lines 48 and 49 are read from a file that has them.
-      {"48 lines, line 48 of letters",
+      {"48 lines, K uploaded",
        [](const std::string& w) {
-         return first_lines(with_line(w, 48, "abc"), 48);
+         return first_lines(with_line(w, 48, "3000"), 48);
        },
-       nullptr},
+       kilobytes_uploaded<3000>},
       {"LF only, level 50",
        [](const std::string& w) { return lf_only(with_line(w, 15, "50")); },
        becomes_class<privilege::kPrivil>},
@@ -888,6 +913,32 @@ TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
       {"DOOR.SYS", "another sysop",
        [](const std::string& w) { return with_line(w, 35, "Erik"); },
        "lines out of place"},
+      // Lines that are not read keep their form.
+      {"DOOR.SYS", "files uploaded of letters",
+       [](const std::string& w) { return with_line(w, 28, "abc"); },
+       "lines out of place"},
+      {"DOOR.SYS", "user number of letters",
+       [](const std::string& w) { return with_line(w, 26, "abc"); },
+       "lines out of place"},
+      {"DOOR.SYS", "messages posted of letters",
+       [](const std::string& w) { return with_line(w, 52, "x"); },
+       "lines out of place"},
+      {"DOOR.SYS", "another alias",
+       [](const std::string& w) { return with_line(w, 36, "Owl"); },
+       "lines out of place"},
+      {"DOOR.SYS", "a flag that is no Y or N",
+       [](const std::string& w) { return with_line(w, 22, "YES"); },
+       "lines out of place"},
+      {"DOOR.SYS", "a date of four-digit year",
+       [](const std::string& w) { return with_line(w, 17, "03/05/2000"); },
+       "lines out of place"},
+      {"DOOR.SYS", "a time with seconds",
+       [](const std::string& w) { return with_line(w, 44, "14:03:09"); },
+       "lines out of place"},
+      {"DOOR.SYS", "48 lines, line 48 of letters",
+       [](const std::string& w) {
+         return first_lines(with_line(w, 48, "abc"), 48);
+       }},
       {"DOOR.SYS", "a line taken out before the name",
        [](const std::string& w) {
          return w.substr(w.find("\r\n") + 2) + "0\r\n";
@@ -911,6 +962,12 @@ TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
        [](const std::string& w) {
          return with_line(w, 23, "Erik Johan Sand\r\nberg");
        },
+       "lines out of place"},
+      {"CHAIN.TXT", "another alias",
+       [](const std::string& w) { return with_line(w, 2, "garbage"); },
+       "lines out of place"},
+      {"CHAIN.TXT", "files downloaded of letters",
+       [](const std::string& w) { return with_line(w, 29, "abc"); },
        "lines out of place"},
       {"CHAIN.TXT", "28 lines",
        [](const std::string& w) { return first_lines(w, 28); }},

@@ -24,7 +24,7 @@ using testing::stamped;
 
 const std::string kUsage =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-    "[ -i -o ]\n\n"
+    "[ -i -o -e ]\n\n"
     "  -n      Task/Node Number to use. Default is 00.\n"
     "  -s      Seial Communications Port.\n"
     "               Default: Uses port defined in MAX.PRM.\n"
@@ -35,11 +35,13 @@ const std::string kUsage =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "  -e      Examine: show the paths, the record and the drop directory\n"
+    "               -i would use, and check them; write nothing.\n"
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
-    "               A name in lower case is written in lower case.\n"
+    "               A name is written in the case given.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
@@ -70,7 +72,8 @@ TEST(Run, CommandLineFailures) {
        1},
       {{"-n255", "-q"}, "Error: Task/Node Number must be less than 255\n", 1},
       {{"-q"},
-       "You must specify either -i or -o.\nFor additional help, use Varnex "
+       "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
+       "Varnex "
        "/?\n",
        1},
       {{"-pNONE.PRM", "-i"},

@@ -33,8 +33,11 @@ struct CalendarDate {
 // The caller's texts that come from the last-user record are held in place,
 // each as wide as the widest text its field can give.
 namespace caller_chars {
-inline constexpr std::size_t kName = 36;      // the user name's field
-inline constexpr std::size_t kAlias = 38;     // the alias field, or the name
+inline constexpr std::size_t kName = 36;   // the user name's field
+inline constexpr std::size_t kAlias = 38;  // the alias field, or the name
+// The alias of the text files, as EXITINFO.BBS's field takes it (a length
+// byte and 37 characters): the record's field holds 38 when no zero ends it.
+inline constexpr std::size_t kTextAlias = 37;
 inline constexpr std::size_t kLocation = 25;  // as the files keep it
 inline constexpr std::size_t kHomePhone = 15;
 inline constexpr std::size_t kDataPhone = 19;  // Maximus 3's own field
@@ -69,10 +72,11 @@ struct Caller {
   } exit_info;
 
   // The texts of the text files, control bytes blanked.
-  NameText name;          // first name, a blank, last name
-  NameText first_name;    // before the first blank
-  NameText last_name;     // after it; empty for a one-word name
-  AliasText alias;        // the record's alias; the real name when it is empty
+  NameText name;        // first name, a blank, last name
+  NameText first_name;  // before the first blank
+  NameText last_name;   // after it; empty for a one-word name
+  AliasText alias;      // the record's alias (at most 37 characters); the real
+                        // name when it is empty
   LocationText location;  // cut to 25 characters
   HomePhoneText home_phone;
   DataPhoneText data_phone;

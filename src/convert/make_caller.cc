@@ -139,8 +139,8 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.first_name = blank_control_bytes_in_place<chars::kName>(parts.first);
   caller.last_name =
       blank_control_bytes_in_place<chars::kName>(parts.rest.value_or(""));
-  caller.alias =
-      blank_control_bytes_in_place<chars::kAlias>(alias.empty() ? name : alias);
+  caller.alias = blank_control_bytes_in_place<chars::kAlias>(
+      (alias.empty() ? name : alias).substr(0, chars::kTextAlias));
   caller.location = blank_control_bytes_in_place<chars::kLocation>(location);
   caller.home_phone =
       blank_control_bytes_in_place<chars::kHomePhone>(lu_home_phone(record));

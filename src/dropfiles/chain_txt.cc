@@ -1,68 +1,90 @@
 #include "dropfiles/chain_txt.h"
 
 #include "dropfiles/door_file_reader.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
 #include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
 
-// Every line read back, up to files downloaded.
-constexpr std::size_t kLinesRead = 29;
+// A file may end after files downloaded, the last line read.
+constexpr std::size_t kShortestFile = 29;
+
+using F = LineForm;
+using R = ReadBack;
+using C = const Caller&;
+
+std::string_view one_zero(bool flag) { return flag ? "1" : "0"; }
+
+// The co-sysop and sysop lines are in the format's own order (one door kit
+// reads them the other way round). The seconds left, which the kit counted
+// down, are not what the door gave; the widely used kit writes them as
+// "    2820.00".
+constexpr TextLine kLines[] = {
+    {1, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
+    {2, [](TextLines& o, C c) { o.add(kit_name(c.alias)); }, F::kAsWritten},
+    {3, [](TextLines& o, C c) { o.add(kit_name(c.name)); }, F::kAsWritten},
+    {4, fixed<"">, F::kText},  // call sign
+    {5, [](TextLines& o, C c) { o.add(c.age); }, F::kNumber},
+    {6, [](TextLines& o, C c) { o.add(std::string_view(&c.sex, 1)); },
+     F::kText},                   // "M", "F" or "?"
+    {7, fixed<"0">, F::kNumber},  // gold
+    {8, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+     F::kDate},
+    {9, [](TextLines& o, C c) { o.add(text_screen_width(c)); }, F::kNumber},
+    {10, [](TextLines& o, C c) { o.add(text_screen_length(c)); }, F::kNumber},
+    {11, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber, R::kLevel},
+    {12, [](TextLines& o, C c) { o.add(one_zero(c.level >= 90)); },
+     F::kNumber},  // co-sysop
+    {13, [](TextLines& o, C c) { o.add(one_zero(c.level >= 100)); },
+     F::kNumber},  // sysop
+    {14, [](TextLines& o, C c) { o.add(one_zero(c.video != Video::kPlain)); },
+     F::kNumber},  // ANSI
+    {15, [](TextLines& o, C c) { o.add(one_zero(c.speed != 0)); },
+     F::kNumber},  // remote
+    {16, [](TextLines& o, C c) { o.add(kit_seconds_left(c)); }, F::kText},
+    {17, [](TextLines& o, C c) { o.add(c.system_path); }, F::kAsWritten},
+    {18, [](TextLines& o, C c) { o.add(c.system_path); }, F::kAsWritten},
+    {19, fixed<"MAX.LOG">, F::kText},
+    {20,  // the speed, "KB" for a local call
+     [](TextLines& o, C c) {
+       if (c.speed != 0) {
+         o.add(c.speed);
+       } else {
+         o.add("KB");
+       }
+     },
+     F::kText},
+    {21, [](TextLines& o, C c) { o.add(c.port); }, F::kNumber},
+    {22, [](TextLines& o, C c) { o.add(c.system_name); }, F::kAsWritten},
+    {23, [](TextLines& o, C c) { o.add(c.sysop_name); }, F::kAsWritten},
+    {24, [](TextLines& o, C c) { o.add(log_on_seconds(c)); }, F::kNumber},
+    {25,  // seconds on line
+     [](TextLines& o, C c) { o.add(at_least_zero(c.minutes_on_line) * 60); },
+     F::kNumber},
+    {26, [](TextLines& o, C c) { o.add(c.kilobytes_uploaded); }, F::kNumber,
+     R::kKilobytesUploaded},
+    {27, [](TextLines& o, C c) { o.add(c.files_uploaded); }, F::kNumber,
+     R::kFilesUploaded},
+    {28, [](TextLines& o, C c) { o.add(c.kilobytes_downloaded); }, F::kNumber,
+     R::kKilobytesDownloaded},
+    {29, [](TextLines& o, C c) { o.add(c.files_downloaded); }, F::kNumber,
+     R::kFilesDownloaded},
+    {30, fixed<"8N1">, F::kText},
+};
+static_assert(numbered_in_order(kLines));
 
 }  // namespace
 
 std::string chain_txt_text(const Caller& caller) {
-  const bool remote = caller.speed != 0;
-  TextLines lines;
-  lines.add(caller.user_number);
-  lines.add(kit_name(caller.alias));
-  lines.add(kit_name(caller.name));
-  lines.add("");
-  lines.add(caller.age);
-  lines.add(std::string_view(&caller.sex, 1));
-  lines.add("0");
-  lines.add(dos_date_text(caller.last_call_date, '/'));
-  lines.add(text_screen_width(caller));
-  lines.add(text_screen_length(caller));
-  lines.add(caller.level);
-  lines.add(caller.level >= 90 ? "1" : "0");
-  lines.add(caller.level >= 100 ? "1" : "0");
-  lines.add(caller.video == Video::kPlain ? "0" : "1");
-  lines.add(remote ? "1" : "0");
-  lines.add(kit_seconds_left(caller));
-  lines.add(caller.system_path);
-  lines.add(caller.system_path);
-  lines.add("MAX.LOG");
-  if (remote) {
-    lines.add(caller.speed);
-  } else {
-    lines.add("KB");
-  }
-  lines.add(caller.port);
-  lines.add(caller.system_name);
-  lines.add(caller.sysop_name);
-  lines.add(log_on_seconds(caller));
-  lines.add(at_least_zero(caller.minutes_on_line) * 60);
-  lines.add(caller.kilobytes_uploaded);
-  lines.add(caller.files_uploaded);
-  lines.add(caller.kilobytes_downloaded);
-  lines.add(caller.files_downloaded);
-  lines.add("8N1");
-  return lines.take();
+  return render_lines(kLines, caller);
 }
 
 Status read_chain_txt(std::string_view text, const Caller& before,
                       std::string_view name, DoorFileChanges* changes) {
-  DoorFileReader reader(text, chain_txt_text(before), name, kLinesRead);
-  // The caller's name, the system path (twice), the system's and the
-  // sysop's names.
-  reader.require_in_place({3, 17, 18, 22, 23});
-  reader.level(11, changes);
-  // Line 16, the seconds the kit counted down, is not what the door gave.
-  //                 K today, K up, K down, files up, files down
-  reader.counters({0, 26, 28, 27, 29}, before, changes);
-  return reader.status();
+  return read_text_door_file(text, kLines, kShortestFile, before, name,
+                             changes);
 }
 
 }  // namespace varnex

@@ -1,6 +1,10 @@
 #include "dropfiles/door_file_reader.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "byte_image.h"
 #include "convert/counter_carry.h"
@@ -10,92 +14,176 @@ namespace varnex {
 
 namespace {
 
-// Whether each of `lines` (1-based) of the door's file reads as the line
-// -i wrote, the ASCII letters in either case. A line past the end of the
-// door's file is not judged: door kits also write shorter forms.
-bool lines_in_place(std::span<const std::string_view> door,
-                    std::span<const std::string_view> written,
-                    std::initializer_list<std::size_t> lines) {
-  for (const std::size_t line : lines) {
-    if (line > door.size() || line > written.size()) continue;
-    if (!same_ignoring_case(door[line - 1], written[line - 1])) return false;
+constexpr std::int64_t kAnyLow = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kAnyHigh = std::numeric_limits<std::int64_t>::max();
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  while (text.ends_with(' ')) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view without_blanks_around(std::string_view text) {
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  return without_trailing_blanks(text);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Blanks, an optional sign, at least one digit, blanks.
+bool loose_whole_number(std::string_view line) {
+  line = without_blanks_around(line);
+  if (line.starts_with('-') || line.starts_with('+')) line.remove_prefix(1);
+  return !line.empty() && std::all_of(line.begin(), line.end(), is_digit);
+}
+
+// Digits at every place of `layout` that holds '9', `separator` (or, for
+// a '/' in the layout, any character but a digit or a blank) elsewhere.
+bool fits_layout(std::string_view line, std::string_view layout) {
+  line = without_blanks_around(line);
+  if (line.size() != layout.size()) return false;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const char c = line[i];
+    if (layout[i] == '9') {
+      if (!is_digit(c)) return false;
+    } else if (layout[i] == '/') {
+      if (is_digit(c) || c == ' ') return false;
+    } else if (c != layout[i]) {
+      return false;
+    }
   }
   return true;
 }
 
-}  // namespace
+bool one_of_pair(std::string_view line, std::string_view yes,
+                 std::string_view no) {
+  return same_ignoring_case(line, yes) || same_ignoring_case(line, no);
+}
 
-DoorFileReader::DoorFileReader(std::string_view door_text, std::string written,
-                               std::string_view name, std::size_t needed_lines)
-    : written_text_(std::move(written)),
-      door_(split_lines(door_text)),
-      written_(split_lines(written_text_)),
-      name_(name) {
-  if (door_.size() < needed_lines) {
-    status_ = failed(Failure::kDoorFileIncomplete, name_);
+// The counter a door left on `line` for the record's field that holds
+// `before` and at most `top`, against `written`: none when the door's reads
+// as -i's did; otherwise carry_text_counter of `before`. False when the
+// door's number is outside the field.
+template <typename Count>
+bool read_counter(std::string_view line, std::string_view written,
+                  std::int64_t before, std::int64_t top,
+                  std::optional<Count>* field) {
+  const std::optional<std::int64_t> value = door_number(line, 0, top);
+  if (!value) return false;
+  if (door_number(written, kAnyLow, kAnyHigh) != value) {
+    *field = static_cast<Count>(carry_text_counter(before, *value, top));
+  }
+  return true;
+}
+
+// Whether a line that holds `what` is read for the record of `before`: the
+// files up and down only from records that keep them.
+bool read_for(ReadBack what, const Caller& before) {
+  switch (what) {
+    case ReadBack::kNothing:
+      return false;
+    case ReadBack::kFilesUploaded:
+    case ReadBack::kFilesDownloaded:
+      return before.has_file_counts;
+    default:
+      return true;
   }
 }
 
-void DoorFileReader::require_in_place(
-    std::initializer_list<std::size_t> lines) {
-  if (status_.ok() && !lines_in_place(door_, written_, lines)) {
-    status_ = failed(Failure::kDoorFileOutOfPlace, name_);
-  }
-}
-
-std::optional<std::int64_t> DoorFileReader::number(std::size_t line,
-                                                   std::int64_t low,
-                                                   std::int64_t high) {
-  if (!status_.ok()) return std::nullopt;
-  const std::optional<std::int64_t> value =
-      door_number(door_[line - 1], low, high);
-  if (!value) status_ = failed(Failure::kDoorFileIncomplete, name_);
-  return value;
-}
-
-std::optional<std::int64_t> DoorFileReader::changed_counter(std::size_t line,
-                                                            std::int64_t before,
-                                                            std::int64_t top) {
-  if (line == 0) return std::nullopt;
-  const std::optional<std::int64_t> value = number(line, 0, top);
-  if (!value) return std::nullopt;
-  const std::optional<std::int64_t> was =
-      door_number(written_[line - 1], std::numeric_limits<std::int64_t>::min(),
-                  std::numeric_limits<std::int64_t>::max());
-  if (was == value) return std::nullopt;
-  return carry_text_counter(before, *value, top);
-}
-
-void DoorFileReader::counters(const CounterLines& lines, const Caller& before,
-                              DoorFileChanges* changes) {
+// Reads what `what` names from the door's `line` into `changes`; false when
+// the value is not one its field holds.
+bool read_value(ReadBack what, std::string_view line, std::string_view written,
+                const Caller& before, DoorFileChanges* changes) {
   constexpr std::int64_t kMostUnsigned = 0xFFFFFFFF;
   constexpr std::int64_t kMostSigned = 0x7FFFFFFF;  // kilobytes today
-  count(lines.kilobytes_today, before.kilobytes_today,
-        &changes->kilobytes_today, kMostSigned);
-  count(lines.kilobytes_uploaded, before.kilobytes_uploaded,
-        &changes->kilobytes_uploaded, kMostUnsigned);
-  count(lines.kilobytes_downloaded, before.kilobytes_downloaded,
-        &changes->kilobytes_downloaded, kMostUnsigned);
-  if (!before.has_file_counts) return;
-  count(lines.files_uploaded, before.files_uploaded, &changes->files_uploaded,
-        kMostUnsigned);
-  count(lines.files_downloaded, before.files_downloaded,
-        &changes->files_downloaded, kMostUnsigned);
+  switch (what) {
+    case ReadBack::kNothing:
+      return true;
+    case ReadBack::kLevel: {
+      // A level is no counter: 16 bits in every record, taken as it stands.
+      const std::optional<std::int64_t> value = door_number(line, 0, 65535);
+      if (!value) return false;
+      if (door_number(written, 0, 65535) != value) {
+        changes->level = static_cast<std::uint16_t>(*value);
+      }
+      return true;
+    }
+    case ReadBack::kTimeCredit: {
+      const std::optional<std::int64_t> value =
+          door_number(line, -32768, 32767);
+      if (!value) return false;
+      if (*value != 0) changes->time_credit = static_cast<std::int16_t>(*value);
+      return true;
+    }
+    case ReadBack::kKilobytesToday:
+      return read_counter(line, written, before.kilobytes_today, kMostSigned,
+                          &changes->kilobytes_today);
+    case ReadBack::kKilobytesUploaded:
+      return read_counter(line, written, before.kilobytes_uploaded,
+                          kMostUnsigned, &changes->kilobytes_uploaded);
+    case ReadBack::kKilobytesDownloaded:
+      return read_counter(line, written, before.kilobytes_downloaded,
+                          kMostUnsigned, &changes->kilobytes_downloaded);
+    case ReadBack::kFilesUploaded:
+      return read_counter(line, written, before.files_uploaded, kMostUnsigned,
+                          &changes->files_uploaded);
+    case ReadBack::kFilesDownloaded:
+      return read_counter(line, written, before.files_downloaded, kMostUnsigned,
+                          &changes->files_downloaded);
+  }
+  return false;
 }
 
-void DoorFileReader::level(std::size_t line, DoorFileChanges* changes) {
-  // A level is no counter: 16 bits in every record, taken as it stands.
-  const std::optional<std::int64_t> value = number(line, 0, 65535);
-  if (value && door_number(written_[line - 1], 0, 65535) != value) {
-    changes->level = static_cast<std::uint16_t>(*value);
+}  // namespace
+
+bool keeps_form(std::string_view line, LineForm form,
+                std::string_view written) {
+  switch (form) {
+    case LineForm::kNumber:
+      return loose_whole_number(line);
+    case LineForm::kYesNo:
+      return one_of_pair(line, "Y", "N");
+    case LineForm::kTrueFalse:
+      return one_of_pair(line, "TRUE", "FALSE");
+    case LineForm::kDate:
+      return fits_layout(line, "99/99/99");
+    case LineForm::kTime:
+      return fits_layout(line, "99:99");
+    case LineForm::kAsWritten:
+      return same_ignoring_case(without_trailing_blanks(line),
+                                without_trailing_blanks(written));
+    case LineForm::kText:
+      return true;
   }
+  return false;
 }
 
-void DoorFileReader::time_credit(std::size_t line, DoorFileChanges* changes) {
-  const std::optional<std::int64_t> value = number(line, -32768, 32767);
-  if (value && *value != 0) {
-    changes->time_credit = static_cast<std::int16_t>(*value);
+Status read_text_door_file(std::string_view door_text, LineTable table,
+                           std::size_t shortest, const Caller& before,
+                           std::string_view name, DoorFileChanges* changes) {
+  const std::vector<std::string_view> door = split_lines(door_text);
+  if (door.size() < shortest) {
+    return failed(Failure::kDoorFileIncomplete, std::string(name));
   }
+  const std::string written_text = render_lines(table, before);
+  const std::vector<std::string_view> written = split_lines(written_text);
+  const std::size_t judged = std::min(door.size(), table.size());
+  // The lines read are judged by their values, as they always were; every
+  // other line by its form.
+  for (std::size_t i = 0; i < judged; ++i) {
+    if (!read_for(table[i].read, before) &&
+        !keeps_form(door[i], table[i].form, written[i])) {
+      return failed(Failure::kDoorFileOutOfPlace, std::string(name));
+    }
+  }
+  DoorFileChanges found;
+  for (std::size_t i = 0; i < judged; ++i) {
+    if (read_for(table[i].read, before) &&
+        !read_value(table[i].read, door[i], written[i], before, &found)) {
+      return failed(Failure::kDoorFileIncomplete, std::string(name));
+    }
+  }
+  *changes = found;
+  return ok_status();
 }
 
 }  // namespace varnex

@@ -1,21 +1,15 @@
 #include "dropfiles/door_sys.h"
 
 #include "dropfiles/door_file_reader.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
 #include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
 
-// The shortest form door kits take, and the lines of the long form read.
+// The shortest form door kits take.
 constexpr std::size_t kShortFormLines = 31;
-constexpr std::size_t kTimeCreditLine = 42;
-constexpr std::size_t kKilobytesDownloadedLine = 49;
-// The lines that must read as written: the caller's name, the system path
-// (twice) and the sysop's name.
-constexpr std::size_t kNameLine = 10;
-constexpr std::size_t kSystemPathLine = 33;
-constexpr std::size_t kSysopNameLine = 35;
 
 std::string_view graphics(Video video) {
   switch (video) {
@@ -35,83 +29,89 @@ DateText expiry_text(const Caller& caller) {
   return dos_date_text(*caller.expiry_date, '/');
 }
 
+using F = LineForm;
+using R = ReadBack;
+using C = const Caller&;
+
+// The seconds and minutes left are what the kit counted down while the
+// door ran: Maximus charges the door's minutes by its own clock, and what
+// the door gave or took are the time credits. The locked rate is "1" in a
+// kit's rewrite of a local call.
+constexpr TextLine kLines[] = {
+    {1, [](TextLines& o, C c) { o.add_joined("COM", c.port, ":"); }, F::kText},
+    {2, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},
+    {3, fixed<"8">, F::kNumber},
+    {4, [](TextLines& o, C c) { o.add(c.node); }, F::kNumber},
+    {5, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},
+    {6, fixed<"Y">, F::kYesNo},  // screen
+    {7, fixed<"Y">, F::kYesNo},  // printer
+    {8, fixed<"Y">, F::kYesNo},  // bell
+    {9, fixed<"Y">, F::kYesNo},  // alarm
+    {10, [](TextLines& o, C c) { o.add(c.name); }, F::kAsWritten},
+    {11, [](TextLines& o, C c) { o.add(c.location); }, F::kText},
+    {12, [](TextLines& o, C c) { o.add(c.home_phone); }, F::kText},
+    {13, [](TextLines& o, C c) { o.add(c.data_phone); }, F::kText},
+    {14, [](TextLines& o, C c) { o.add(c.password); }, F::kText},
+    {15, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber, R::kLevel},
+    {16, [](TextLines& o, C c) { o.add(c.calls); }, F::kNumber},
+    {17, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+     F::kDate},
+    {18, [](TextLines& o, C c) { o.add(kit_seconds_left(c)); }, F::kText},
+    {19, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kText},
+    {20, [](TextLines& o, C c) { o.add(graphics(c.video)); }, F::kText},
+    {21, [](TextLines& o, C c) { o.add(text_screen_length(c)); }, F::kNumber},
+    {22, [](TextLines& o, C c) { o.add(yes_no(c.expert)); }, F::kYesNo},
+    {23, fixed<"1,2,3,4,5,6,7">, F::kText},  // conferences
+    {24, fixed<"1">, F::kNumber},            // conference last in
+    {25, [](TextLines& o, C c) { o.add(expiry_text(c)); }, F::kDate},
+    {26, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
+    {27, fixed<"X">, F::kText},  // default protocol
+    {28, [](TextLines& o, C c) { o.add(c.files_uploaded); }, F::kNumber,
+     R::kFilesUploaded},
+    {29, [](TextLines& o, C c) { o.add(c.files_downloaded); }, F::kNumber,
+     R::kFilesDownloaded},
+    {30, [](TextLines& o, C c) { o.add(at_least_zero(c.kilobytes_today)); },
+     F::kNumber, R::kKilobytesToday},
+    {31, fixed<"9999">, F::kNumber},  // daily limit in K
+    {32, [](TextLines& o, C c) { o.add(birth_date_text(c.birth_date)); },
+     F::kDate},
+    {33, [](TextLines& o, C c) { o.add(c.system_path); }, F::kAsWritten},
+    {34, [](TextLines& o, C c) { o.add(c.system_path); }, F::kAsWritten},
+    {35, [](TextLines& o, C c) { o.add(c.sysop_name); }, F::kAsWritten},
+    {36, [](TextLines& o, C c) { o.add(c.alias); }, F::kAsWritten},
+    {37, fixed<"00:00">, F::kTime},  // next event
+    {38, [](TextLines& o, C c) { o.add(yes_no(c.speed != 0)); }, F::kYesNo},
+    {39, fixed<"N">, F::kYesNo},
+    {40, fixed<"Y">, F::kYesNo},   // record locking
+    {41, fixed<"7">, F::kNumber},  // default colour
+    {42, fixed<"0">, F::kNumber, R::kTimeCredit},
+    {43, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+     F::kDate},  // the date new files are listed from
+    {44, [](TextLines& o, C c) { o.add(clock_time(c.now)); }, F::kTime},
+    {45, [](TextLines& o, C c) { o.add(dos_time_text(c.last_call_time)); },
+     F::kTime},
+    {46, fixed<"9999">, F::kNumber},  // daily file limit
+    {47, fixed<"0">, F::kNumber},     // files today
+    {48, [](TextLines& o, C c) { o.add(c.kilobytes_uploaded); }, F::kNumber,
+     R::kKilobytesUploaded},
+    {49, [](TextLines& o, C c) { o.add(c.kilobytes_downloaded); }, F::kNumber,
+     R::kKilobytesDownloaded},
+    {50, fixed<"">, F::kText},     // comment
+    {51, fixed<"0">, F::kNumber},  // doors opened
+    {52, [](TextLines& o, C c) { o.add(c.messages_posted); }, F::kNumber},
+};
+static_assert(numbered_in_order(kLines));
+
 }  // namespace
 
 std::string door_sys_text(const Caller& caller) {
-  const bool remote = caller.speed != 0;
-  const DateText last_call = dos_date_text(caller.last_call_date, '/');
-  const std::int64_t minutes_left = kit_minutes_left(caller);
-  TextLines lines;
-  lines.add_joined("COM", caller.port, ":");
-  lines.add(caller.speed);
-  lines.add("8");
-  lines.add(caller.node);
-  lines.add(caller.speed);
-  for (int i = 0; i < 4; ++i) lines.add("Y");
-  lines.add(caller.name);
-  lines.add(caller.location);
-  lines.add(caller.home_phone);
-  lines.add(caller.data_phone);
-  lines.add(caller.password);
-  lines.add(caller.level);
-  lines.add(caller.calls);
-  lines.add(last_call);
-  lines.add(kit_seconds_left(caller));
-  lines.add(minutes_left);
-  lines.add(graphics(caller.video));
-  lines.add(text_screen_length(caller));
-  lines.add(yes_no(caller.expert));
-  lines.add("1,2,3,4,5,6,7");
-  lines.add("1");
-  lines.add(expiry_text(caller));
-  lines.add(caller.user_number);
-  lines.add("X");
-  lines.add(caller.files_uploaded);
-  lines.add(caller.files_downloaded);
-  lines.add(at_least_zero(caller.kilobytes_today));
-  lines.add("9999");
-  lines.add(birth_date_text(caller.birth_date));
-  lines.add(caller.system_path);
-  lines.add(caller.system_path);
-  lines.add(caller.sysop_name);
-  lines.add(caller.alias);
-  lines.add("00:00");
-  lines.add(yes_no(remote));
-  lines.add("N");
-  lines.add("Y");
-  lines.add("7");
-  lines.add("0");
-  lines.add(last_call);
-  lines.add(clock_time(caller.now));
-  lines.add(dos_time_text(caller.last_call_time));
-  lines.add("9999");
-  lines.add("0");
-  lines.add(caller.kilobytes_uploaded);
-  lines.add(caller.kilobytes_downloaded);
-  lines.add("");
-  lines.add("0");
-  lines.add(caller.messages_posted);
-  return lines.take();
+  return render_lines(kLines, caller);
 }
 
 Status read_door_sys(std::string_view text, const Caller& before,
                      std::string_view name, DoorFileChanges* changes) {
-  DoorFileReader reader(text, door_sys_text(before), name, kShortFormLines);
-  reader.require_in_place(
-      {kNameLine, kSystemPathLine, kSystemPathLine + 1, kSysopNameLine});
-  reader.level(15, changes);
-  // Lines 18 and 19 are what the kit counted down while the door ran:
-  // Maximus charges the door's minutes by its own clock. What the door gave
-  // or took is line 42.
-  if (reader.lines() >= kTimeCreditLine) {
-    reader.time_credit(kTimeCreditLine, changes);
-  }
-  // Lines 48 and 49 are read only from the long form.
-  const bool long_form = reader.lines() >= kKilobytesDownloadedLine;
-  //                 K today, K up, K down, files up, files down
-  reader.counters({30, long_form ? 48u : 0u, long_form ? 49u : 0u, 28, 29},
-                  before, changes);
-  return reader.status();
+  return read_text_door_file(text, kLines, kShortFormLines, before, name,
+                             changes);
 }
 
 }  // namespace varnex

@@ -62,15 +62,14 @@ constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF)
-// and where its "?" stands; for each length, the rows -f may name with a
-// name of that length, so that a name is compared only with those.
+// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF);
+// for each length, the rows -f may name with a name of that length, so that
+// a name is compared only with those.
 constexpr std::size_t kPatternRow = [] {
   std::size_t row = 0;
   while (kFormats[row].name.find('?') == std::string_view::npos) ++row;
   return row;
 }();
-constexpr std::size_t kNodeAt = kFormats[kPatternRow].name.find('?');
 constexpr auto kRowsOfLength = [] {
   std::array<RowSet, kLongestName + 1> rows{};
   for (std::size_t row = 0; row < kRows; ++row) {
@@ -99,40 +98,47 @@ bool spells(std::string_view given, std::string_view format, char* node) {
   return true;
 }
 
-// The name of `row` as written: the node character in place of "?", all in
-// lower case when `lower_case`. No name is longer than a short string holds,
-// so none takes memory of its own.
-std::string written_name(std::size_t row, char node, bool lower_case) {
-  std::string name(kFormats[row].name);
-  if (row == kPatternRow) name[kNodeAt] = node;
-  if (lower_case) {
-    for (char& c : name) c = lower(c);
+bool has_lower_case(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return c >= 'a' && c <= 'z'; });
+}
+bool has_upper_case(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// `name` in the case of `model`, a name of another length, part by part
+// (before and after the "."): a part of `model` with no capital is written
+// in lower case, one with no small letter in upper case, any other with
+// its first letter a capital and the rest small ("PCBoard.Sys" gives
+// "Users.Sys").
+std::string in_case_of(std::string_view name, std::string_view model) {
+  std::string out(name);
+  std::size_t at = 0;
+  while (at <= out.size()) {
+    const std::size_t end = std::min(out.find('.', at), out.size());
+    const std::size_t model_end = std::min(model.find('.'), model.size());
+    const std::string_view model_part = model.substr(0, model_end);
+    model.remove_prefix(std::min(model_end + 1, model.size()));
+    const bool small = !has_upper_case(model_part);
+    const bool capital = !has_lower_case(model_part);
+    for (std::size_t i = at; i < end; ++i) {
+      const bool as_capital = capital || (!small && i == at);
+      out[i] = as_capital ? upper(out[i]) : lower(out[i]);
+    }
+    at = end + 1;
   }
-  return name;
+  return out;
 }
 
-bool all_lower_case(std::string_view name) {
-  return std::none_of(name.begin(), name.end(),
-                      [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
-// What -f named: the rows, the node characters of DORINFOx.DEF, and of
-// each the case of its last naming.
+// What -f named: the rows and the node characters of DORINFOx.DEF, and of
+// each the spelling of its last naming.
 struct Namings {
   RowSet rows = 0;
-  RowSet rows_in_lower_case = 0;
   NodeSet nodes = 0;
-  NodeSet nodes_in_lower_case = 0;
+  std::array<std::string_view, kRows> row_names{};
+  std::array<std::string_view, kNodeCharacters.size()> node_names{};
 };
-
-// Adds `bit` to `named`, and to `in_lower_case` or not as `lower_case` says:
-// a later naming sets the case.
-template <typename Set>
-void name_one(Set bit, bool lower_case, Set* named, Set* in_lower_case) {
-  *named |= bit;
-  *in_lower_case = static_cast<Set>(lower_case ? *in_lower_case | bit
-                                               : *in_lower_case & ~bit);
-}
 
 // Records `given` in `namings`; false when no row has that name. An exact
 // name goes before the pattern: DORINFO1.DEF is its own row.
@@ -146,14 +152,16 @@ bool name_row(std::string_view given, Namings* namings) {
     if (row == kPatternRow) {
       node_named = spells(given, kFormats[row].name, &node);
     } else if (spells(given, kFormats[row].name, &node)) {
-      name_one(static_cast<RowSet>(1u << row), all_lower_case(given),
-               &namings->rows, &namings->rows_in_lower_case);
+      // A later naming sets the case.
+      namings->rows |= static_cast<RowSet>(1u << row);
+      namings->row_names[row] = given;
       return true;
     }
   }
   if (!node_named) return false;
-  name_one(NodeSet{1} << kNodeCharacters.find(node), all_lower_case(given),
-           &namings->nodes, &namings->nodes_in_lower_case);
+  const std::size_t n = kNodeCharacters.find(node);
+  namings->nodes |= NodeSet{1} << n;
+  namings->node_names[n] = given;
   return true;
 }
 
@@ -176,13 +184,9 @@ Status choose_drop_files(std::span<const std::string_view> given,
     const DropFileFormat& format = kFormats[row];
     if (row == kPatternRow) {
       for (NodeSet nodes = namings.nodes; nodes != 0; nodes &= nodes - 1) {
-        const int n = std::countr_zero(nodes);
-        const bool lower_case = (namings.nodes_in_lower_case >> n) & 1;
-        chosen->push_back(
-            {&format,
-             written_name(row, kNodeCharacters[static_cast<std::size_t>(n)],
-                          lower_case),
-             lower_case});
+        const auto n = static_cast<std::size_t>(std::countr_zero(nodes));
+        const std::string_view name = namings.node_names[n];
+        chosen->push_back({&format, std::string(name), has_lower_case(name)});
       }
       continue;
     }
@@ -191,9 +195,15 @@ Status choose_drop_files(std::span<const std::string_view> given,
         format.written == Written::kWithNamed ? row - 1 : row;
     const bool named = (namings.rows >> naming) & 1;
     if (format.written != Written::kAlways && !named) continue;
-    const bool lower_case = (namings.rows_in_lower_case >> naming) & 1;
-    chosen->push_back(
-        {&format, written_name(row, '\0', lower_case), lower_case});
+    if (!named) {
+      chosen->push_back({&format, std::string(format.name), false});
+      continue;
+    }
+    const std::string_view spelled = namings.row_names[naming];
+    chosen->push_back({&format,
+                       naming == row ? std::string(spelled)
+                                     : in_case_of(format.name, spelled),
+                       has_lower_case(spelled)});
   }
   return ok_status();
 }

@@ -4,9 +4,9 @@
 // module and its row here; the command line keeps -f names as text, and the
 // run resolves them against this table before it reads any file.
 //
-// A name is written in the case -f gives it: all lower case ("door.sys")
-// writes it in lower case, any other spelling in upper case (door kits on
-// Linux look for lower-case names only).
+// A name is written in the case -f gives it, letter by letter ("door.sys",
+// "dorinfoA.def": door kits on Linux look for their own spelling only);
+// a file -f does not name is written in upper case.
 #ifndef VARNEX_DROPFILES_DROP_FILE_FORMATS_H_
 #define VARNEX_DROPFILES_DROP_FILE_FORMATS_H_
 
@@ -56,15 +56,16 @@ std::span<const DropFileFormat> drop_file_formats();
 struct ChosenDropFile {
   const DropFileFormat* format;
   std::string name;
-  // Named in lower case: written as spelled, even beside a file whose name
-  // differs in case only (the doors that want lower case look for nothing
-  // else).
+  // Named with a small letter: written as spelled, even beside a file whose
+  // name differs in case only (the doors that want such a name look for
+  // nothing else).
   bool lower_case = false;
 };
 
 // The files of a run whose -f options named `given` (each one name, in any
 // case), in the table's order: the formats always written, those named and
-// those written with them, each once, in the case of its last naming.
+// those written with them, each once, in the case of its last naming (a
+// companion in the case of the file it comes with).
 // DORINFOx.DEF is written once for every node character named, 1-9 before
 // A-Z. Fails with kUnknownDropFile for the first name the table does not
 // know.

@@ -1,61 +1,76 @@
 #include "dropfiles/sfdoors_dat.h"
 
 #include "dropfiles/door_file_reader.h"
+#include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
 
 namespace varnex {
 namespace {
 
 // Door kits refuse fewer lines; so does the read back.
-constexpr std::size_t kLines = 32;
+constexpr std::size_t kShortestFile = 32;
+
+using F = LineForm;
+using R = ReadBack;
+using C = const Caller&;
+
+// The minutes left and allowed are the door kit's count-down: not read
+// back.
+constexpr TextLine kLines[] = {
+    {1, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
+    {2, [](TextLines& o, C c) { o.add(c.name); }, F::kAsWritten},
+    {3, [](TextLines& o, C c) { o.add(c.password); }, F::kText},
+    {4, [](TextLines& o, C c) { o.add(c.first_name); }, F::kAsWritten},
+    {5, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},  // 0: local
+    {6, [](TextLines& o, C c) { o.add(c.port); }, F::kNumber},   // 0: local
+    {7, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kText},
+    {8,  // now
+     [](TextLines& o, C c) { o.add(seconds_after_midnight(c)); }, F::kNumber},
+    {9, [](TextLines& o, C c) { o.add(c.system_path); }, F::kAsWritten},
+    {10,  // ANSI
+     [](TextLines& o, C c) { o.add(true_false(c.video != Video::kPlain)); },
+     F::kTrueFalse},
+    {11, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber, R::kLevel},
+    {12, [](TextLines& o, C c) { o.add(c.files_uploaded); }, F::kNumber,
+     R::kFilesUploaded},
+    {13, [](TextLines& o, C c) { o.add(c.files_downloaded); }, F::kNumber,
+     R::kFilesDownloaded},
+    {14,  // minutes allowed
+     [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kText},
+    {15, [](TextLines& o, C c) { o.add(log_on_seconds(c)); }, F::kNumber},
+    {16, fixed<"0">, F::kNumber},         // extra seconds
+    {17, fixed<"FALSE">, F::kTrueFalse},  // sysop next
+    {18, fixed<"FALSE">, F::kTrueFalse},  // from a front end
+    {19, fixed<"FALSE">, F::kTrueFalse},  // software flow control
+    {20, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},
+    {21, fixed<"FALSE">, F::kTrueFalse},  // error-correcting
+    {22, fixed<"0">, F::kNumber},         // message conference
+    {23, fixed<"0">, F::kNumber},         // file area
+    {24, [](TextLines& o, C c) { o.add(c.node); }, F::kNumber},
+    {25, fixed<"9999">, F::kNumber},  // daily file limit
+    {26, fixed<"0">, F::kNumber},     // files today
+    {27, fixed<"9999">, F::kNumber},  // daily limit in K
+    {28, [](TextLines& o, C c) { o.add(at_least_zero(c.kilobytes_today)); },
+     F::kNumber, R::kKilobytesToday},
+    {29, [](TextLines& o, C c) { o.add(c.kilobytes_uploaded); }, F::kNumber,
+     R::kKilobytesUploaded},
+    {30, [](TextLines& o, C c) { o.add(c.kilobytes_downloaded); }, F::kNumber,
+     R::kKilobytesDownloaded},
+    {31, [](TextLines& o, C c) { o.add(c.home_phone); }, F::kText},
+    {32, [](TextLines& o, C c) { o.add(c.location); }, F::kText},
+};
+static_assert(numbered_in_order(kLines));
 
 }  // namespace
 
 std::string sfdoors_dat_text(const Caller& caller) {
-  const std::int64_t minutes_left = kit_minutes_left(caller);
-  TextLines lines;
-  lines.add(caller.user_number);
-  lines.add(caller.name);
-  lines.add(caller.password);
-  lines.add(caller.first_name);
-  lines.add(caller.speed);
-  lines.add(caller.port);
-  lines.add(minutes_left);
-  lines.add(seconds_after_midnight(caller));
-  lines.add(caller.system_path);
-  lines.add(true_false(caller.video != Video::kPlain));
-  lines.add(caller.level);
-  lines.add(caller.files_uploaded);
-  lines.add(caller.files_downloaded);
-  lines.add(minutes_left);
-  lines.add(log_on_seconds(caller));
-  lines.add("0");
-  for (int i = 0; i < 3; ++i) lines.add(true_false(false));
-  lines.add(caller.speed);
-  lines.add(true_false(false));
-  lines.add("0");
-  lines.add("0");
-  lines.add(caller.node);
-  lines.add("9999");
-  lines.add("0");
-  lines.add("9999");
-  lines.add(at_least_zero(caller.kilobytes_today));
-  lines.add(caller.kilobytes_uploaded);
-  lines.add(caller.kilobytes_downloaded);
-  lines.add(caller.home_phone);
-  lines.add(caller.location);
-  return lines.take();
+  return render_lines(kLines, caller);
 }
 
 Status read_sfdoors_dat(std::string_view text, const Caller& before,
                         std::string_view name, DoorFileChanges* changes) {
-  DoorFileReader reader(text, sfdoors_dat_text(before), name, kLines);
-  // The caller's name, first name and the system path.
-  reader.require_in_place({2, 4, 9});
-  reader.level(11, changes);
-  //                 K today, K up, K down, files up, files down
-  reader.counters({28, 29, 30, 12, 13}, before, changes);
-  return reader.status();
+  return read_text_door_file(text, kLines, kShortestFile, before, name,
+                             changes);
 }
 
 }  // namespace varnex

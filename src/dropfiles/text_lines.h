@@ -116,7 +116,7 @@ inline std::int64_t at_least_zero(std::int64_t value) {
 }
 
 // Time left as the door kits hold it, in every drop file but EXITINFO.BBS
-// and DORINFO1.DEF: 16-bit doors compute seconds as minutes x 60 in 16
+// and the DORINFO files: 16-bit doors compute seconds as minutes x 60 in 16
 // bits, so minutes are at most 546 (seconds at most 32,760); a negative
 // field is 0.
 inline constexpr std::int64_t kKitMostMinutes = 546;

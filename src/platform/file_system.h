@@ -82,6 +82,17 @@ class FileSystem {
   // replace is refused here too. Nothing there is no failure.
   virtual bool remove(const std::string& path) = 0;
 
+  // Judges a file to be written as `path` as create_temporary would, and
+  // creates or changes nothing: true when a write could go ahead as far as
+  // can be known before it is made (the links on the way trusted, the
+  // directory there and open to a new name from this user, what is there
+  // a regular file with no other name that the user may write). A full
+  // disk or a read-only share shows only in the write. `exists` tells
+  // whether a file is there, also when the judgment fails.
+  // `name_as_spelled`: as TemporaryFile::name_as_spelled.
+  virtual bool judge_write(const std::string& path, bool name_as_spelled,
+                           bool* exists) = 0;
+
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
 

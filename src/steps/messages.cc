@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kUsageText =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-    "[ -i -o ]\n\n"
+    "[ -i -o -e ]\n\n"
     "  -n      Task/Node Number to use. Default is 00.\n"
     "  -s      Seial Communications Port.\n"
     "               Default: Uses port defined in MAX.PRM.\n"
@@ -18,11 +18,13 @@ constexpr std::string_view kUsageText =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "  -e      Examine: show the paths, the record and the drop directory\n"
+    "               -i would use, and check them; write nothing.\n"
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
-    "               A name in lower case is written in lower case.\n"
+    "               A name is written in the case given.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
     "  -k      Keep the drop files after -o. Default: -o removes them.\n"
     "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
@@ -45,8 +47,16 @@ constexpr FailureMessage kMessages[] = {
     {Failure::kBadPortNumber, "Error: Bad port number ", "\n", true, false,
      false, 1},
     {Failure::kNoDirection,
-     "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
+     "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
+     "Varnex /?\n",
      "", false, false, false, 1},
+    {Failure::kMoreThanOneMode,
+     "Error: You cannot specify more than one of -i, -o, -r and -e in the "
+     "same run!\n",
+     "", false, false, false, 1},
+    // The option's letter as given.
+    {Failure::kNotWithExamine, "Error: -", " does not go with -e\n", true,
+     false, false, 1},
     {Failure::kPathTooLong, "Error: Path too long: ", "\n", true, false, false,
      1},
     {Failure::kConfigNotOpened, "Error: Unable to open ", "\n", true, false,

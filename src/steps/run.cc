@@ -15,11 +15,13 @@
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
+#include "steps/examine.h"
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
 #include "steps/run_paths.h"
 #include "steps/shown_text.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -294,6 +296,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
       return to_exit_info(options, paths, config, reporter, env);
     case ConvertDirection::kToLastUser:
       return to_last_user(options, paths, config, reporter, env);
+    case ConvertDirection::kExamine:
+      return examine(options, paths, config, env);
     case ConvertDirection::kNone:
       break;
   }
@@ -303,6 +307,11 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
 }  // namespace
 
 int run(std::span<const std::string_view> args, RunEnvironment& env) {
+  // The version alone, for a script or a package that asks; no banner.
+  if (asks_for_version(args)) {
+    env.out.write("varnex " VARNEX_VERSION "\n");
+    return 0;
+  }
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);

@@ -90,6 +90,10 @@ TEST(DoorSysText, LineByLine) {
       {"one-word name, no alias", arrange::one_word_name, 36, "Cher"},
       {"alias", arrange::with_alias, 36, "Nightjar"},
       {"alias leaves the real name", arrange::with_alias, 10, "Ann Lee"},
+      // An alias field of 38 letters and no zero: the text files take 37,
+      // as EXITINFO.BBS's field holds them.
+      {"38-character alias", arrange::alias_of_38, 36,
+       "abcdefghijklmnopqrstuvwxyzabcdefghijk"},
       {"control bytes in the name", arrange::control_bytes, 10, "Ann Lee "},
       {"control bytes in the location", arrange::control_bytes, 11,
        "Oslo  100"},

@@ -29,6 +29,10 @@ TEST(DoorfileSrText, LineByLine) {
   static const LineCase cases[] = {
       {"alias", arrange::with_alias, 1, "Nightjar"},
       {"alias leaves the real name", arrange::with_alias, 8, "Ann Lee"},
+      // An alias field of 38 letters and no zero: the text files take 37,
+      // as EXITINFO.BBS's field holds them.
+      {"38-character alias", arrange::alias_of_38, 1,
+       "abcdefghijklmnopqrstuvwxyzabcdefghijk"},
       {"one-word name", arrange::one_word_name, 8, "Cher"},
       {"36-character name kept whole", arrange::long_name<36>, 8,
        "Bartholomew mnopqrstuvwxyzabcdefghij"},

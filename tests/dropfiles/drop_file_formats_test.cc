@@ -31,16 +31,22 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
        {"EXITINFO.BBS", "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS",
         "SFDOORS.DAT", "TRIBBS.SYS", "DOORFILE.SR", "PCBOARD.SYS", "USERS.SYS",
         "DORINFO2.DEF", "DORINFO1.DEF"}},
-      // Lower case is written in lower case; any other spelling in upper.
+      // Each name is written as spelled, mixed case too.
       {{"sfdoors.dat", "Tribbs.Sys"},
-       {"EXITINFO.BBS", "sfdoors.dat", "TRIBBS.SYS", "DORINFO1.DEF"}},
+       {"EXITINFO.BBS", "sfdoors.dat", "Tribbs.Sys", "DORINFO1.DEF"}},
+      {{"CHAIN.txt"}, {"EXITINFO.BBS", "CHAIN.txt", "DORINFO1.DEF"}},
       {{"door32.sys"}, {"EXITINFO.BBS", "door32.sys", "DORINFO1.DEF"}},
       {{"doorfile.sr"}, {"EXITINFO.BBS", "doorfile.sr", "DORINFO1.DEF"}},
       // USERS.SYS comes with PCBOARD.SYS, in its case.
       {{"pcboard.sys"},
        {"EXITINFO.BBS", "pcboard.sys", "users.sys", "DORINFO1.DEF"}},
-      {{"PCBoard.sys"},
+      {{"PCBOARD.SYS"},
        {"EXITINFO.BBS", "PCBOARD.SYS", "USERS.SYS", "DORINFO1.DEF"}},
+      // Mixed case, part by part: a capital and small letters.
+      {{"PCBoard.sys"},
+       {"EXITINFO.BBS", "PCBoard.sys", "Users.sys", "DORINFO1.DEF"}},
+      {{"pcboard.SYS"},
+       {"EXITINFO.BBS", "pcboard.SYS", "users.SYS", "DORINFO1.DEF"}},
       // The two files always written take the case -f gives them.
       {{"exitinfo.bbs", "dorinfo1.def"}, {"exitinfo.bbs", "dorinfo1.def"}},
       {{"exitinfo.bbs"}, {"exitinfo.bbs", "DORINFO1.DEF"}},
@@ -53,6 +59,11 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
         "DORINFO1.DEF"}},
       {{"DorInfoB.Def", "dorinfob.def"},
        {"EXITINFO.BBS", "dorinfob.def", "DORINFO1.DEF"}},
+      // A node's capital in a lower-case name, as one door kit on Linux
+      // looks for node 10's.
+      {{"dorinfoA.def"}, {"EXITINFO.BBS", "dorinfoA.def", "DORINFO1.DEF"}},
+      {{"dorinfoa.def", "dorinfoA.def"},
+       {"EXITINFO.BBS", "dorinfoA.def", "DORINFO1.DEF"}},
       {{"DORINFO1.DEF"}, {"EXITINFO.BBS", "DORINFO1.DEF"}},
       {{"dorinfo1.def", "DORINFO2.DEF"},
        {"EXITINFO.BBS", "DORINFO2.DEF", "dorinfo1.def"}},

@@ -674,6 +674,14 @@ TEST_F(PosixFiles, ALinkIsFollowedOnlyToWhatItsOwnerCouldReach) {
       }
     }
     const std::vector<std::string> before = tree();
+    // Judged without a write, the link is taken or refused alike.
+    bool exists = false;
+    const bool may = files_.judge_write(path(c.write), false, &exists);
+    EXPECT_EQ(may, c.followed);
+    if (!may) {
+      EXPECT_EQ(files_.fault().error, FileError::kLinkNotTrusted);
+    }
+    EXPECT_EQ(tree(), before);
     const FileFault fault = write_with_fault(c.write, "new");
     if (c.followed) {
       EXPECT_EQ(fault.error, FileError::kNone);
@@ -769,6 +777,10 @@ TEST_F(PosixFiles, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_FALSE(read_whole_file(files_, path("NODE"), &got, &fault));
     ::alarm(0);
     EXPECT_EQ(fault.error, c.read_error);
+    bool exists = false;
+    EXPECT_FALSE(files_.judge_write(path("NODE"), false, &exists));
+    EXPECT_EQ(files_.fault().error, c.write_error);
+    EXPECT_TRUE(exists);
     EXPECT_EQ(write_with_fault("NODE", "new").error, c.write_error);
     const struct stat after = status_of("NODE");
     EXPECT_EQ(after.st_mode, before.st_mode);

@@ -339,6 +339,13 @@ TEST_F(Win32Files, OnlyNothingOrAPlainFileIsReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     ASSERT_TRUE(lay_out(c.entries));
+    // Judged first, without a write: the same answer, nothing changed.
+    const std::vector<std::string> before = tree();
+    bool exists = true;
+    const bool may = files_.judge_write(host(c.write), false, &exists);
+    EXPECT_EQ(may ? FileError::kNone : files_.fault().error, c.error);
+    EXPECT_EQ(exists, !c.entries.empty() && c.error != FileError::kNoSuchFile);
+    EXPECT_EQ(tree(), before);
     EXPECT_EQ(write_with_fault(c.write, "new").error, c.error);
     EXPECT_EQ(tree(), c.after);
   }

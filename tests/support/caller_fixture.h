@@ -100,6 +100,12 @@ inline void one_word_name(CallerSetup& s) {
 inline void with_alias(CallerSetup& s) {
   put_text(s.record, lu::kAliasAt, kAliasKept, "Nightjar");
 }
+// Letters in every byte of the alias field (72-109), no zero to end them.
+inline void alias_of_38(CallerSetup& s) {
+  for (std::size_t i = 0; i < 38; ++i) {
+    put_u8(s.record.bytes, 72 + i, static_cast<std::uint8_t>('a' + i % 26));
+  }
+}
 // A tab and a DEL in the name, CR LF in the location, a 0x01 in the alias.
 inline void control_bytes(CallerSetup& s) {
   put_text(s.record, lu::kUserNameAt, lu::kUserNameWidth, "Ann\tLee\x7f");

@@ -93,6 +93,21 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
   return true;
 }
 
+bool MemoryFileSystem::judge_write(const std::string& path,
+                                   bool /*name_as_spelled*/, bool* exists) {
+  *exists = files.count(path) != 0;
+  if (!step("judge " + path)) return false;
+  if (directories.count(path)) return fail(FileError::kIsDirectory);
+  const std::string directory = directory_of(path);
+  if (read_only_directories.count(directory)) {
+    return fail(FileError::kPermissionDenied);
+  }
+  if (!directory.empty() && !directories.count(directory)) {
+    return fail(FileError::kNoSuchFile);
+  }
+  return true;
+}
+
 bool MemoryFileSystem::commit(TemporaryFile& temporary) {
   const std::string from(temporary.name.view());
   const std::string& to = temporary.destination;

@@ -46,6 +46,9 @@ class MemoryFileSystem : public FileSystem {
                         TemporaryFile* temporary) override;
   bool commit(TemporaryFile& temporary) override;
   bool discard(TemporaryFile& temporary) override;
+  // Refused as create_temporary refuses, and for a directory in the way.
+  bool judge_write(const std::string& path, bool name_as_spelled,
+                   bool* exists) override;
   // Removes the file of that path; a directory is refused.
   bool remove(const std::string& path) override;
   FileFault fault() const override { return fault_; }

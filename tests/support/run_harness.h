@@ -78,6 +78,16 @@ inline Bytes bytes_of(const LastUserRecord& record) {
   return Bytes(record.bytes.begin(), record.bytes.end());
 }
 
+// The sample caller's record file of each generation, by name.
+struct SampleGeneration {
+  const char* name;
+  Bytes record;
+};
+inline std::vector<SampleGeneration> sample_generations() {
+  return {{"Maximus 2", file_bytes(sample_caller())},
+          {"Maximus 3", file_bytes(sample_maximus3_caller())}};
+}
+
 // The sample system in memory: MAX.PRM in the current directory naming
 // C:\MAX, the caller `last_user` (the sample caller by default) as task 0,
 // task 3 and task 10, and the directories C:\MAX and C:\DOOR.

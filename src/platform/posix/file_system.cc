@@ -181,6 +181,25 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
+  bool judge_write(const std::string& path, bool name_as_spelled,
+                   bool* exists) override {
+    path_walk::Found destination;
+    *exists = false;
+    FileFault fault;
+    if (!path_walk::find_for_writing(HostPath(path).c_str(), name_as_spelled,
+                                     &destination, &fault)) {
+      return last_fault_.fail_with(fault);
+    }
+    *exists = destination.exists;
+    if (destination.exists) return may_replace(destination);
+    // A new file takes a new name in the directory.
+    if (sys::faccessat(destination.directory.get(), ".", W_OK | X_OK,
+                       AT_EACCESS) != 0) {
+      return failed();
+    }
+    return true;
+  }
+
   // A file that could not be removed keeps its directory open, so that
   // discard may be tried again.
   bool discard(TemporaryFile& temporary) override {
@@ -230,8 +249,13 @@ class PosixFileSystem : public FileSystem {
       return last_fault_.fail_with(fault);
     }
     if (!in_noted_directory(host, *destination)) return false;
-    if (!destination->exists) return true;
-    const struct stat& info = destination->info;
+    return !destination->exists || may_replace(*destination);
+  }
+
+  // Whether the file found at `destination` may be replaced: a regular file
+  // with no other name that the user may write.
+  bool may_replace(const path_walk::Found& destination) {
+    const struct stat& info = destination.info;
     if (S_ISDIR(info.st_mode)) {
       return last_fault_.fail_with({FileError::kIsDirectory, EISDIR});
     }
@@ -246,7 +270,7 @@ class PosixFileSystem : public FileSystem {
     const bool plainly_ours =
         info.st_uid == effective_user() && (info.st_mode & S_IWUSR) != 0;
     if (!plainly_ours &&
-        sys::faccessat(destination->directory.get(), destination->name.c_str(),
+        sys::faccessat(destination.directory.get(), destination.name.c_str(),
                        W_OK, AT_EACCESS) != 0) {
       return failed();
     }

@@ -174,6 +174,17 @@ class Win32FileSystem : public FileSystem {
     return failed();
   }
 
+  // The directory's access list is left to the write itself.
+  bool judge_write(const std::string& path, bool /*name_as_spelled*/,
+                   bool* exists) override {
+    std::string destination;
+    path_lookup::Entry entry;
+    *exists = false;
+    if (!resolve(path, &destination, &entry)) return false;
+    *exists = entry.exists;
+    return find_destination(path, &destination);
+  }
+
  private:
   // The path `path` stands for once its links are followed
   // (path_lookup::resolve).
