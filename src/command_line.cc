@@ -219,6 +219,13 @@ Status parse_command_line(std::span<const std::string_view> args,
   if (options->direction == ConvertDirection::kNone) {
     return failed(Failure::kNoDirection);
   }
+  // -k keeps what -o would remove: it has no meaning for -i.
+  if (options->keep_drop_files &&
+      options->direction == ConvertDirection::kToExitInfo) {
+    Status status = failed(Failure::kOptionNotForMode, "k");
+    status.names = {"i"};
+    return status;
+  }
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {
     options->directory.push_back('\\');

@@ -322,6 +322,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
       {"a hard link beside EXITINFO.BBS",
        [](EndToEndAccounts& t) {
          t.prepare_exit_info();
+         fs::remove(t.path("door/VARNEX.SES"));  // this -i begins its own
          t.write("door/EXITINFO.BBS", "previous caller");
          fs::create_hard_link(t.path("door/EXITINFO.BBS"),
                               t.path("door/exitinfo.bbs"));

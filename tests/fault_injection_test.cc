@@ -9,6 +9,7 @@
 
 #include "sample_system.h"
 #include "support/run_harness.h"
+#include "support/session_text.h"
 
 namespace varnex {
 namespace {
@@ -26,6 +27,9 @@ struct Expected {
   int status;
   std::string success_line;  // the line the failing step would have shown
 };
+
+// The session file of C:\DOOR.
+constexpr char kSession[] = "C:\\DOOR\\VARNEX.SES";
 
 // The drop files a run may write into C:\DOOR, in no particular order.
 const char* const kDropFiles[] = {
@@ -81,6 +85,19 @@ Expected expected_for_exit_info_run(const std::string& operation) {
     return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
             "Storing File Data"};
   }
+  if (operation.find(kSession) != std::string::npos) {
+    // The session file is read before the record and written after the
+    // last drop file, whose line is shown; no line names the session.
+    if (operation == std::string("open ") + kSession ||
+        operation == std::string("read ") + kSession ||
+        operation == std::string("close ") + kSession) {
+      return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
+              "Storing File Data"};
+    }
+    return {
+        std::string("Error: Unable to create ") + kSession + "!\n" + kInjected,
+        255, "VARNEX.SES"};
+  }
   const std::string drop_file = drop_file_of(operation);
   const std::string path = "C:\\DOOR\\" + drop_file;
   if (drop_file == "EXITINFO.BBS") {
@@ -96,6 +113,10 @@ Expected expected_for_exit_info_run(const std::string& operation) {
 Expected expected_for_last_user_run(const std::string& operation) {
   if (operation.find("MAX.PRM") != std::string::npos) {
     return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
+            "Updating File Data"};
+  }
+  if (operation.find(kSession) != std::string::npos) {
+    return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
             "Updating File Data"};
   }
   const std::string drop_file = drop_file_of(operation);
@@ -187,7 +208,16 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
         EXPECT_EQ(h.out.text(), clean.out.text());
         auto expected_files = clean.files.files;
         expected_files[path] = prepare.files.files.at(path);
-        EXPECT_EQ(h.files.files, expected_files);
+        if (path != kSession) {
+          // The session stays too, carried back, naming the file.
+          const Bytes& open = prepare.files.files.at(kSession);
+          expected_files[kSession] =
+              testing::bytes_of(testing::carried_back_session(
+                  std::string(open.begin(), open.end()),
+                  path.substr(path.rfind('\\') + 1)));
+        }
+        EXPECT_EQ(h.files.files.size(), expected_files.size());
+        EXPECT_TRUE(h.files.files == expected_files);
         EXPECT_EQ(h.files.open_handles(), 0u);
         ++faults;
         continue;

@@ -121,6 +121,14 @@ int find_case_variant_at(int directory_fd, std::string_view name,
   return error != 0 ? error : search.result();
 }
 
+int find_case_variants_at(int directory_fd, std::string_view name,
+                          std::vector<std::string>* found) {
+  found->clear();
+  return read_names(directory_fd, [&](std::string_view entry) {
+    if (entry != name && same_name(entry, name)) found->emplace_back(entry);
+  });
+}
+
 int Listing::find_case_variant(int directory_fd, std::string_view name,
                                std::string* found) {
   read_afresh_ = state_ != State::kKept;
@@ -147,6 +155,24 @@ int Listing::find_case_variant(int directory_fd, std::string_view name,
   }
   state_ = room ? State::kKept : State::kTooLarge;
   return search.result();
+}
+
+int Listing::find_case_variants(int directory_fd, std::string_view name,
+                                std::vector<std::string>* found) {
+  if (state_ != State::kKept) {
+    // Read as the first look-up of a name reads it, then taken from there.
+    std::string first;
+    const int error = find_case_variant(directory_fd, name, &first);
+    if (error != 0 && error != ENOENT) return error;
+    if (state_ == State::kTooLarge) {
+      return find_case_variants_at(directory_fd, name, found);
+    }
+  }
+  found->clear();
+  each_name(kept(), [&](std::string_view entry, std::size_t) {
+    if (entry != name && same_name(entry, name)) found->emplace_back(entry);
+  });
+  return 0;
 }
 
 bool Listing::keep(std::string_view name) {

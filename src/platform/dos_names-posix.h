@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnex::dos_names {
 
@@ -30,6 +31,12 @@ bool same_name(std::string_view a, std::string_view b);
 // variant nobody could look for is not taken for a new one.
 int find_case_variant_at(int directory_fd, std::string_view name,
                          std::string* found);
+
+// Every entry of the directory open as `directory_fd` that differs from
+// `name` in case only (not `name` itself), in the order read. Returns 0 or
+// the host's error.
+int find_case_variants_at(int directory_fd, std::string_view name,
+                          std::vector<std::string>* found);
 
 // The names of one directory, read the first time a case-variant is looked
 // for in it and kept for the later look-ups, so that a run that writes
@@ -51,6 +58,9 @@ class Listing {
   // As find_case_variant_at; `directory_fd` is the directory listed.
   int find_case_variant(int directory_fd, std::string_view name,
                         std::string* found);
+  // As find_case_variants_at, from the names kept where they are.
+  int find_case_variants(int directory_fd, std::string_view name,
+                         std::vector<std::string>* found);
   // Records that `name` is now there, or gone.
   void add(std::string_view name);
   void remove(std::string_view name);

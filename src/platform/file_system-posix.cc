@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/file_owners-posix.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
 #include "platform/held_directories-posix.h"
@@ -142,6 +143,22 @@ class PosixFileSystem : public FileSystem {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
     return sys::close(handle) == 0 || errno == EINTR || failed();
+  }
+
+  bool owner_counts(Handle handle, const std::string& path,
+                    bool* counts) override {
+    FileFault fault;
+    return file_owners::owner_counts(handle, HostPath(path).c_str(), held(),
+                                     effective_user(), counts, &fault) ||
+           record_.fail_with(fault);
+  }
+
+  bool case_variants(const std::string& path,
+                     std::vector<NamedFile>* variants) override {
+    FileFault fault;
+    return file_owners::case_variants(HostPath(path).c_str(), held(), variants,
+                                      &fault) ||
+           record_.fail_with(fault);
   }
 
   // The temporary file goes beside the file that will be replaced, which is

@@ -82,6 +82,25 @@ constexpr FailureMessage kMessages[] = {
      true, 1},
     {Failure::kOldDoorFileNotRemoved, "Error: Unable to remove ", "\n", true,
      false, true, 255},
+    {Failure::kOptionNotForMode, "Error: -", " does not go with -%s\n", true,
+     false, false, 1},
+    {Failure::kSessionOfAnotherTask,
+     "Error: ", " holds the door session of task %s\n", true, false, false, 1},
+    {Failure::kSessionOfAnotherNode,
+     "Error: ", " holds the door session of task %s\n", true, false, false, 1,
+     "  give every node its own drop directory\n"},
+    {Failure::kNotASession, "Error: ", " is not a door session\n", true, false,
+     false, 1},
+    {Failure::kAlreadyCarriedBack,
+     "Error: ", " has already been carried back\n", true, false, false, 1},
+    {Failure::kRecordChanged, "Error: ",
+     " changed since the door session began\n", true, false, false, 1},
+    // Warnings of a run that goes on: they never end one.
+    {Failure::kSessionNeverCarriedBack,
+     "Warning: ", " held a door session from %s that was never carried back\n",
+     true, false, false, 0},
+    {Failure::kSessionReplaced, "Warning: ", " is not a door session\n", true,
+     false, false, 0},
 };
 
 // `after` with each "%s" replaced by the next of `names`, each shown as a

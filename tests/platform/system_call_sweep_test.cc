@@ -27,6 +27,7 @@
 #include "support/fakes.h"
 #include "support/run_harness.h"
 #include "support/scratch_test.h"
+#include "support/session_text.h"
 #include "support/signal_mask.h"
 
 namespace varnex {
@@ -144,6 +145,9 @@ struct Reported {
 };
 
 using Tree = std::map<std::string, std::string>;
+
+// The session file of the door directory, as a Tree names it.
+const std::string kSessionFile = "door/VARNEX.SES";
 
 class SystemCallSweep : public testing::ScratchTest {
  protected:
@@ -286,6 +290,13 @@ class SystemCallSweep : public testing::ScratchTest {
           EXPECT_EQ(result.out, clean.out);
           Tree expected = after;
           expected[kept->first] = before.at(kept->first);
+          // A drop file that stays keeps the session, carried back and
+          // naming it.
+          const auto session = before.find(kSessionFile);
+          if (session != before.end() && kept->first != kSessionFile) {
+            expected[kSessionFile] = testing::carried_back_session(
+                session->second, fs::path(kept->first).filename().string());
+          }
           EXPECT_EQ(tree(), expected);
           continue;
         }
@@ -320,6 +331,8 @@ std::vector<Reported> to_exit_info_failures(const std::string& prm,
                                             const std::string& door) {
   std::vector<Reported> reported = {
       {"Error: Unable to open " + prm + "\n", "", 255, 0},
+      // The session file is looked for before the record is read.
+      {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
       {"Error opening " + record + "\n", "", 1, 0},
       {"ERROR: Unable to create " + door + "\\EXITINFO.BBS!\n",
        "Aborting....\n", 1, 0},
@@ -330,6 +343,9 @@ std::vector<Reported> to_exit_info_failures(const std::string& prm,
     reported.push_back({"Error: Unable to create " + door + "\\" + name + "!\n",
                         "", 255, done++});
   }
+  // Written last, when every drop file is in place.
+  reported.push_back(
+      {"Error: Unable to create " + door + "\\VARNEX.SES!\n", "", 255, done});
   return reported;
 }
 
@@ -389,6 +405,7 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
       {
           {"Error: Unable to open " + program_path("MAX.PRM") + "\n", "", 255,
            0},
+          {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
           {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
           {"Error opening " + record + "\n", "", 1, 0},
           {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
@@ -399,7 +416,8 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
        {"door/DOOR.SYS", "Error: Unable to remove " + door + "\\DOOR.SYS\n"},
        {"door/CHAIN.TXT", "Error: Unable to remove " + door + "\\CHAIN.TXT\n"},
        {"door/DORINFO1.DEF",
-        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
+        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"},
+       {kSessionFile, "Error: Unable to remove " + door + "\\VARNEX.SES\n"}});
 }
 
 // The directory part of every path opened in one call, for the test below.
@@ -422,14 +440,17 @@ TEST_F(SystemCallSweep, ARunLooksItsDoorDirectoryUpAndReadsItOnce) {
            testing::kEveryDropFile});
   system_calls() = host_system_calls();
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(entries("door").size(), 12u);
+  // Every drop file and the session file.
+  EXPECT_EQ(entries("door").size(), 13u);
   EXPECT_EQ(std::count(opened_at_once.begin(), opened_at_once.end(),
                        (dir_ / "door").string()),
             1);
-  // The names are read to their end once: one read that finds them, one
-  // that finds nothing more.
+  // The names are read to their end twice, each time one read that finds
+  // them and one that finds nothing more: once when the session file is
+  // looked for, before anything is written, and once for every file the
+  // run writes.
   EXPECT_EQ(std::count(injection.log.begin(), injection.log.end(), "getdents"),
-            2);
+            4);
 }
 
 // The most bytes one pread returns, for the test below (0: no limit).
@@ -514,7 +535,7 @@ TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunKeepsItsFiles) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(entries("judged"),
             (std::vector<std::string>{"CHAIN.TXT", "DOOR.SYS", "DORINFO1.DEF",
-                                      "EXITINFO.BBS"}));
+                                      "EXITINFO.BBS", "VARNEX.SES"}));
   EXPECT_EQ(entries("other"), std::vector<std::string>{});
 }
 
@@ -542,6 +563,8 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
     EXPECT_EQ(result.status, c.status);
     std::vector<std::string> expected_entries = {"DORINFO1.DEF",
                                                  "EXITINFO.BBS"};
+    // The session file is written only by a run that wrote every drop file.
+    if (c.status == 0) expected_entries.push_back("VARNEX.SES");
     if (c.left == nullptr) {
       EXPECT_EQ(result.err, "");
     } else {
@@ -575,8 +598,10 @@ TEST_F(SystemCallSweep, AFileSystemWithoutModesDoesNotStopTheWrite) {
     const Result result = run_over_old_files("fchmod", {1, 2}, c.error);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(read("door/EXITINFO.BBS") == "old EXITINFO.BBS", c.status != 0);
-    EXPECT_EQ(entries("door"),
-              (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+    // The session file is written only by a run that wrote every drop file.
+    std::vector<std::string> expected = {"DORINFO1.DEF", "EXITINFO.BBS"};
+    if (c.status == 0) expected.push_back("VARNEX.SES");
+    EXPECT_EQ(entries("door"), expected);
   }
 }
 
