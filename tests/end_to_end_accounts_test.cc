@@ -139,6 +139,13 @@ class EndToEndAccounts : public testing::ProgramTest {
   Account other_;
 };
 
+// A session of another task, not carried back: counted, it would stop an
+// -i and an -o of task 0.
+const char kPlantedSession[] =
+    "Varnex door session 1\ntask=5\nlast_user=max\\LASTUS05.BBS\n"
+    "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+    "carried_back=no\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n";
+
 // A passwd-like file of root's that an -o through a planted link would
 // change at offsets 202-213.
 const std::string kRootSecret =
@@ -154,6 +161,39 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
     const char* err;
     void (*check)(EndToEndAccounts& t);
   } cases[] = {
+      // A session file counts only when it belongs to the running user,
+      // root or the drop directory's owner: another account that can write
+      // the directory can neither hold the node nor steer -o with one.
+      {"another account's session file, for -i",
+       [](EndToEndAccounts& t) {
+         t.mode("door", 01777);
+         t.write("door/VARNEX.SES", kPlantedSession);
+         t.own("door/VARNEX.SES", t.other_);
+       },
+       {"-q", "-i", "-ddoor"},
+       -1,
+       0,
+       "",
+       [](EndToEndAccounts& t) {
+         EXPECT_NE(t.read("door/VARNEX.SES").find("\ntask=0\n"),
+                   std::string::npos);
+         EXPECT_EQ(t.status("door/VARNEX.SES").st_uid, 0u);
+       }},
+      {"another account's session file, for -o",
+       [](EndToEndAccounts& t) {
+         t.prepare_exit_info();
+         t.mode("door", 01777);
+         t.write("door/VARNEX.SES", kPlantedSession);
+         t.own("door/VARNEX.SES", t.other_);
+       },
+       {"-q", "-o", "-ddoor"},
+       -1,
+       0,
+       "",
+       [](EndToEndAccounts& t) {
+         EXPECT_EQ(t.entries("door"), std::vector<std::string>{"VARNEX.SES"});
+         EXPECT_EQ(t.read("door/VARNEX.SES"), kPlantedSession);
+       }},
       {"another account's drop directory, its link to a file of root's",
        [](EndToEndAccounts& t) {
          t.root_file("secret", kRootSecret);

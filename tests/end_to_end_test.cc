@@ -160,6 +160,9 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-n-1", "-i"}, "Error: Bad task number -1\n", 1},
       {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
       {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
+      // -k keeps what -o removes: it means nothing to -i.
+      {{"-i", "-k"}, "Error: -k does not go with -i\n", 1},
+      {{"-K", "-I"}, "Error: -k does not go with -i\n", 1},
       {{"-q"},
        "You must specify either -i or -o.\nFor additional help, use Varnex "
        "/?\n",
