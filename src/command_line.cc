@@ -27,6 +27,8 @@ bool takes_value(char letter) {
     case 'f':
     case 'C':
     case 'c':
+    case 'L':
+    case 'l':
       return true;
     default:
       return false;
@@ -158,6 +160,10 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
     case 'C':
     case 'c':
       return apply_connection_handle(value, options);
+    case 'L':
+    case 'l':
+      options->log_path = std::string(value);
+      return ok_status();
     default:
       return failed(Failure::kCommandLineError);
   }
@@ -235,6 +241,9 @@ Status parse_command_line(std::span<const std::string_view> args,
   }
   if (options->directory.size() > kMaxPathLength) {
     return failed(Failure::kPathTooLong, options->directory);
+  }
+  if (options->log_path.size() > kMaxPathLength) {
+    return failed(Failure::kPathTooLong, options->log_path);
   }
   return ok_status();
 }

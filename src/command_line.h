@@ -2,8 +2,8 @@
 //
 // An option is an argument beginning "-" or "/" whose second character,
 // in either case, picks it; its value is the rest of the same argument.
-// An option that takes a value (-n, -s, -p, -d, -f, -c) given as its letter
-// alone
+// An option that takes a value (-n, -s, -p, -d, -f, -c, -l) given as its
+// letter alone
 // takes the next argument instead, unless that one is an option itself.
 #ifndef VARNEX_COMMAND_LINE_H_
 #define VARNEX_COMMAND_LINE_H_
@@ -40,6 +40,8 @@ struct RunOptions {
   std::vector<std::string_view> drop_files;
   // -c: the handle DOOR32.SYS passes to the door; none for the console.
   std::optional<std::uint32_t> connection_handle;
+  // -l: the log the run appends its events to; empty for none.
+  std::string log_path;
 };
 
 // A number of decimal digits and nothing else (no sign, no blank), as -n,
@@ -68,7 +70,7 @@ bool asks_for_quiet(std::span<const std::string_view> args);
 
 // Reads `args` (the program name first) into `options`, checking each
 // argument in order, then that a direction was chosen; finally appends "\"
-// to a directory that lacks it and checks the lengths of both paths.
+// to a directory that lacks it and checks the lengths of the paths.
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options);
 

@@ -55,6 +55,7 @@ enum class Failure {
   // -i, warnings: the session file is replaced and the run goes on.
   kSessionNeverCarriedBack,  // the task's own earlier session
   kSessionReplaced,          // a file that is not a session
+  kLogNotWritten,            // -l: the log cannot be written (a warning)
 };
 
 struct Status {

@@ -115,8 +115,7 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
       {"-f given to -i only",
        {"-q", "-i", "-ddoor", "-fDOOR.SYS"},
        [](SessionEndToEnd& t) {
-         t.write("door/DOOR.SYS",
-                 with_line(t.read("door/DOOR.SYS"), 42, "77"));
+         t.write("door/DOOR.SYS", with_line(t.read("door/DOOR.SYS"), 42, "77"));
        },
        {"-q", "-o", "-ddoor"},
        0,
@@ -276,8 +275,7 @@ TEST_F(SessionEndToEnd, ToExitInfoJudgesTheSessionItFinds) {
          ASSERT_EQ(t.varnex({"-q", "-i", "-n2", "-ddoor"}).status, 0);
          ASSERT_EQ(t.varnex({"-q", "-o", "-k", "-n2", "-ddoor"}).status, 0);
        },
-       0,
-       ""},
+       0, ""},
       // The door, the BBS or the machine stopped before -o.
       {"this task's session, never carried back",
        [](SessionEndToEnd& t) {
@@ -287,8 +285,7 @@ TEST_F(SessionEndToEnd, ToExitInfoJudgesTheSessionItFinds) {
        "Warning: door\\VARNEX.SES held a door session from STAMP that was "
        "never carried back\n"},
       {"a file that is not a session",
-       [](SessionEndToEnd& t) { t.write(kSession, "notes\n"); },
-       0,
+       [](SessionEndToEnd& t) { t.write(kSession, "notes\n"); }, 0,
        "Warning: door\\VARNEX.SES is not a door session\n"},
   };
   for (const bool maximus3 : {false, true}) {
@@ -320,17 +317,16 @@ TEST_F(SessionEndToEnd, ToExitInfoRemovesTheReplacedSessionsOtherFiles) {
       SCOPED_TRACE(std::string(generation(maximus3)) +
                    (carried_back ? ", carried back" : ", never carried back"));
       lay_out(maximus3);
-      ASSERT_EQ(
-          varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS,chain.txt"}).status, 0);
+      ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS,chain.txt"}).status,
+                0);
       if (carried_back) {
         ASSERT_EQ(varnex({"-q", "-o", "-k", "-ddoor"}).status, 0);
       }
       write("door/NOTES.TXT", "the sysop's\r\n");
       ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fchain.txt"}).status, 0);
-      EXPECT_EQ(entries("door"),
-                (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
-                                          "NOTES.TXT", "VARNEX.SES",
-                                          "chain.txt"}));
+      EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                     "DORINFO1.DEF", "EXITINFO.BBS",
+                                     "NOTES.TXT", "VARNEX.SES", "chain.txt"}));
     }
   }
 }
@@ -383,10 +379,10 @@ TEST_F(SessionEndToEnd, TheSessionFileNamesTheRunAndHoldsNoPassword) {
     const std::string text = read(kSession);
     struct stat variant = {};
     ASSERT_EQ(::lstat((dir_ / "door/CHAIN.TXT").c_str(), &variant), 0);
-    const std::string identity =
-        std::to_string(variant.st_dev) + " " + std::to_string(variant.st_ino) +
-        " " + std::to_string(variant.st_size) + " " +
-        std::to_string(variant.st_mtim.tv_sec) + ".";
+    const std::string identity = std::to_string(variant.st_dev) + " " +
+                                 std::to_string(variant.st_ino) + " " +
+                                 std::to_string(variant.st_size) + " " +
+                                 std::to_string(variant.st_mtim.tv_sec) + ".";
     EXPECT_TRUE(
         text.starts_with("Varnex door session 1\ntask=3\n"
                          "last_user=max\\LASTUS03.BBS\n"

@@ -3,10 +3,12 @@
 // every file it was writing exactly as it was, with no temporary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "sample_system.h"
 #include "support/run_harness.h"
 #include "support/session_text.h"
@@ -233,6 +235,60 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
     }
     std::printf("faults injected into %s: %d\n", trace_of(args).c_str(),
                 faults);
+  }
+}
+
+// Every append of the log (-l), failed in turn: the run warns once, writes
+// no more to the log, and does all else as it would without one.
+TEST(FaultInjection, EveryAppendOfTheLog) {
+  constexpr char kLog[] = "C:\\NODE.LOG";
+  for (const char* direction : {"-i", "-o"}) {
+    SCOPED_TRACE(direction);
+    RunHarness prepare;
+    add_system(prepare, false);
+    prepare.files.directories.insert("C:");
+    if (direction == std::string("-o")) {
+      ASSERT_EQ(prepare.run({"-dC:\\DOOR", "-i"}), 0);
+      prepare.files.log.clear();
+      prepare.files.operations = 0;
+    }
+    const std::vector<std::string> args = {"-q", "-dC:\\DOOR",
+                                           std::string("-l") + kLog, direction};
+    RunHarness clean;
+    clean.files = prepare.files;
+    ASSERT_EQ(clean.run(args), 0);
+    const Bytes& logged = clean.files.files.at(kLog);
+    const std::string lines(logged.begin(), logged.end());
+    ASSERT_TRUE(lines.ends_with(std::string("VNX00 End, status 0") +
+                                std::string(kHostLineEnd)))
+        << lines;
+    int faults = 0;
+    for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
+      const std::string& operation = clean.files.log[k - 1];
+      if (operation != std::string("append ") + kLog) continue;
+      SCOPED_TRACE("operation " + std::to_string(k));
+      RunHarness h;
+      h.files = prepare.files;
+      h.files.fail_at = static_cast<int>(k);
+      EXPECT_EQ(h.run(args), 0);
+      EXPECT_EQ(h.err.text(), std::string("Warning: Unable to write ") + kLog +
+                                  "\n" + kInjected);
+      // The lines before the failed one, and none after it.
+      const std::size_t appended = static_cast<std::size_t>(std::count(
+          clean.files.log.begin(),
+          clean.files.log.begin() + static_cast<std::ptrdiff_t>(k - 1),
+          std::string("append ") + kLog));
+      std::size_t end = 0;
+      for (std::size_t i = 0; i < appended; ++i)
+        end = lines.find('\n', end) + 1;
+      auto expected_files = clean.files.files;
+      expected_files[kLog] = testing::bytes_of(lines.substr(0, end));
+      if (appended == 0) expected_files.erase(kLog);
+      EXPECT_EQ(h.files.files.size(), expected_files.size());
+      EXPECT_TRUE(h.files.files == expected_files);
+      ++faults;
+    }
+    EXPECT_GE(faults, 3);
   }
 }
 

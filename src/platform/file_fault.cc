@@ -38,6 +38,8 @@ std::string reason_text(const FileFault& fault) {
       return "Too many open files";
     case FileError::kOtherHardLinks:
       return "has other hard links";
+    case FileError::kWritableByOthers:
+      return "writable by others";
     case FileError::kNone:
     case FileError::kSystem:
       break;

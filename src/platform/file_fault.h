@@ -27,6 +27,7 @@ enum class FileError {
   kNameTooLong,         // "File name too long"
   kTooManyOpenFiles,    // "Too many open files"
   kOtherHardLinks,      // "has other hard links": an output with two names
+  kWritableByOthers,    // "writable by others": a log anyone could forge
   kSystem,              // "system error N", N the host's own code
 };
 

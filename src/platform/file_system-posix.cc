@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "platform/append_file-posix.h"
 #include "platform/file_io.h"
 #include "platform/file_owners-posix.h"
 #include "platform/file_rules.h"
@@ -143,6 +144,13 @@ class PosixFileSystem : public FileSystem {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
     return sys::close(handle) == 0 || errno == EINTR || failed();
+  }
+
+  bool append(const std::string& path, const std::uint8_t* data,
+              std::size_t size) override {
+    FileFault fault;
+    return append_to_file(HostPath(path).c_str(), held(), data, size, &fault) ||
+           record_.fail_with(fault);
   }
 
   bool owner_counts(Handle handle, const std::string& path,

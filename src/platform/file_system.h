@@ -99,6 +99,14 @@ class FileSystem {
   // replace is refused here too. Nothing there is no failure.
   virtual bool remove(const std::string& path) = 0;
 
+  // Appends all `size` bytes to the end of the file `path` in one write,
+  // making the file when it is missing (never writable by others). An
+  // existing file keeps its mode and owner; what create_temporary would
+  // refuse to replace is refused here too, and so is a file that others
+  // can write.
+  virtual bool append(const std::string& path, const std::uint8_t* data,
+                      std::size_t size) = 0;
+
   // Whether the file open as `handle`, opened as `path`, belongs to an
   // owner whose file the program takes for one of its own: the running
   // user, root, or the owner of the directory that holds it. Any other

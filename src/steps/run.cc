@@ -18,10 +18,12 @@
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
+#include "steps/run_log.h"
 #include "steps/run_paths.h"
 #include "steps/session.h"
 #include "steps/shown_text.h"
 #include "steps/step_support.h"
+#include "version.h"
 
 namespace varnex {
 namespace {
@@ -273,10 +275,30 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   return warned ? failed(Failure::kWarned) : ok_status();
 }
 
-Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
+// The letter of the run's mode, as the command line gives it.
+char mode_letter(const RunOptions& options) {
+  return options.direction == ConvertDirection::kToLastUser ? 'o' : 'i';
+}
+
+// Opens the log the command line names, if any: every event after the
+// command line goes there.
+void open_log(const RunOptions& options, RunEnvironment& env,
+              std::optional<RunLog>* log) {
+  if (options.log_path.empty()) return;
+  log->emplace(env.files, env.clock, env.err,
+               text_shown(env.err, env.environment), options.log_path,
+               options.task_text);
+  env.log = &**log;
+  (*log)->line(kLogEvent, std::string("Begin, varnex " VARNEX_VERSION " -") +
+                              mode_letter(options));
+}
+
+Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
+                 std::optional<RunLog>* log) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;
+  open_log(options, env, log);
   // The -f names are known before any file is read.
   std::vector<ChosenDropFile> chosen;
   status = choose_drop_files(options.drop_files, &chosen);
@@ -293,7 +315,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   // Under -q no status line is written, so the locale is not looked up.
   Reporter reporter(env.out, env.clock, options.quiet,
                     options.quiet ? TextShown::kEightBit
-                                  : text_shown(env.out, env.environment));
+                                  : text_shown(env.out, env.environment),
+                    env.log);
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -313,11 +336,15 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);
-  const Status status = run_steps(args, env);
+  std::optional<RunLog> log;
+  const Status status = run_steps(args, env, &log);
   if (!status.ok()) {
     report_error(status, env);
   }
-  return exit_status(status);
+  const int exit = exit_status(status);
+  if (log) log->line(kLogEvent, "End, status " + decimal(exit));
+  env.log = nullptr;
+  return exit;
 }
 
 }  // namespace varnex

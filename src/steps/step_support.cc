@@ -1,6 +1,7 @@
 #include "steps/step_support.h"
 
 #include "steps/messages.h"
+#include "steps/run_log.h"
 #include "steps/shown_text.h"
 
 namespace varnex {
@@ -18,6 +19,9 @@ Failure not_removed(Failure failure) {
 
 void report_error(const Status& status, RunEnvironment& env) {
   report_failure(status, env.err, text_shown(env.err, env.environment));
+  if (env.log == nullptr) return;
+  const std::string line = failure_line(status);
+  if (!line.empty()) env.log->line(kLogError, line);
 }
 
 Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,

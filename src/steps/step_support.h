@@ -12,7 +12,8 @@
 
 namespace varnex {
 
-// Tells `status` on the error stream, its texts shown as that stream can.
+// Tells `status` on the error stream, its texts shown as that stream can,
+// and in the run's log.
 void report_error(const Status& status, RunEnvironment& env);
 
 // Writes a file whole or not at all; `failure` names what its failure is.

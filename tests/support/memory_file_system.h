@@ -46,6 +46,9 @@ class MemoryFileSystem : public FileSystem {
                         TemporaryFile* temporary) override;
   bool commit(TemporaryFile& temporary) override;
   bool discard(TemporaryFile& temporary) override;
+  // Appends to the file of that path, made when missing.
+  bool append(const std::string& path, const std::uint8_t* data,
+              std::size_t size) override;
   // Removes the file of that path; a directory is refused.
   bool remove(const std::string& path) override;
   FileFault fault() const override { return fault_; }
