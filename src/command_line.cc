@@ -83,6 +83,11 @@ Status set_quiet(std::string_view, RunOptions* options) {
   return ok_status();
 }
 
+Status set_log_path(std::string_view value, RunOptions* options) {
+  options->log_path = std::string(value);
+  return ok_status();
+}
+
 Status keep_drop_files(std::string_view, RunOptions* options) {
   options->keep_drop_files = true;
   return ok_status();
@@ -136,6 +141,7 @@ constexpr Option kOptions[] = {
     {'F', true, add_drop_file_names},
     {'C', true, apply_connection_handle},
     {'E', false, examine},
+    {'L', true, set_log_path},
 };
 
 // The option of `letter`, in either case, or nullptr.
@@ -151,7 +157,10 @@ const Option* find_option(char letter) {
 
 // Whether an option of `letter` changes what -i or -o does to the files,
 // and so has no part in -e, which writes nothing.
-bool not_with_examine(char letter) { return letter == 'k' || letter == 'K'; }
+bool not_with_examine(char letter) {
+  const Option* option = find_option(letter);
+  return option != nullptr && (option->letter == 'K' || option->letter == 'L');
+}
 
 bool takes_value(char letter) {
   const Option* option = find_option(letter);
@@ -243,6 +252,13 @@ Status parse_command_line(std::span<const std::string_view> args,
       refused_by_examine != '\0') {
     return failed(Failure::kNotWithExamine, std::string(1, refused_by_examine));
   }
+  // -k keeps what -o would remove: it has no meaning for -i.
+  if (options->keep_drop_files &&
+      options->direction == ConvertDirection::kToExitInfo) {
+    Status status = failed(Failure::kOptionNotForMode, "k");
+    status.names = {"i"};
+    return status;
+  }
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {
     options->directory.push_back('\\');
@@ -252,6 +268,9 @@ Status parse_command_line(std::span<const std::string_view> args,
   }
   if (options->directory.size() > kMaxPathLength) {
     return failed(Failure::kPathTooLong, options->directory);
+  }
+  if (options->log_path.size() > kMaxPathLength) {
+    return failed(Failure::kPathTooLong, options->log_path);
   }
   return ok_status();
 }

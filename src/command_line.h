@@ -41,6 +41,8 @@ struct RunOptions {
   std::vector<std::string_view> drop_files;
   // -c: the handle DOOR32.SYS passes to the door; none for the console.
   std::optional<std::uint32_t> connection_handle;
+  // -l: the log the run appends its events to; empty for none.
+  std::string log_path;
 };
 
 // A number of decimal digits and nothing else (no sign, no blank), as -n,
@@ -73,7 +75,7 @@ bool asks_for_version(std::span<const std::string_view> args);
 
 // Reads `args` (the program name first) into `options`, checking each
 // argument in order, then that a direction was chosen; finally appends "\"
-// to a directory that lacks it and checks the lengths of both paths.
+// to a directory that lacks it and checks the lengths of the paths.
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options);
 

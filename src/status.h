@@ -47,6 +47,17 @@ enum class Failure {
   kOldFileNotRemoved,
   // The same for DORINFO1.DEF or a drop file of -f.
   kOldDoorFileNotRemoved,
+  kOptionNotForMode,  // an option that goes with other modes only
+  // The drop directory's door session (VARNEX.SES) stops the run.
+  kSessionOfAnotherTask,  // -o: the session of another task
+  kSessionOfAnotherNode,  // -i: the same, with the advice that ends it
+  kNotASession,           // -o: the session file is not one
+  kAlreadyCarriedBack,    // -o: the session was carried back already
+  kRecordChanged,         // -o: another record or caller than the session's
+  // -i, warnings: the session file is replaced and the run goes on.
+  kSessionNeverCarriedBack,  // the task's own earlier session
+  kSessionReplaced,          // a file that is not a session
+  kLogNotWritten,            // -l: the log cannot be written (a warning)
 };
 
 struct Status {

@@ -27,6 +27,13 @@ using testing::ProcessResult;
 
 class EndToEndAccounts : public testing::AccountsTest {};
 
+// A session of another task, not carried back: counted, it would stop an
+// -i and an -o of task 0.
+const char kPlantedSession[] =
+    "Varnex door session 1\ntask=5\nlast_user=max\\LASTUS05.BBS\n"
+    "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+    "carried_back=no\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n";
+
 // A passwd-like file of root's that an -o through a planted link would
 // change at offsets 202-213.
 const std::string kRootSecret =
@@ -42,6 +49,39 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
     const char* err;
     void (*check)(EndToEndAccounts& t);
   } cases[] = {
+      // A session file counts only when it belongs to the running user,
+      // root or the drop directory's owner: another account that can write
+      // the directory can neither hold the node nor steer -o with one.
+      {"another account's session file, for -i",
+       [](EndToEndAccounts& t) {
+         t.mode("door", 01777);
+         t.write("door/VARNEX.SES", kPlantedSession);
+         t.own("door/VARNEX.SES", t.other_);
+       },
+       {"-q", "-i", "-ddoor"},
+       -1,
+       0,
+       "",
+       [](EndToEndAccounts& t) {
+         EXPECT_NE(t.read("door/VARNEX.SES").find("\ntask=0\n"),
+                   std::string::npos);
+         EXPECT_EQ(t.status("door/VARNEX.SES").st_uid, 0u);
+       }},
+      {"another account's session file, for -o",
+       [](EndToEndAccounts& t) {
+         t.prepare_exit_info();
+         t.mode("door", 01777);
+         t.write("door/VARNEX.SES", kPlantedSession);
+         t.own("door/VARNEX.SES", t.other_);
+       },
+       {"-q", "-o", "-ddoor"},
+       -1,
+       0,
+       "",
+       [](EndToEndAccounts& t) {
+         EXPECT_EQ(t.entries("door"), std::vector<std::string>{"VARNEX.SES"});
+         EXPECT_EQ(t.read("door/VARNEX.SES"), kPlantedSession);
+       }},
       {"another account's drop directory, its link to a file of root's",
        [](EndToEndAccounts& t) {
          t.root_file("secret", kRootSecret);
@@ -210,6 +250,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
       {"a hard link beside EXITINFO.BBS",
        [](EndToEndAccounts& t) {
          t.prepare_exit_info();
+         fs::remove(t.path("door/VARNEX.SES"));  // this -i begins its own
          t.write("door/EXITINFO.BBS", "previous caller");
          fs::create_hard_link(t.path("door/EXITINFO.BBS"),
                               t.path("door/exitinfo.bbs"));

@@ -47,8 +47,9 @@ TEST_F(DosNames, NamesInAnotherCaseAreTheSameFiles) {
   EXPECT_EQ(to_exit_info.status, 0);
   EXPECT_EQ(to_exit_info.err, "");
   // New files get the names as the program spells them.
-  EXPECT_EQ(entries("Door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(
+      entries("Door"),
+      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
   const ExitInfoRecord expected = testing::expected_sample_exit_info();
   std::string exit_info = read("Door/EXITINFO.BBS");
   EXPECT_EQ(exit_info,
@@ -127,10 +128,14 @@ TEST_F(DosNames, LowerCaseLinksStayValidAcrossRuns) {
     SCOPED_TRACE(run);
     const ProcessResult result = varnex({"-q", "-i", "-ddoor"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(entries("door"),
-              (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
-                                        "dorinfo1.def", "exitinfo.bbs"}));
+    // No -o ended the first session: the second run replaces it.
+    EXPECT_EQ(testing::with_stamps_named(result.err),
+              run == 1 ? ""
+                       : "Warning: door\\VARNEX.SES held a door session from "
+                         "STAMP that was never carried back\n");
+    EXPECT_EQ(entries("door"), (std::vector<std::string>{
+                                   "DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES",
+                                   "dorinfo1.def", "exitinfo.bbs"}));
     for (const char* link : {"door/exitinfo.bbs", "door/dorinfo1.def"}) {
       EXPECT_TRUE(fs::is_symlink(dir_ / link)) << link;
     }

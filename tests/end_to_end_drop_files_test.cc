@@ -100,10 +100,10 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
             "+ STAMP Successfully create door\\CHAIN.TXT\n"
             "+ STAMP Successfully create door\\CALLINFO.BBS\n"
             "+ STAMP Successfully create door\\DORINFO1.DEF\n\n");
-  EXPECT_EQ(
-      entries("door"),
-      (std::vector<std::string>{"CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS",
-                                "DOOR32.SYS", "DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS",
+                                      "DOOR32.SYS", "DORINFO1.DEF",
+                                      "EXITINFO.BBS", "VARNEX.SES"}));
 
   // The lines from the clock are the run's time, read before or after it.
   const std::string door_sys = read("door/DOOR.SYS");
@@ -170,9 +170,9 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   put_s16le(expected.bytes, lu::kMinutesLeftAt, 57);
   put_u32le(expected.bytes, lu::kKilobytesDownloadedAt, 80000);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
-  // What -f did not name stays.
-  EXPECT_EQ(entries("door"), (std::vector<std::string>{
-                                 "CALLINFO.BBS", "CHAIN.TXT", "DOOR32.SYS"}));
+  // The session names what -i wrote: -o's own -f, which names fewer
+  // files, is not asked, and every file of the session goes.
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 
   // CHAIN.TXT, read after DOOR.SYS, has the last word on the level.
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", kAllFour}).status, 0);
@@ -205,10 +205,11 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
                      "+ STAMP Successfully create door\\dorinfo2.def\n"
                      "+ STAMP Successfully create door\\dorinfo1.def\n\n"))
       << written.out;
-  EXPECT_EQ(entries("door"), (std::vector<std::string>{
-                                 "door.sys", "doorfile.sr", "dorinfo1.def",
-                                 "dorinfo2.def", "exitinfo.bbs", "pcboard.sys",
-                                 "sfdoors.dat", "tribbs.sys", "users.sys"}));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{
+                "VARNEX.SES", "door.sys", "doorfile.sr", "dorinfo1.def",
+                "dorinfo2.def", "exitinfo.bbs", "pcboard.sys", "sfdoors.dat",
+                "tribbs.sys", "users.sys"}));
   EXPECT_EQ(read("door/dorinfo2.def"), testing::expected_sample_door_info());
   EXPECT_EQ(read("door/pcboard.sys").size(), 144u);
   EXPECT_EQ(read("door/users.sys").size(), 258u);
@@ -233,7 +234,10 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesOnLinux) {
   EXPECT_EQ(unchanged.err, "");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 
-  // With DOOR.SYS beside door.sys, -o reads the one in the run's case.
+  // Without a session, -o takes its files from -f, as it did before there
+  // were sessions: with DOOR.SYS beside door.sys, it reads the one in the
+  // run's case.
+  fs::remove(dir_ / "door/VARNEX.SES");
   write("door/DOOR.SYS", with_line(read("door/door.sys"), 15, "20"));
   write("door/door.sys", with_line(read("door/door.sys"), 15, "70"));
   ASSERT_EQ(varnex({"-q", "-o", "-k", "-ddoor", "-fdoor.sys"}).status, 0);
@@ -266,9 +270,10 @@ TEST_F(DropFilesEndToEnd, MixedCaseNamesAreWrittenAsSpelled) {
   const ProcessResult written = varnex({"-q", "-i", "-n10", "-ddoor", named});
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(written.err, "");
-  EXPECT_EQ(entries("door"), (std::vector<std::string>{
-                                 "DORINFO1.DEF", "Door.Sys", "EXITINFO.BBS",
-                                 "PCBoard.Sys", "Users.Sys", "dorinfoA.def"}));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{
+                "DORINFO1.DEF", "Door.Sys", "EXITINFO.BBS", "PCBoard.Sys",
+                "Users.Sys", "VARNEX.SES", "dorinfoA.def"}));
   EXPECT_EQ(read("door/dorinfoA.def"), read("door/DORINFO1.DEF"));
   write("door/Door.Sys", with_line(read("door/Door.Sys"), 15, "70"));
   const ProcessResult carried = varnex({"-q", "-o", "-n10", "-ddoor", named});
@@ -290,8 +295,8 @@ TEST_F(DropFilesEndToEnd, LowerCaseNamesAreWrittenBesideUpperCaseOnes) {
       varnex({"-q", "-i", "-ddoor", "-fdoor.sys,dorinfo1.def"});
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DOOR.SYS", "door.sys", "dorinfo1.def",
-                                      "exitinfo.bbs"}));
+            (std::vector<std::string>{"DOOR.SYS", "VARNEX.SES", "door.sys",
+                                      "dorinfo1.def", "exitinfo.bbs"}));
   EXPECT_EQ(read("door/DOOR.SYS"), "an earlier run's\r\n");
   EXPECT_EQ(lines_of(read("door/door.sys")).size(), 52u);
   // EXITINFO.BBS, named in upper case, replaced exitinfo.bbs.
@@ -351,6 +356,8 @@ TEST_F(DropFilesEndToEnd, ConnectionHandleReachesDoor32Sys) {
             "2\r\n7\r\n38400\r\nMaximus\r\n0\r\nAnna Maria Lindqvist\r\n"
             "Nightjar\r\n60\r\n47\r\n1\r\n1\r\n");
   write("max/LASTUS0A.BBS", record_text(sample_caller()));
+  // Task 0's session ends before task 10's begins in the same directory.
+  ASSERT_EQ(varnex({"-q", "-o", "-ddoor"}).status, 0);
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR32.SYS", "-n10"}).status, 0);
   EXPECT_EQ(read("door/DOOR32.SYS"),
             "0\r\n0\r\n38400\r\nMaximus\r\n0\r\nAnna Maria Lindqvist\r\n"
@@ -381,7 +388,9 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
             std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(read("door/DOOR.SYS"), cut);
-  EXPECT_EQ(entries("door"), std::vector<std::string>{"DOOR.SYS"});
+  // The session stays with the file it names.
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DOOR.SYS", "VARNEX.SES"}));
 
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
   write("door/DOOR.SYS", with_line(door_sys, 15, "+60"));
@@ -401,10 +410,12 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   EXPECT_EQ(directory.status, 1);
   EXPECT_EQ(directory.err, "Error opening door\\DOOR.SYS\n  Is a directory\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
-  EXPECT_EQ(entries("door"), (std::vector<std::string>{
-                                 "DOOR.SYS", "DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DOOR.SYS", "DORINFO1.DEF",
+                                      "EXITINFO.BBS", "VARNEX.SES"}));
 
-  // A door that removed its file: the rest is carried and removed.
+  // A door that removed its file: the rest is carried and removed, and the
+  // session with it.
   fs::remove(dir_ / "door/DOOR.SYS");
   const ProcessResult missing = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(missing.status, 1);

@@ -140,6 +140,8 @@ TEST_F(EndToEndHost, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
     SCOPED_TRACE(c.why);
     lay_out_sample_system();
     ASSERT_EQ(varnex({"-q", "-i"}).status, 0);  // EXITINFO.BBS for -o
+    // An -i begins a session of its own.
+    if (c.direction == std::string("-i")) fs::remove(dir_ / "VARNEX.SES");
     fs::remove(dir_ / c.file);
     switch (c.node) {
       case Node::kFifo:
@@ -205,6 +207,10 @@ TEST_F(EndToEndHost, OutputsThatAreNoRegularFilesAreLeftAsTheyAre) {
     SCOPED_TRACE(c.why);
     lay_out_sample_system();
     ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+    // An -i begins a session of its own.
+    if (c.direction == std::string("-i")) {
+      fs::remove(dir_ / "door/VARNEX.SES");
+    }
     fs::remove(dir_ / c.file);
     fs::path node = dir_ / c.file;  // what must still be there unchanged
     switch (c.output) {
@@ -441,6 +447,7 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
                    << name << " before call " << nth << " of the window");
       write("door/EXITINFO.BBS", old_exit_info);
       fs::remove(dir_ / "door/DORINFO1.DEF");
+      fs::remove(dir_ / "door/VARNEX.SES");
       // One left by a failed round would be taken for this round's.
       for (const std::string& left : temporaries("door")) {
         fs::remove(dir_ / "door" / left);
@@ -460,18 +467,26 @@ TEST_F(EndToEndHost, SignalsDuringAWriteLeaveNoTemporaryFile) {
         } else {
           EXPECT_TRUE(exit_info == old_exit_info || exit_info == new_exit_info);
         }
-      } else {
-        EXPECT_EQ(during, "DORINFO1.DEF");
+      } else if (during == "DORINFO1.DEF") {
         EXPECT_EQ(exit_info, new_exit_info);
+        EXPECT_FALSE(fs::exists(dir_ / "door/VARNEX.SES"));
         if (held) {
           EXPECT_EQ(read("door/DORINFO1.DEF"), new_door_info);
         } else if (fs::exists(dir_ / "door/DORINFO1.DEF")) {
           EXPECT_EQ(read("door/DORINFO1.DEF"), new_door_info);
         }
+      } else {
+        // The session file, written once every drop file is in place.
+        EXPECT_EQ(during, "VARNEX.SES");
+        EXPECT_EQ(exit_info, new_exit_info);
+        EXPECT_EQ(read("door/DORINFO1.DEF"), new_door_info);
+        if (held) {
+          EXPECT_TRUE(fs::exists(dir_ / "door/VARNEX.SES"));
+        }
       }
     }
     SCOPED_TRACE(name);
-    // Each of the two files lives for several calls.
+    // Each of the three files lives for several calls.
     EXPECT_GE(nth, 4) << "too few calls with a temporary file";
   }
 }
@@ -579,8 +594,9 @@ TEST_F(EndToEndHost, BackgroundRunOnAStoppingTerminalSkipsTheBanner) {
   EXPECT_EQ(result.tty.find("Varnex v" VARNEX_BANNER_VERSION),
             std::string::npos)
       << result.tty;
-  EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(
+      entries("door"),
+      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
 }
 
 }  // namespace

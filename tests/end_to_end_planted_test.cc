@@ -146,8 +146,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-ddoors/trivia/node3"},
        1,
-       "ERROR: Unable to create doors/trivia/node3\\EXITINFO.BBS!\n"
-       "  link not trusted\nAborting....\n",
+       "Error opening doors/trivia/node3\\VARNEX.SES\n  link not trusted\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.read("P/DORINFO1.DEF"), "root's");
          EXPECT_EQ(t.entries("P"),
@@ -164,10 +163,11 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-o", "-ddoors/trivia/node3"},
        1,
-       "Error opening doors/trivia/node3\\EXITINFO.BBS\n  link not trusted\n",
+       "Error opening doors/trivia/node3\\VARNEX.SES\n  link not trusted\n",
        [](EndToEndPlanted& t) {
-         EXPECT_EQ(t.entries("P"), (std::vector<std::string>{
-                                       "DORINFO1.DEF", "EXITINFO.BBS", "Y"}));
+         EXPECT_EQ(t.entries("P"),
+                   (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
+                                             "VARNEX.SES", "Y"}));
        }},
       {"case-variants planted before -i and after it in a sticky "
        "world-writable drop directory",
@@ -212,7 +212,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        "",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("doors/node3"),
-                   (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+                   (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
+                                             "VARNEX.SES"}));
          EXPECT_EQ(t.entries("doors/Node3"),
                    std::vector<std::string>{"EXITINFO.BBS"});
          EXPECT_EQ(t.read("doors/Node3/EXITINFO.BBS"), "planted");
@@ -226,8 +227,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-dDOORS/NODE3"},
        1,
-       "ERROR: Unable to create DOORS/NODE3\\EXITINFO.BBS!\n"
-       "  directory of another account\nAborting....\n",
+       "Error opening DOORS/NODE3\\VARNEX.SES\n"
+       "  directory of another account\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("doors/Node3"), std::vector<std::string>{});
        }},
@@ -240,8 +241,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-dtmp/bbs-drop"},
        1,
-       "ERROR: Unable to create tmp/bbs-drop\\EXITINFO.BBS!\n"
-       "  directory of another account\nAborting....\n",
+       "Error opening tmp/bbs-drop\\VARNEX.SES\n"
+       "  directory of another account\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("tmp/bbs-drop"), std::vector<std::string>{});
        }},

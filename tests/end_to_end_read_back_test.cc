@@ -125,24 +125,42 @@ TEST_F(ReadBackEndToEnd, RepeatedRunsCarryTheChangeOnce) {
   }
 }
 
-// Drop files that are not this caller's: EXITINFO.BBS decides, by the
-// name that -i wrote in it; nothing is written and nothing removed.
+// Drop files that are not this caller's: the session refuses them, and
+// without a session EXITINFO.BBS decides, by the name that -i wrote in it;
+// nothing is written and nothing removed.
 TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
   static const struct {
     const char* what;
     std::vector<std::string> before_door;  // the -i run
     std::vector<std::string> after_door;   // the -o run
+    bool session;                          // the -i run's session stays
     const char* record;                    // the file -o would write
+    const char* err;
+    const char* out;
   } cases[] = {
       {"-i for task 2, -o for task 3",
        {"-q", "-i", "-n2", "-ddoor", "-fDOOR.SYS"},
        {"-o", "-n3", "-ddoor", "-fDOOR.SYS"},
-       "max/LASTUS03.BBS"},
+       true,
+       "max/LASTUS03.BBS",
+       "Error: door\\VARNEX.SES holds the door session of task 2\n",
+       ""},
       // The next caller on the node, whose -i never ran.
       {"-o without its -i",
        {"-q", "-i", "-ddoor", "-fDOOR.SYS"},
        {"-o", "-ddoor", "-fDOOR.SYS"},
-       "max/LASTUSER.BBS"},
+       true,
+       "max/LASTUSER.BBS",
+       "Error: max\\LASTUSER.BBS changed since the door session began\n",
+       ""},
+      {"-o without its -i, the session gone",
+       {"-q", "-i", "-ddoor", "-fDOOR.SYS"},
+       {"-o", "-ddoor", "-fDOOR.SYS"},
+       false,
+       "max/LASTUSER.BBS",
+       "Error: door\\EXITINFO.BBS belongs to Anna Maria Lindqvist, not to "
+       "Erik Svensson\n",
+       "+ STAMP Updating File Data for Anna Maria Lindqvist\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +168,7 @@ TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
     write("max/LASTUS02.BBS", file_bytes(sample_caller()));
     write("max/LASTUS03.BBS", file_bytes(other_caller()));
     ASSERT_EQ(varnex(c.before_door).status, 0);
+    if (!c.session) fs::remove(dir_ / "door/VARNEX.SES");
     // The door demoted its caller.
     write("door/DOOR.SYS", with_line(read("door/DOOR.SYS"), 15, "20"));
     put_exit_info(ei::kSecurityLevelAt, 20);
@@ -157,11 +176,8 @@ TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
     const std::vector<std::string> drop_files = entries("door");
     const ProcessResult result = varnex(c.after_door);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "Error: door\\EXITINFO.BBS belongs to Anna Maria Lindqvist, not "
-              "to Erik Svensson\n");
-    EXPECT_EQ(without_stamps(result.out),
-              "+ STAMP Updating File Data for Anna Maria Lindqvist\n");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(without_stamps(result.out), c.out);
     EXPECT_EQ(read(c.record), record_text(other_caller()));
     EXPECT_EQ(entries("door"), drop_files);
   }
@@ -174,6 +190,8 @@ TEST_F(ReadBackEndToEnd, AStaleDoorFileIsLeftOutAndKept) {
   write("max/LASTUS03.BBS", file_bytes(other_caller()));
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
   const std::string stale = with_line(read("door/DOOR.SYS"), 15, "20");
+  // Task 0's session ends before task 3's begins in the same directory.
+  ASSERT_EQ(varnex({"-q", "-o", "-ddoor"}).status, 0);
   ASSERT_EQ(varnex({"-q", "-i", "-n3", "-ddoor", "-fDOOR.SYS"}).status, 0);
   write("door/DOOR.SYS", stale);
   put_exit_info(ei::kMinutesOnLineAt, 30);
@@ -186,7 +204,9 @@ TEST_F(ReadBackEndToEnd, AStaleDoorFileIsLeftOutAndKept) {
   LastUserRecord expected = other_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
   EXPECT_EQ(read("max/LASTUS03.BBS"), record_text(expected));
-  EXPECT_EQ(entries("door"), std::vector<std::string>{"DOOR.SYS"});
+  // The session stays, naming the file that stays.
+  EXPECT_EQ(entries("door"),
+            (std::vector<std::string>{"DOOR.SYS", "VARNEX.SES"}));
   EXPECT_EQ(read("door/DOOR.SYS"), stale);
 }
 
@@ -390,13 +410,16 @@ TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
     put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kClerk);
     put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
     EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
-    EXPECT_EQ(entries("door"), std::vector<std::string>{c.file});
+    // The file left out stays, and the session that names it.
+    EXPECT_EQ(entries("door"),
+              (std::vector<std::string>{c.file, "VARNEX.SES"}));
     EXPECT_EQ(read(path), left);
   }
 }
 
 // -o removes the drop files the run names, through the sysop's links, and
-// nothing else; -k keeps them all.
+// nothing else; -k keeps them all, and the session, carried back, refuses
+// a second -o.
 TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
   fs::create_directories(dir_ / "shared");
   // The sysop's links: a lower-case name for a door kit, and DOOR.SYS kept
@@ -413,8 +436,8 @@ TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
   ASSERT_EQ(varnex(to_exit_info).status, 0);
   ASSERT_TRUE(fs::is_regular_file(dir_ / "shared/DOOR.SYS"));
   const std::vector<std::string> all = {
-      "CHAIN.TXT",    "DOOR.SYS",  "DOOR32.SYS",  "DORINFO1.DEF",
-      "EXITINFO.BBS", "NOTES.TXT", "exitinfo.bbs"};
+      "CHAIN.TXT",    "DOOR.SYS",  "DOOR32.SYS", "DORINFO1.DEF",
+      "EXITINFO.BBS", "NOTES.TXT", "VARNEX.SES", "exitinfo.bbs"};
   EXPECT_EQ(entries("door"), all);
 
   std::vector<std::string> kept = args;
@@ -425,6 +448,16 @@ TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
 
   std::vector<std::string> removed = args;
   removed.push_back("-o");
+  const std::string record = read("max/LASTUSER.BBS");
+  const ProcessResult again = varnex(removed);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err,
+            "Error: door\\VARNEX.SES has already been carried back\n");
+  EXPECT_EQ(entries("door"), all);
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record);
+
+  // The next session: -i replaces the one carried back, -o ends it.
+  ASSERT_EQ(varnex(to_exit_info).status, 0);
   const ProcessResult result = varnex(removed);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
@@ -447,8 +480,8 @@ TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
   constexpr fs::perms kEveryone =
       fs::perms::others_read | fs::perms::others_write | fs::perms::group_read |
       fs::perms::group_write;
-  for (const char* file :
-       {"door/EXITINFO.BBS", "door/DORINFO1.DEF", "max/LASTUSER.BBS"}) {
+  for (const char* file : {"door/EXITINFO.BBS", "door/DORINFO1.DEF",
+                           "door/VARNEX.SES", "max/LASTUSER.BBS"}) {
     fs::permissions(dir_ / file, kEveryone, fs::perm_options::add);
   }
   fs::permissions(dir_ / "max", fs::perms::others_all | fs::perms::group_all,
@@ -461,16 +494,19 @@ TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
   unprivileged.as_unprivileged_user = true;
   const ProcessResult result = varnex({"-q", "-o", "-ddoor"}, unprivileged);
   fs::permissions(dir_ / "door", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(
-      result.err,
-      "Error: Unable to remove door\\EXITINFO.BBS\n  Permission denied\n"
-      "Error: Unable to remove door\\DORINFO1.DEF\n  Permission denied\n");
+  // The session, which should be marked carried back, cannot be written
+  // in that directory either: it stays as -i wrote it, and says so.
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err,
+            "Error: Unable to remove door\\EXITINFO.BBS\n  Permission denied\n"
+            "Error: Unable to remove door\\DORINFO1.DEF\n  Permission denied\n"
+            "Error: Unable to create door\\VARNEX.SES!\n  Permission denied\n");
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
-  EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(
+      entries("door"),
+      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
 }
 
 }  // namespace

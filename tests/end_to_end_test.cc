@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::record_text;
+using testing::with_stamps_named;
 using testing::without_stamps;
 
 ProcessOptions on_terminal() {
@@ -69,8 +70,9 @@ TEST_F(EndToEnd, ToExitInfoWritesBothFilesByteForByte) {
   EXPECT_EQ(read("door/EXITINFO.BBS"),
             record_text(testing::expected_sample_exit_info()));
   EXPECT_EQ(read("door/DORINFO1.DEF"), testing::expected_sample_door_info());
-  EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(
+      entries("door"),
+      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
   // The caller's password is never open to others; the BBS's group may
   // read it as the umask allows.
   const mode_t mask = ::umask(0);
@@ -193,6 +195,9 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-n-1", "-i"}, "Error: Bad task number -1\n", 1},
       {{"-s99999", "-i"}, "Error: Bad port number 99999\n", 1},
       {{"-sCOM2", "-i"}, "Error: Bad port number COM2\n", 1},
+      // -k keeps what -o removes: it means nothing to -i.
+      {{"-i", "-k"}, "Error: -k does not go with -i\n", 1},
+      {{"-K", "-I"}, "Error: -k does not go with -i\n", 1},
       {{"-q"},
        "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
        "Varnex "
@@ -207,8 +212,9 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-n3", "-i"},
        "Error opening max\\LASTUS03.BBS\n  No such file or directory\n",
        1},
+      // The record is read before the drop files.
       {{"-n3", "-o"},
-       "Error opening EXITINFO.BBS\n  No such file or directory\n",
+       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n",
        1},
   };
   for (const auto& c : cases) {
@@ -353,6 +359,8 @@ TEST_F(EndToEnd, TheStreamsShowNamesInTheirCharactersAndNoControls) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name_line);
+    // Each run is a session of its own.
+    fs::remove(dir_ / door / "VARNEX.SES");
     const ProcessResult result = varnex({"-i", "-d" + door}, in_locale(c.lang));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
@@ -465,8 +473,9 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
       dir_ / "max",
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
       fs::perm_options::remove);
-  fs::permissions(dir_ / "EXITINFO.BBS", fs::perms::others_read,
-                  fs::perm_options::add);
+  for (const char* file : {"EXITINFO.BBS", "VARNEX.SES"}) {
+    fs::permissions(dir_ / file, fs::perms::others_read, fs::perm_options::add);
+  }
   const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
   EXPECT_EQ(to_last_user.status, 1);
   EXPECT_EQ(to_last_user.err,
@@ -486,8 +495,14 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
     SCOPED_TRACE(direction);
     const ProcessResult result = varnex({direction, "-ddoor"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
+    // -i replaces the session the first -i left, and says so.
+    const std::string replaced =
+        direction == std::string("-i")
+            ? "Warning: door\\VARNEX.SES held a door session from STAMP that "
+              "was never carried back\n"
+            : "";
+    EXPECT_EQ(with_stamps_named(result.err),
+              replaced + "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
     EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   }
   fs::remove(dir_ / "max/LASTUSER.BBS");
@@ -542,7 +557,10 @@ TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
   EXPECT_EQ(read("max/LASTUSER.BBS"),
             std::string(expected.bytes.begin(), expected.bytes.end()));
 
-  // A record cut short is refused on the way back, not padded with zeros.
+  // A record cut short is refused on the way back, not padded with zeros;
+  // the session, carried back under -k, is taken away so that the record
+  // is read.
+  fs::remove(dir_ / "door/VARNEX.SES");
   const std::string cut = read("max/LASTUSER.BBS").substr(0, 100);
   write("max/LASTUSER.BBS", cut);
   const ProcessResult short_record = varnex({"-o", "-ddoor"});
@@ -559,8 +577,9 @@ TEST_F(EndToEnd, ValueAfterABlankIsTheOptionsValue) {
   const ProcessResult result = varnex(
       {"-i", "-p", "MAX.PRM", "-d", (dir_ / "door").string(), "-n", "0"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(entries("door"),
-            (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+  EXPECT_EQ(
+      entries("door"),
+      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
   EXPECT_FALSE(fs::exists(dir_ / "EXITINFO.BBS"));
 }
 

@@ -3,12 +3,15 @@
 // every file it was writing exactly as it was, with no temporary file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/host_text.h"
 #include "sample_system.h"
 #include "support/run_harness.h"
+#include "support/session_text.h"
 
 namespace varnex {
 namespace {
@@ -26,6 +29,9 @@ struct Expected {
   int status;
   std::string success_line;  // the line the failing step would have shown
 };
+
+// The session file of C:\DOOR.
+constexpr char kSession[] = "C:\\DOOR\\VARNEX.SES";
 
 // The drop files a run may write into C:\DOOR.
 const std::vector<std::string> kDropFiles = testing::every_drop_file_name();
@@ -78,6 +84,19 @@ Expected expected_for_exit_info_run(const std::string& operation) {
     return {std::string("Error opening C:\\MAX\\LASTUSER.BBS\n") + kInjected, 1,
             "Storing File Data"};
   }
+  if (operation.find(kSession) != std::string::npos) {
+    // The session file is read before the record and written after the
+    // last drop file, whose line is shown; no line names the session.
+    if (operation == std::string("open ") + kSession ||
+        operation == std::string("read ") + kSession ||
+        operation == std::string("close ") + kSession) {
+      return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
+              "Storing File Data"};
+    }
+    return {
+        std::string("Error: Unable to create ") + kSession + "!\n" + kInjected,
+        255, "VARNEX.SES"};
+  }
   const std::string drop_file = drop_file_of(operation);
   const std::string path = "C:\\DOOR\\" + drop_file;
   if (drop_file == "EXITINFO.BBS") {
@@ -93,6 +112,10 @@ Expected expected_for_exit_info_run(const std::string& operation) {
 Expected expected_for_last_user_run(const std::string& operation) {
   if (operation.find("MAX.PRM") != std::string::npos) {
     return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
+            "Updating File Data"};
+  }
+  if (operation.find(kSession) != std::string::npos) {
+    return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
             "Updating File Data"};
   }
   const std::string drop_file = drop_file_of(operation);
@@ -184,7 +207,16 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
         EXPECT_EQ(h.out.text(), clean.out.text());
         auto expected_files = clean.files.files;
         expected_files[path] = prepare.files.files.at(path);
-        EXPECT_EQ(h.files.files, expected_files);
+        if (path != kSession) {
+          // The session stays too, carried back, naming the file.
+          const Bytes& open = prepare.files.files.at(kSession);
+          expected_files[kSession] =
+              testing::bytes_of(testing::carried_back_session(
+                  std::string(open.begin(), open.end()),
+                  path.substr(path.rfind('\\') + 1)));
+        }
+        EXPECT_EQ(h.files.files.size(), expected_files.size());
+        EXPECT_TRUE(h.files.files == expected_files);
         EXPECT_EQ(h.files.open_handles(), 0u);
         ++faults;
         continue;
@@ -200,6 +232,60 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
     }
     std::printf("faults injected into %s: %d\n", trace_of(args).c_str(),
                 faults);
+  }
+}
+
+// Every append of the log (-l), failed in turn: the run warns once, writes
+// no more to the log, and does all else as it would without one.
+TEST(FaultInjection, EveryAppendOfTheLog) {
+  constexpr char kLog[] = "C:\\NODE.LOG";
+  for (const char* direction : {"-i", "-o"}) {
+    SCOPED_TRACE(direction);
+    RunHarness prepare;
+    add_system(prepare, false);
+    prepare.files.directories.insert("C:");
+    if (direction == std::string("-o")) {
+      ASSERT_EQ(prepare.run({"-dC:\\DOOR", "-i"}), 0);
+      prepare.files.log.clear();
+      prepare.files.operations = 0;
+    }
+    const std::vector<std::string> args = {"-q", "-dC:\\DOOR",
+                                           std::string("-l") + kLog, direction};
+    RunHarness clean;
+    clean.files = prepare.files;
+    ASSERT_EQ(clean.run(args), 0);
+    const Bytes& logged = clean.files.files.at(kLog);
+    const std::string lines(logged.begin(), logged.end());
+    ASSERT_TRUE(lines.ends_with(std::string("VNX00 End, status 0") +
+                                std::string(kHostLineEnd)))
+        << lines;
+    int faults = 0;
+    for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
+      const std::string& operation = clean.files.log[k - 1];
+      if (operation != std::string("append ") + kLog) continue;
+      SCOPED_TRACE("operation " + std::to_string(k));
+      RunHarness h;
+      h.files = prepare.files;
+      h.files.fail_at = static_cast<int>(k);
+      EXPECT_EQ(h.run(args), 0);
+      EXPECT_EQ(h.err.text(), std::string("Warning: Unable to write ") + kLog +
+                                  "\n" + kInjected);
+      // The lines before the failed one, and none after it.
+      const std::size_t appended = static_cast<std::size_t>(std::count(
+          clean.files.log.begin(),
+          clean.files.log.begin() + static_cast<std::ptrdiff_t>(k - 1),
+          std::string("append ") + kLog));
+      std::size_t end = 0;
+      for (std::size_t i = 0; i < appended; ++i)
+        end = lines.find('\n', end) + 1;
+      auto expected_files = clean.files.files;
+      expected_files[kLog] = testing::bytes_of(lines.substr(0, end));
+      if (appended == 0) expected_files.erase(kLog);
+      EXPECT_EQ(h.files.files.size(), expected_files.size());
+      EXPECT_TRUE(h.files.files == expected_files);
+      ++faults;
+    }
+    EXPECT_GE(faults, 3);
   }
 }
 

@@ -117,7 +117,9 @@ fi
 man1=$root/usr/share/man/man1
 for page in varnex varnex-sample; do
   title=$(echo "$page" | tr a-z A-Z)
-  header=$(zcat "$man1/$page.1.gz" | head -n 1)
+  # sed reads to the end: a head that stops early would end zcat with
+  # SIGPIPE, which pipefail takes for a failure.
+  header=$(zcat "$man1/$page.1.gz" | sed -n 1p)
   [ "$header" = ".TH $title 1 \"\" \"Varnex $(field Version)\" \"User Commands\"" ] ||
     fail "$page.1's header is '$header', not of version $(field Version)"
 done
@@ -130,7 +132,7 @@ help=$("$root/usr/bin/varnex-sample" --help) ||
 
 # The changelog, in Debian's format, of this version.
 doc=$root/usr/share/doc/varnex
-changelog_head=$(zcat "$doc/changelog.gz" | head -n 1)
+changelog_head=$(zcat "$doc/changelog.gz" | sed -n 1p)
 [ "$changelog_head" = "varnex ($(field Version)) unstable; urgency=medium" ] ||
   fail "the changelog begins '$changelog_head'"
 

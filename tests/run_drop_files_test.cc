@@ -89,11 +89,11 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
     const std::string destination = testing::commit_destination(step);
     if (!destination.empty()) committed.push_back(destination);
   }
-  EXPECT_EQ(committed,
-            (std::vector<std::string>{
-                "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\Door.Sys",
-                "C:\\DOOR\\DOOR32.sys", "C:\\DOOR\\Chain.txt",
-                "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF"}));
+  EXPECT_EQ(committed, (std::vector<std::string>{
+                           "C:\\DOOR\\EXITINFO.BBS", "C:\\DOOR\\Door.Sys",
+                           "C:\\DOOR\\DOOR32.sys", "C:\\DOOR\\Chain.txt",
+                           "C:\\DOOR\\CALLINFO.BBS", "C:\\DOOR\\DORINFO1.DEF",
+                           "C:\\DOOR\\VARNEX.SES"}));
   auto& files = h.files.files;
   EXPECT_EQ(text_of(files["C:\\DOOR\\Door.Sys"]),
             testing::expected_sample_door_sys(harness_run()));
@@ -118,14 +118,15 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
       {"C:\\DOOR\\Chain.txt", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\CALLINFO.BBS", NewFileAccess::kOwnerOnly},
       {"C:\\DOOR\\DORINFO1.DEF", NewFileAccess::kDefault},
+      {"C:\\DOOR\\VARNEX.SES", NewFileAccess::kOwnerOnly},
   };
   for (const auto& a : accesses) {
     SCOPED_TRACE(a.file);
     EXPECT_EQ(h.files.access[a.file], a.access);
   }
   EXPECT_EQ(h.files.open_handles(), 0u);
-  // MAX.PRM, three records and six drop files.
-  EXPECT_EQ(files.size(), 4u + 6u);
+  // MAX.PRM, three records, six drop files and the session file.
+  EXPECT_EQ(files.size(), 4u + 6u + 1u);
 }
 
 // Every format in one run: the write order, one success line each, the
@@ -163,8 +164,10 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
     const std::string destination = testing::commit_destination(step);
     if (!destination.empty()) committed.push_back(destination);
   }
-  ASSERT_EQ(committed.size(), std::size(kWritten));
-  for (std::size_t i = 0; i < committed.size(); ++i) {
+  // The session file goes last, once every drop file is in place.
+  ASSERT_EQ(committed.size(), std::size(kWritten) + 1);
+  EXPECT_EQ(committed.back(), "VARNEX.SES");
+  for (std::size_t i = 0; i < std::size(kWritten); ++i) {
     const auto& file = kWritten[i];
     SCOPED_TRACE(file.name);
     EXPECT_EQ(committed[i], file.name);
@@ -181,7 +184,7 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
   }
   EXPECT_EQ(h.files.files["DORINFO7.DEF"], h.files.files["DORINFO1.DEF"]);
   EXPECT_EQ(h.files.files["DORINFOZ.DEF"], h.files.files["DORINFO1.DEF"]);
-  EXPECT_EQ(h.files.files.size(), 4u + std::size(kWritten));
+  EXPECT_EQ(h.files.files.size(), 4u + std::size(kWritten) + 1u);
   EXPECT_EQ(h.files.open_handles(), 0u);
 }
 
@@ -202,7 +205,7 @@ TEST(RunDropFiles, LowerCaseNamesAreWrittenAndReadAsGiven) {
     SCOPED_TRACE(name);
     EXPECT_EQ(h.files.files.count(name), 1u);
   }
-  EXPECT_EQ(h.files.files.size(), 4u + 6u);
+  EXPECT_EQ(h.files.files.size(), 4u + 6u + 1u);
   // The door raised the level on door.sys.
   auto& door_sys = h.files.files["C:\\DOOR\\door.sys"];
   door_sys = testing::bytes_of(with_line(text_of(door_sys), 15, "70"));
@@ -249,7 +252,9 @@ TEST(RunDropFiles, WhatANamedListWrites) {
     expected += stamped("Successfully create DORINFO1.DEF\n\n");
     const std::string& out = h.out.text();
     EXPECT_TRUE(out.ends_with(expected)) << out;
-    EXPECT_EQ(h.files.files.size(), 6u + c.written.size());
+    // The system's four files, the two files of every run, those named
+    // and the session file.
+    EXPECT_EQ(h.files.files.size(), 7u + c.written.size());
     // -i rewrites no file of the system.
     EXPECT_EQ(h.files.files[kLastUser], testing::bytes_of(sample_caller()));
   }
@@ -710,12 +715,18 @@ TEST(RunDropFiles, MalformedSfdoorsDatAndUsersSysAreLeftOut) {
     LastUserRecord expected = sample_caller();
     put_s16le(expected.bytes, lu::kMinutesOnLineAt, 99);
     EXPECT_EQ(files[kLastUser], testing::bytes_of(expected));
-    // Of the drop files, only the one left out stays.
+    // Of the drop files, only the one left out stays, named by the
+    // session, which is marked carried back.
+    const std::string session = "C:\\DOOR\\VARNEX.SES";
     for (const auto& [name, bytes] : files) {
-      if (name.starts_with("C:\\DOOR\\")) {
+      if (name.starts_with("C:\\DOOR\\") && name != session) {
         EXPECT_EQ(name, path);
       }
     }
+    const std::string marks = text_of(files[session]);
+    EXPECT_NE(marks.find("\ncarried_back=yes\n"), std::string::npos);
+    EXPECT_TRUE(marks.ends_with("\nleft=" + std::string(c.file) + "\n"))
+        << marks;
     EXPECT_EQ(files[path], left_out);
   }
 }

@@ -266,14 +266,17 @@ TEST(Run, QuietOptionAnywhereLeavesOutTheBanner) {
   }
 }
 
-TEST(Run, ShortLastUserFileIsUsedAsRead) {
+// A record -o could not take back is refused before the door would run.
+TEST(Run, ShortLastUserFileIsRefusedBeforeAnyWrite) {
   RunHarness h;
   add_system(h);
   h.files.files["C:\\MAX\\LASTUSER.BBS"] = testing::bytes_of("Ann Short");
-  EXPECT_EQ(h.run({"-q", "-i"}), 0);
-  const Bytes& exit_info = h.files.files["EXITINFO.BBS"];
-  EXPECT_EQ(exit_info[241], 9);
-  EXPECT_EQ(exit_info[242], 'A');
+  const auto before = h.files.files;
+  EXPECT_EQ(h.run({"-q", "-i"}), 1);
+  EXPECT_EQ(h.err.text(),
+            "Error: C:\\MAX\\LASTUSER.BBS is not a complete last-user "
+            "record\n");
+  EXPECT_EQ(h.files.files, before);
 }
 
 // A failing step of an -i run: its message, status, and the files as they

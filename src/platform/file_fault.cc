@@ -44,6 +44,8 @@ std::string reason_text(const FileFault& fault) {
       return "directory of another account";
     case FileError::kDirectoryReplaced:
       return "directory replaced during the run";
+    case FileError::kWritableByOthers:
+      return "writable by others";
     case FileError::kNone:
     case FileError::kSystem:
       break;

@@ -30,6 +30,7 @@ enum class FileError {
   kMoreThanOneFile,     // "more than one file of that name": in any case
   kDirectoryOfAnotherAccount,  // "directory of another account"
   kDirectoryReplaced,          // "directory replaced during the run"
+  kWritableByOthers,           // "writable by others": a log anyone could forge
   kSystem,                     // "system error N", N the host's own code
 };
 

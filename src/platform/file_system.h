@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_fault.h"
 #include "platform/file_rules.h"
@@ -32,6 +33,22 @@ enum class NewFileAccess {
 };
 
 struct TemporaryFile;
+
+// Which file a name stood for, and as it was: enough to tell later whether
+// the same file is still there unchanged.
+struct FileIdentity {
+  std::uint64_t volume = 0;  // the device; on Windows the volume serial
+  std::uint64_t file = 0;    // the inode; on Windows the file ID
+  std::uint64_t size = 0;
+  std::int64_t changed_seconds = 0;  // last change of its bytes
+  std::uint32_t changed_nanoseconds = 0;
+};
+
+// A name in a directory and the file it stood for.
+struct NamedFile {
+  std::string name;
+  FileIdentity identity;
+};
 
 class FileSystem {
  public:
@@ -92,6 +109,37 @@ class FileSystem {
   // `name_as_spelled`: as TemporaryFile::name_as_spelled.
   virtual bool judge_write(const std::string& path, bool name_as_spelled,
                            bool* exists) = 0;
+
+  // Appends all `size` bytes to the end of the file `path` in one write,
+  // making the file when it is missing (never writable by others). An
+  // existing file keeps its mode and owner; what create_temporary would
+  // refuse to replace is refused here too, and so is a file that others
+  // can write.
+  virtual bool append(const std::string& path, const std::uint8_t* data,
+                      std::size_t size) = 0;
+
+  // Whether the file open as `handle`, opened as `path`, belongs to an
+  // owner whose file the program takes for one of its own: the running
+  // user, root, or the owner of the directory that holds it. Any other
+  // account could have put it there to steer the run. A host without
+  // such owners takes every file for its own.
+  virtual bool owner_counts(Handle handle, const std::string& path,
+                            bool* counts) {
+    (void)handle;
+    (void)path;
+    *counts = true;
+    return true;
+  }
+
+  // The entries of the directory of `path` whose names differ from its
+  // last name in case only, each with its identity (the exact name is not
+  // one). None on a host that does not tell case apart.
+  virtual bool case_variants(const std::string& path,
+                             std::vector<NamedFile>* variants) {
+    (void)path;
+    variants->clear();
+    return true;
+  }
 
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;

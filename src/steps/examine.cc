@@ -167,9 +167,11 @@ Status examine(const RunOptions& options, const RunPaths& paths,
                const PrmConfig& config, RunEnvironment& env) {
   Lines out(env.out, text_shown(env.out, env.environment));
   show_paths(options, paths, config, out);
-  LastUserRecord record;
-  Status status = load_last_user(env.files, paths.last_user, &record);
+  // The record as -i takes it: whole, or refused with -i's message.
+  LastUserFile last_user;
+  Status status = load_last_user_file(env.files, paths.last_user, &last_user);
   if (!status.ok()) return status;
+  const LastUserRecord record = last_user_from(last_user.bytes());
   const Caller caller = make_caller(record, config, options, LocalTime{});
   show_record(record, caller, out);
   return show_drop_directory(paths, env, out);

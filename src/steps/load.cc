@@ -29,19 +29,6 @@ Status load_config(FileSystem& files, const std::string& path,
                    ByteSpan(strings).first(strings_read), path, config);
 }
 
-Status load_last_user(FileSystem& files, const std::string& path,
-                      LastUserRecord* record) {
-  // Enough for either generation: a Maximus 3 record is 460 bytes.
-  ByteImage<maximus3::kSize> head{};
-  std::size_t count = 0;
-  FileFault fault;
-  if (!read_file_head(files, path, head, &count, &fault)) {
-    return failed(Failure::kFileNotOpened, path, fault);
-  }
-  *record = last_user_from(ByteSpan(head).first(count));
-  return ok_status();
-}
-
 Status load_whole_file(FileSystem& files, const std::string& path,
                        std::vector<std::uint8_t>* contents) {
   FileFault fault;

@@ -1,7 +1,8 @@
 // Reading the run's inputs from their files: MAX.PRM, the last-user record
 // and EXITINFO.BBS as a door left it. Every read takes a fixed number of
-// bytes, except the last-user file of an -o run, which is read whole (at
-// most 64 KiB) so that bytes past the record can be written back.
+// bytes, except the last-user file, which is read whole (at most 64 KiB):
+// -o writes the bytes past the record back, and -i takes only a record
+// that -o could take back.
 #ifndef VARNEX_STEPS_LOAD_H_
 #define VARNEX_STEPS_LOAD_H_
 
@@ -23,12 +24,7 @@ namespace varnex {
 Status load_config(FileSystem& files, const std::string& path,
                    PrmConfig* config);
 
-// The record at the head of a last-user file (either generation); a shorter
-// file leaves the rest zero. kFileNotOpened when it cannot be read.
-Status load_last_user(FileSystem& files, const std::string& path,
-                      LastUserRecord* record);
-
-// A last-user file as an -o run rewrites it, whole: a file of at most one
+// A last-user file as a run reads it, whole: a file of at most one
 // Maximus 3 record (as Maximus writes it) in a fixed image, a longer one
 // (whose bytes past the record are written back as they were) in memory of
 // its own.
@@ -43,9 +39,10 @@ struct LastUserFile {
   }
 };
 
-// The whole last-user file, for a rewrite. kFileNotOpened when it cannot be
-// read or is larger than 64 KiB, kLastUserIncomplete when it is shorter
-// than one record: written back whole it would lose the caller's name.
+// The whole last-user file, for a rewrite or a door session. kFileNotOpened
+// when it cannot be read or is larger than 64 KiB, kLastUserIncomplete when it
+// is shorter than one record: written back whole it would lose the caller's
+// name.
 Status load_last_user_file(FileSystem& files, const std::string& path,
                            LastUserFile* file);
 

@@ -92,6 +92,27 @@ constexpr FailureMessage kMessages[] = {
      true, 1},
     {Failure::kOldDoorFileNotRemoved, "Error: Unable to remove ", "\n", true,
      false, true, 255},
+    {Failure::kOptionNotForMode, "Error: -", " does not go with -%s\n", true,
+     false, false, 1},
+    {Failure::kSessionOfAnotherTask,
+     "Error: ", " holds the door session of task %s\n", true, false, false, 1},
+    {Failure::kSessionOfAnotherNode,
+     "Error: ", " holds the door session of task %s\n", true, false, false, 1,
+     "  give every node its own drop directory\n"},
+    {Failure::kNotASession, "Error: ", " is not a door session\n", true, false,
+     false, 1},
+    {Failure::kAlreadyCarriedBack,
+     "Error: ", " has already been carried back\n", true, false, false, 1},
+    {Failure::kRecordChanged, "Error: ",
+     " changed since the door session began\n", true, false, false, 1},
+    // Warnings of a run that goes on: they never end one.
+    {Failure::kSessionNeverCarriedBack,
+     "Warning: ", " held a door session from %s that was never carried back\n",
+     true, false, false, 0},
+    {Failure::kSessionReplaced, "Warning: ", " is not a door session\n", true,
+     false, false, 0},
+    {Failure::kLogNotWritten, "Warning: Unable to write ", "\n", true, false,
+     true, 0},
 };
 
 // `after` with each "%s" replaced by the next of `names`, each shown as a
@@ -127,22 +148,51 @@ int exit_status(const Status& status) {
   return message == nullptr ? 0 : message->exit_status;
 }
 
-void report_failure(const Status& status, OutputStream& err, TextShown shown) {
-  const FailureMessage* message = find_message(status.failure);
-  if (message == nullptr) return;
-  std::string text(message->before);
-  if (message->names_path) {
+namespace {
+
+// The message of `status` as report_failure writes it, the usage text
+// left out unless `with_usage`.
+std::string failure_text(const FailureMessage& message, const Status& status,
+                         TextShown shown, bool with_usage) {
+  std::string text(message.before);
+  if (message.names_path) {
     text.append(shown_path(status.path, shown));
-    append_naming(text, message->after, status.names, shown);
+    append_naming(text, message.after, status.names, shown);
   }
-  if (message->with_usage) text.append(kUsageText);
-  if (message->from_system) {
+  if (with_usage && message.with_usage) text.append(kUsageText);
+  if (message.from_system) {
     text.append("  ");
     text.append(reason_text(status.fault));
     text.push_back('\n');
   }
-  text.append(message->closing);
-  err.write(text);
+  text.append(message.closing);
+  return text;
+}
+
+}  // namespace
+
+void report_failure(const Status& status, OutputStream& err, TextShown shown) {
+  const FailureMessage* message = find_message(status.failure);
+  if (message == nullptr) return;
+  err.write(failure_text(*message, status, shown, true));
+}
+
+std::string failure_line(const Status& status) {
+  const FailureMessage* message = find_message(status.failure);
+  if (message == nullptr) return {};
+  const std::string text =
+      failure_text(*message, status, TextShown::kEightBit, false);
+  // The first line, then each reason (a line that begins with two blanks)
+  // after it; the advice to the operator on the screen is left out.
+  std::string line;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view part(text.data() + at, end - at);
+    if (at == 0 || part.starts_with("  ")) line.append(part);
+    at = end + 1;
+  }
+  return line;
 }
 
 }  // namespace varnex

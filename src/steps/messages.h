@@ -4,6 +4,7 @@
 #define VARNEX_STEPS_MESSAGES_H_
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/output_stream.h"
@@ -40,6 +41,12 @@ int exit_status(const Status& status);
 // `shown` says; nothing for success.
 void report_failure(const Status& status, OutputStream& err,
                     TextShown shown = TextShown::kEightBit);
+
+// The message of a failed `status` as one line of the run's log, without
+// its line end: the message's first line, then its reason after two
+// blanks; the usage text and the advice lines are left out. Empty for
+// success and for a failure told already (kWarned).
+std::string failure_line(const Status& status);
 
 }  // namespace varnex
 

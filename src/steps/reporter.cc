@@ -61,11 +61,15 @@ std::string decimal(long long number) {
 }
 
 void Reporter::status(std::initializer_list<std::string_view> parts) {
+  if (quiet()) return;
+  std::string text;
+  for (const std::string_view part : parts) text.append(part);
+  if (log_ != nullptr) log_->line(kLogEvent, text);
   if (quiet_) return;
   std::string line = "+ ";
   line.append(report_stamp(clock_.now()));
   line.push_back(' ');
-  for (const std::string_view part : parts) line.append(part);
+  line.append(text);
   out_.write(line);
 }
 

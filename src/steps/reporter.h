@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/output_stream.h"
+#include "steps/run_log.h"
 #include "steps/shown_text.h"
 
 namespace varnex {
@@ -26,12 +27,13 @@ std::string report_stamp(const LocalTime& time);
 std::string decimal(long long number);
 
 // Writes the run's status lines to standard output, each with a fresh time
-// stamp; under -q it writes nothing and reads no clock.
+// stamp, and to the run's log when there is one; under -q it writes none to
+// standard output, and without a log it then reads no clock.
 class Reporter {
  public:
   Reporter(OutputStream& out, Clock& clock, bool quiet,
-           TextShown shown = TextShown::kEightBit)
-      : out_(out), clock_(clock), quiet_(quiet), shown_(shown) {}
+           TextShown shown = TextShown::kEightBit, RunLog* log = nullptr)
+      : out_(out), clock_(clock), quiet_(quiet), shown_(shown), log_(log) {}
 
   // One status line: "+ ", the stamp, a blank, then `parts` as they stand
   // (the last one ends the line).
@@ -40,20 +42,21 @@ class Reporter {
   // A name from a record, or a path, as a part of a status line (nothing
   // under -q, where no line is written).
   std::string name(std::string_view text) const {
-    return quiet_ ? std::string() : shown_name(text, shown_);
+    return quiet() ? std::string() : shown_name(text, shown_);
   }
   std::string path(std::string_view text) const {
-    return quiet_ ? std::string() : shown_path(text, shown_);
+    return quiet() ? std::string() : shown_path(text, shown_);
   }
 
-  // Whether no status line is written (-q).
-  bool quiet() const { return quiet_; }
+  // Whether no status line is written anywhere (-q, and no log).
+  bool quiet() const { return quiet_ && log_ == nullptr; }
 
  private:
   OutputStream& out_;
   Clock& clock_;
   bool quiet_;
   TextShown shown_;
+  RunLog* log_;
 };
 
 }  // namespace varnex

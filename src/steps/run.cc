@@ -19,19 +19,17 @@
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
+#include "steps/run_log.h"
 #include "steps/run_paths.h"
+#include "steps/session.h"
 #include "steps/shown_text.h"
+#include "steps/step_support.h"
 #include "version.h"
 
 namespace varnex {
 namespace {
 
 namespace lu = last_user;
-
-// Tells `status` on the error stream, its texts shown as that stream can.
-void report_error(const Status& status, RunEnvironment& env) {
-  report_failure(status, env.err, text_shown(env.err, env.environment));
-}
 
 // The time of the run for the caller, read only when a file shows it (in
 // a time zone that may have to be loaded).
@@ -40,31 +38,6 @@ LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
     if (file.format->shows_now) return clock.now();
   }
   return LocalTime{};
-}
-
-// The failure of a write that put the new file in place but left the old
-// one: it exits as a failed write of that file would.
-Failure not_removed(Failure failure) {
-  return failure == Failure::kDoorInfoNotCreated
-             ? Failure::kOldDoorFileNotRemoved
-             : Failure::kOldFileNotRemoved;
-}
-
-// Writes a file whole or not at all; `failure` names what its failure is.
-// `as_spelled`: its name is never taken in another case.
-Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
-                  NewFileAccess access, Durability durability, Failure failure,
-                  bool as_spelled = false) {
-  FileFault fault;
-  std::string left_behind;
-  if (!write_file_atomically(files, path, contents, access, durability, &fault,
-                             &left_behind, as_spelled)) {
-    if (!left_behind.empty()) {
-      return failed(not_removed(failure), left_behind, fault);
-    }
-    return failed(failure, path, fault);
-  }
-  return ok_status();
 }
 
 void report_caller(const Caller& caller, Reporter& reporter) {
@@ -87,8 +60,18 @@ void report_caller(const Caller& caller, Reporter& reporter) {
 Status to_exit_info(const RunOptions& options, const RunPaths& paths,
                     const PrmConfig& config, Reporter& reporter,
                     RunEnvironment& env) {
-  LastUserRecord record;
-  Status status = load_last_user(env.files, paths.last_user, &record);
+  FoundSession found;
+  Status status = find_session(env.files, paths, &found);
+  if (!status.ok()) return status;
+  status = judge_session_for_exit_info(found, options, env);
+  if (!status.ok()) return status;
+  // The record is taken only as -o would take it back: a door must never
+  // run for a caller whose record is not there whole.
+  LastUserFile last_user;
+  status = load_last_user_file(env.files, paths.last_user, &last_user);
+  if (!status.ok()) return status;
+  const LastUserRecord record = last_user_from(last_user.bytes());
+  status = remove_stale_drop_files(found, paths, env);
   if (!status.ok()) return status;
   const Caller caller =
       make_caller(record, config, options, now_if_shown(paths, env.clock));
@@ -115,7 +98,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
     reporter.status(
         {"Successfully create ", reporter.path(path), last ? "\n\n" : "\n"});
   }
-  return ok_status();
+  // Last, so that a session names only files that are all in place.
+  return write_new_session(options, paths, record, env);
 }
 
 // The values the record holds now, as the -i status lines name them.
@@ -159,14 +143,15 @@ Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
 // What the door changed in the drop files -f named that are read back, in
 // the table's order, each against what -i writes for `before`; a later
 // file's change replaces an earlier one's. A file that is there but cannot
-// be opened stops the run; one that is not as -i wrote it, or that the door
-// removed, is reported, left out and listed in `not_read_back`. `path`
-// holds each file's path in turn.
+// be opened stops the run; one that is not as -i wrote it is reported,
+// left out and listed in `not_read_back`, one that the door removed
+// reported and listed in `gone`. `path` holds each file's path in turn.
 Status read_door_files(const RunOptions& options, const RunPaths& paths,
                        const PrmConfig& config, const LastUserRecord& record,
                        RunEnvironment& env, std::string* path,
                        std::vector<DoorFileChanges>* changes,
-                       std::vector<const ChosenDropFile*>* not_read_back) {
+                       std::vector<const ChosenDropFile*>* not_read_back,
+                       std::vector<const ChosenDropFile*>* gone) {
   std::optional<Caller> before;
   for (const ChosenDropFile& file : paths.drop_files) {
     if (file.format->read == nullptr) continue;
@@ -193,7 +178,8 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
       changes->push_back(file_changes);
     } else {
       report_error(status, env);
-      not_read_back->push_back(&file);
+      (status.failure == Failure::kDoorFileGone ? gone : not_read_back)
+          ->push_back(&file);
     }
   }
   return ok_status();
@@ -204,48 +190,60 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
 // take them for its own. EXITINFO.BBS goes first, so that a second -o finds
 // nothing to carry back. Only files the run names are removed, never the
 // links to them, and never a file that was not read back. `path` holds
-// each file's path in turn.
-bool remove_drop_files(const RunPaths& paths,
+// each file's path in turn; the names of the files that stay go to
+// `stayed`.
+void remove_drop_files(const RunPaths& paths,
                        const std::vector<const ChosenDropFile*>& not_read_back,
-                       RunEnvironment& env, std::string* path) {
-  bool all = true;
+                       RunEnvironment& env, std::string* path,
+                       std::vector<std::string>* stayed) {
   for (const ChosenDropFile& file : paths.drop_files) {
     if (std::find(not_read_back.begin(), not_read_back.end(), &file) !=
         not_read_back.end()) {
+      stayed->push_back(file.name);
       continue;
     }
     if (!env.files.remove(drop_file_path(paths, file, path))) {
       report_error(failed(Failure::kNotRemoved, *path, env.files.fault()), env);
-      all = false;
+      stayed->push_back(file.name);
     }
   }
-  return all;
 }
 
-Status to_last_user(const RunOptions& options, const RunPaths& paths,
+Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
                     const PrmConfig& config, Reporter& reporter,
                     RunEnvironment& env) {
+  FoundSession found;
+  Status status = find_session(env.files, run_paths, &found);
+  if (!status.ok()) return status;
+  status = judge_session_for_last_user(found, options);
+  if (!status.ok()) return status;
+  // A session names the drop files -i wrote: -f is not asked again.
+  RunPaths paths = run_paths;
+  take_session_drop_files(found, &paths);
+  LastUserFile contents;
+  status = load_last_user_file(env.files, paths.last_user, &contents);
+  if (!status.ok()) return status;
+  LastUserRecord record = last_user_from(contents.bytes());
+  status = check_session_record(found, paths, record);
+  if (!status.ok()) return status;
   // EXITINFO.BBS's path first, then each drop file's in turn.
   std::string path;
   path.reserve(kMaxPathLength);
   drop_file_path(paths, exit_info_drop_file(paths), &path);
   ExitInfoRecord exit_record;
-  Status status = load_exit_info(env.files, path, &exit_record);
+  status = load_exit_info(env.files, path, &exit_record);
   if (!status.ok()) return status;
   const DoorChanges changes = read_exit_info(exit_record);
   reporter.status(
       {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
-  LastUserFile contents;
-  status = load_last_user_file(env.files, paths.last_user, &contents);
-  if (!status.ok()) return status;
-  LastUserRecord record = last_user_from(contents.bytes());
   status = check_caller(changes, record, path);
   if (!status.ok()) return status;
   const std::int16_t minutes_left = get_s16le(record.bytes, lu::kMinutesLeftAt);
   std::vector<DoorFileChanges> file_changes;
   std::vector<const ChosenDropFile*> not_read_back;
+  std::vector<const ChosenDropFile*> gone;
   status = read_door_files(options, paths, config, record, env, &path,
-                           &file_changes, &not_read_back);
+                           &file_changes, &not_read_back, &gone);
   if (!status.ok()) return status;
   apply_door_changes(changes, record);
   for (const DoorFileChanges& later : file_changes) {
@@ -261,16 +259,47 @@ Status to_last_user(const RunOptions& options, const RunPaths& paths,
   report_stored(record, minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
-  const bool removed = options.keep_drop_files ||
-                       remove_drop_files(paths, not_read_back, env, &path);
-  if (!removed || !not_read_back.empty()) return failed(Failure::kWarned);
-  return ok_status();
+  std::vector<std::string> stayed;
+  if (options.keep_drop_files) {
+    for (const ChosenDropFile& file : paths.drop_files) {
+      if (std::find(gone.begin(), gone.end(), &file) == gone.end()) {
+        stayed.push_back(file.name);
+      }
+    }
+  } else {
+    remove_drop_files(paths, not_read_back, env, &path, &stayed);
+  }
+  const bool warned = !not_read_back.empty() || !gone.empty() ||
+                      (!options.keep_drop_files && !stayed.empty());
+  status = end_session(found, stayed, env);
+  if (!status.ok()) return status;
+  return warned ? failed(Failure::kWarned) : ok_status();
 }
 
-Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
+// The letter of the run's mode, as the command line gives it.
+char mode_letter(const RunOptions& options) {
+  return options.direction == ConvertDirection::kToLastUser ? 'o' : 'i';
+}
+
+// Opens the log the command line names, if any: every event after the
+// command line goes there.
+void open_log(const RunOptions& options, RunEnvironment& env,
+              std::optional<RunLog>* log) {
+  if (options.log_path.empty()) return;
+  log->emplace(env.files, env.clock, env.err,
+               text_shown(env.err, env.environment), options.log_path,
+               options.task_text);
+  env.log = &**log;
+  (*log)->line(kLogEvent, std::string("Begin, varnex " VARNEX_VERSION " -") +
+                              mode_letter(options));
+}
+
+Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
+                 std::optional<RunLog>* log) {
   RunOptions options;
   Status status = parse_command_line(args, &options);
   if (!status.ok()) return status;
+  open_log(options, env, log);
   // The -f names are known before any file is read.
   std::vector<ChosenDropFile> chosen;
   status = choose_drop_files(options.drop_files, &chosen);
@@ -287,7 +316,8 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env) {
   // Under -q no status line is written, so the locale is not looked up.
   Reporter reporter(env.out, env.clock, options.quiet,
                     options.quiet ? TextShown::kEightBit
-                                  : text_shown(env.out, env.environment));
+                                  : text_shown(env.out, env.environment),
+                    env.log);
   // The step's later files go into the directories its first files were
   // judged in, or nowhere.
   const RunStep step(env.files);
@@ -315,11 +345,15 @@ int run(std::span<const std::string_view> args, RunEnvironment& env) {
   // On a Linux BBS the controlling terminal may be the caller's session:
   // -q keeps the banner off it too.
   if (!asks_for_quiet(args)) print_banner(env.console);
-  const Status status = run_steps(args, env);
+  std::optional<RunLog> log;
+  const Status status = run_steps(args, env, &log);
   if (!status.ok()) {
     report_error(status, env);
   }
-  return exit_status(status);
+  const int exit = exit_status(status);
+  if (log) log->line(kLogEvent, "End, status " + decimal(exit));
+  env.log = nullptr;
+  return exit;
 }
 
 }  // namespace varnex

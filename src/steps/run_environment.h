@@ -13,6 +13,8 @@
 
 namespace varnex {
 
+class RunLog;
+
 struct RunEnvironment {
   OutputStream& out;
   OutputStream& err;
@@ -22,6 +24,9 @@ struct RunEnvironment {
   // "NAME=value" entries, as the host hands them to main; only the
   // locale's are read, for the character set the streams show.
   std::span<const char* const> environment = {};
+  // The run's log (-l), once the command line has named one; the run sets
+  // it and takes it away again.
+  RunLog* log = nullptr;
 };
 
 }  // namespace varnex

@@ -27,6 +27,7 @@
 #include "support/fakes.h"
 #include "support/run_harness.h"
 #include "support/scratch_test.h"
+#include "support/session_text.h"
 #include "support/signal_mask.h"
 
 namespace varnex {
@@ -137,6 +138,9 @@ struct Reported {
 };
 
 using Tree = std::map<std::string, std::string>;
+
+// The session file of the door directory, as a Tree names it.
+const std::string kSessionFile = "door/VARNEX.SES";
 
 class SystemCallSweep : public testing::ScratchTest {
  protected:
@@ -279,6 +283,13 @@ class SystemCallSweep : public testing::ScratchTest {
           EXPECT_EQ(result.out, clean.out);
           Tree expected = after;
           expected[kept->first] = before.at(kept->first);
+          // A drop file that stays keeps the session, carried back and
+          // naming it.
+          const auto session = before.find(kSessionFile);
+          if (session != before.end() && kept->first != kSessionFile) {
+            expected[kSessionFile] = testing::carried_back_session(
+                session->second, fs::path(kept->first).filename().string());
+          }
           EXPECT_EQ(tree(), expected);
           continue;
         }
@@ -313,6 +324,8 @@ std::vector<Reported> to_exit_info_failures(const std::string& prm,
                                             const std::string& door) {
   std::vector<Reported> reported = {
       {"Error: Unable to open " + prm + "\n", "", 255, 0},
+      // The session file is looked for before the record is read.
+      {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
       {"Error opening " + record + "\n", "", 1, 0},
       {"ERROR: Unable to create " + door + "\\EXITINFO.BBS!\n",
        "Aborting....\n", 1, 0},
@@ -323,6 +336,9 @@ std::vector<Reported> to_exit_info_failures(const std::string& prm,
     reported.push_back({"Error: Unable to create " + door + "\\" + name + "!\n",
                         "", 255, done++});
   }
+  // Written last, when every drop file is in place.
+  reported.push_back(
+      {"Error: Unable to create " + door + "\\VARNEX.SES!\n", "", 255, done});
   return reported;
 }
 
@@ -382,6 +398,7 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
       {
           {"Error: Unable to open " + program_path("MAX.PRM") + "\n", "", 255,
            0},
+          {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
           {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
           {"Error opening " + record + "\n", "", 1, 0},
           {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
@@ -392,7 +409,8 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
        {"door/DOOR.SYS", "Error: Unable to remove " + door + "\\DOOR.SYS\n"},
        {"door/CHAIN.TXT", "Error: Unable to remove " + door + "\\CHAIN.TXT\n"},
        {"door/DORINFO1.DEF",
-        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"}});
+        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"},
+       {kSessionFile, "Error: Unable to remove " + door + "\\VARNEX.SES\n"}});
 }
 
 // The most bytes one pread returns, for the test below (0: no limit).
@@ -506,6 +524,8 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
     EXPECT_EQ(result.status, c.status);
     std::vector<std::string> expected_entries = {"DORINFO1.DEF",
                                                  "EXITINFO.BBS"};
+    // The session file is written only by a run that wrote every drop file.
+    if (c.status == 0) expected_entries.push_back("VARNEX.SES");
     if (c.left == nullptr) {
       EXPECT_EQ(result.err, "");
     } else {
@@ -539,8 +559,10 @@ TEST_F(SystemCallSweep, AFileSystemWithoutModesDoesNotStopTheWrite) {
     const Result result = run_over_old_files("fchmod", {1, 2}, c.error);
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_EQ(read("door/EXITINFO.BBS") == "old EXITINFO.BBS", c.status != 0);
-    EXPECT_EQ(entries("door"),
-              (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS"}));
+    // The session file is written only by a run that wrote every drop file.
+    std::vector<std::string> expected = {"DORINFO1.DEF", "EXITINFO.BBS"};
+    if (c.status == 0) expected.push_back("VARNEX.SES");
+    EXPECT_EQ(entries("door"), expected);
   }
 }
 

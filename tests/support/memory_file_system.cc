@@ -127,6 +127,22 @@ bool MemoryFileSystem::discard(TemporaryFile& temporary) {
   return files.erase(name) == 1 || fail(FileError::kNoSuchFile);
 }
 
+bool MemoryFileSystem::append(const std::string& path, const std::uint8_t* data,
+                              std::size_t size) {
+  if (!step("append " + path)) return false;
+  if (directories.count(path)) return fail(FileError::kIsDirectory);
+  const std::string directory = directory_of(path);
+  if (read_only_directories.count(directory)) {
+    return fail(FileError::kPermissionDenied);
+  }
+  if (!directory.empty() && !directories.count(directory)) {
+    return fail(FileError::kNoSuchFile);
+  }
+  Bytes& file = files[path];
+  file.insert(file.end(), data, data + size);
+  return true;
+}
+
 bool MemoryFileSystem::remove(const std::string& path) {
   if (!step("remove " + path)) return false;
   if (directories.count(path)) return fail(FileError::kIsDirectory);

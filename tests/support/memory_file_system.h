@@ -49,6 +49,10 @@ class MemoryFileSystem : public FileSystem {
   // Refused as create_temporary refuses, and for a directory in the way.
   bool judge_write(const std::string& path, bool name_as_spelled,
                    bool* exists) override;
+
+  // Appends to the file of that path, made when missing.
+  bool append(const std::string& path, const std::uint8_t* data,
+              std::size_t size) override;
   // Removes the file of that path; a directory is refused.
   bool remove(const std::string& path) override;
   FileFault fault() const override { return fault_; }

@@ -71,6 +71,15 @@ inline std::string without_stamps(const std::string& out) {
   return std::regex_replace(out, stamp, "+ STAMP ");
 }
 
+// `text` with every time stamp in it, wherever it stands, as "STAMP": the
+// time a message names, such as when a session began.
+inline std::string with_stamps_named(const std::string& text) {
+  static const std::regex stamp(
+      "[0-3][0-9] (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+      "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+  return std::regex_replace(text, stamp, "STAMP");
+}
+
 // `text`, lines ending in CR LF, with line `line` (1-based) holding
 // `value`.
 inline std::string with_line(const std::string& text, std::size_t line,

@@ -26,8 +26,10 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
+#include "platform/posix/append_file.h"
 #include "platform/posix/errors.h"
 #include "platform/posix/file_modes.h"
+#include "platform/posix/file_owners.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"
@@ -91,6 +93,35 @@ class PosixFileSystem : public FileSystem {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
     return sys::close(handle) == 0 || errno == EINTR || failed();
+  }
+
+  bool append(const std::string& path, const std::uint8_t* data,
+              std::size_t size) override {
+    const HostPath host(path);
+    path_walk::Found found;
+    FileFault fault;
+    if (!path_walk::find_for_writing(host.c_str(), false, &found, &fault)) {
+      return last_fault_.fail_with(fault);
+    }
+    return (in_noted_directory(host.c_str(), found) &&
+            append_at(found, data, size, &fault)) ||
+           last_fault_.fail_with(fault);
+  }
+
+  bool owner_counts(Handle handle, const std::string& path,
+                    bool* counts) override {
+    FileFault fault;
+    return file_owners::owner_counts(handle, HostPath(path).c_str(), counts,
+                                     &fault) ||
+           last_fault_.fail_with(fault);
+  }
+
+  bool case_variants(const std::string& path,
+                     std::vector<NamedFile>* variants) override {
+    FileFault fault;
+    return file_owners::case_variants(HostPath(path).c_str(), variants,
+                                      &fault) ||
+           last_fault_.fail_with(fault);
   }
 
   // The temporary file goes beside the file that will be replaced, which is

@@ -160,6 +160,27 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
+  // Appended at the end of the links that are followed, as a file written
+  // there would be; the access list a new file gets is its directory's.
+  bool append(const std::string& path, const std::uint8_t* data,
+              std::size_t size) override {
+    std::string destination;
+    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
+      return false;
+    }
+    UniqueHandle file(win32_calls().CreateFileA(
+        destination.c_str(), FILE_APPEND_DATA,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+        nullptr));
+    if (!file.valid()) return failed();
+    if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
+      return fail_with({FileError::kNotRegularFile, 0});
+    }
+    if (!write_all(file.get(), data, size)) return failed();
+    return win32_calls().CloseHandle(file.release()) != 0 || failed();
+  }
+
   // A drop file holds the caller's data: a failed removal is tried again
   // before it is reported.
   bool remove(const std::string& path) override {

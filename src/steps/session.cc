@@ -1,0 +1,220 @@
+#include "steps/session.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "byte_image.h"
+#include "dropfiles/exit_info.h"
+#include "steps/reporter.h"
+#include "steps/step_support.h"
+
+namespace varnex {
+namespace {
+
+std::string session_path(const RunPaths& paths) {
+  return std::string(paths.directory).append(kSessionFileName);
+}
+
+// The caller's name as EXITINFO.BBS holds it.
+std::string_view exit_info_name(const LastUserRecord& record) {
+  return lu_user_name(record).substr(0, exit_info::kUserNameMaxChars);
+}
+
+// The session file's bytes, from one opening: whose it is and what it
+// holds are read from the same file. A file larger than any session is
+// read no further than one byte past the largest.
+Status read_session_file(FileSystem& files, const std::string& path,
+                         bool* counts, std::string* text) {
+  FileSystem::Handle handle = -1;
+  std::uint64_t size = 0;
+  if (!files.open_read(path, &handle, &size)) {
+    return failed(Failure::kFileNotOpened, path, files.fault());
+  }
+  bool ok = files.owner_counts(handle, path, counts);
+  FileFault fault = files.fault();
+  text->assign(kMaxSessionFileSize + 1, '\0');
+  std::size_t got = 0;
+  while (ok && *counts && got < text->size()) {
+    const long long read = files.read_at(
+        handle, got, reinterpret_cast<std::uint8_t*>(&(*text)[got]),
+        text->size() - got);
+    if (read < 0) {
+      ok = false;
+      fault = files.fault();
+    }
+    if (read <= 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  text->resize(got);
+  if (!files.close(handle) && ok) {
+    ok = false;
+    fault = files.fault();
+  }
+  if (!ok) return failed(Failure::kFileNotOpened, path, fault);
+  return ok_status();
+}
+
+// The session's task as its messages name it.
+Status of_task(Failure failure, const FoundSession& found) {
+  Status status = failed(failure, found.path);
+  status.names = {std::to_string(found.session.task)};
+  return status;
+}
+
+bool is_own_task(const FoundSession& found, const RunOptions& options) {
+  return found.session.task == options.task_number;
+}
+
+}  // namespace
+
+Status find_session(FileSystem& files, const RunPaths& paths,
+                    FoundSession* found) {
+  found->path = session_path(paths);
+  found->kind = SessionKind::kNone;
+  bool counts = false;
+  std::string text;
+  Status status = read_session_file(files, found->path, &counts, &text);
+  if (!status.ok()) {
+    // No file, or no directory to hold one: the drop files' own writes
+    // say what is wrong with the directory.
+    const FileError error = status.fault.error;
+    if (error == FileError::kNoSuchFile || error == FileError::kNotDirectory) {
+      return ok_status();
+    }
+    return status;
+  }
+  // Another account's file is as good as absent: it can neither hold the
+  // directory nor steer what -o reads.
+  if (!counts) return ok_status();
+  found->kind = parse_session(text, &found->session) ? SessionKind::kSession
+                                                     : SessionKind::kNotSession;
+  return ok_status();
+}
+
+Status judge_session_for_exit_info(const FoundSession& found,
+                                   const RunOptions& options,
+                                   RunEnvironment& env) {
+  switch (found.kind) {
+    case SessionKind::kNone:
+      return ok_status();
+    case SessionKind::kNotSession:
+      report_error(failed(Failure::kSessionReplaced, found.path), env);
+      return ok_status();
+    case SessionKind::kSession:
+      break;
+  }
+  if (found.session.carried_back) return ok_status();
+  if (!is_own_task(found, options)) {
+    return of_task(Failure::kSessionOfAnotherNode, found);
+  }
+  // The door, the BBS or the machine stopped before -o ran: its drop
+  // files are replaced below, and the sysop learns that a session was lost.
+  Status warning = failed(Failure::kSessionNeverCarriedBack, found.path);
+  warning.names = {report_stamp(found.session.began)};
+  report_error(warning, env);
+  return ok_status();
+}
+
+Status judge_session_for_last_user(const FoundSession& found,
+                                   const RunOptions& options) {
+  switch (found.kind) {
+    case SessionKind::kNone:
+      return ok_status();
+    case SessionKind::kNotSession:
+      return failed(Failure::kNotASession, found.path);
+    case SessionKind::kSession:
+      break;
+  }
+  if (found.session.carried_back) {
+    return failed(Failure::kAlreadyCarriedBack, found.path);
+  }
+  if (!is_own_task(found, options)) {
+    return of_task(Failure::kSessionOfAnotherTask, found);
+  }
+  return ok_status();
+}
+
+Status check_session_record(const FoundSession& found, const RunPaths& paths,
+                            const LastUserRecord& record) {
+  if (found.kind != SessionKind::kSession) return ok_status();
+  if (found.session.last_user != paths.last_user ||
+      !same_ignoring_case(found.session.caller, exit_info_name(record))) {
+    return failed(Failure::kRecordChanged, paths.last_user);
+  }
+  return ok_status();
+}
+
+void take_session_drop_files(const FoundSession& found, RunPaths* paths) {
+  if (found.kind != SessionKind::kSession) return;
+  std::vector<std::string_view> names(found.session.drop_files.begin(),
+                                      found.session.drop_files.end());
+  std::vector<ChosenDropFile> chosen;
+  // The reader accepted only names that choose_drop_files takes as they are.
+  if (choose_drop_files(names, &chosen).ok()) paths->drop_files = chosen;
+}
+
+Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
+                               RunEnvironment& env) {
+  if (found.kind != SessionKind::kSession) return ok_status();
+  std::string path;
+  for (const std::string& name : found.session.drop_files) {
+    const bool written_again = std::any_of(
+        paths.drop_files.begin(), paths.drop_files.end(),
+        [&name](const ChosenDropFile& file) { return file.name == name; });
+    if (written_again) continue;
+    path.assign(paths.directory).append(name);
+    if (!env.files.remove(path)) {
+      return failed(Failure::kNotRemoved, path, env.files.fault());
+    }
+  }
+  return ok_status();
+}
+
+Status write_new_session(const RunOptions& options, const RunPaths& paths,
+                         const LastUserRecord& record, RunEnvironment& env) {
+  DoorSession session;
+  session.task = options.task_number;
+  session.last_user = paths.last_user;
+  session.caller = std::string(exit_info_name(record));
+  session.began = env.clock.now();
+  std::string path;
+  for (const ChosenDropFile& file : paths.drop_files) {
+    session.drop_files.push_back(file.name);
+    std::vector<NamedFile> variants;
+    drop_file_path(paths, file, &path);
+    if (!env.files.case_variants(path, &variants)) {
+      return failed(Failure::kDoorInfoNotCreated, session_path(paths),
+                    env.files.fault());
+    }
+    session.variants.insert(session.variants.end(), variants.begin(),
+                            variants.end());
+  }
+  const std::string text = render_session(session);
+  return write_file(env.files, session_path(paths), bytes_of(text),
+                    NewFileAccess::kOwnerOnly, Durability::kWhole,
+                    Failure::kDoorInfoNotCreated, true);
+}
+
+Status end_session(const FoundSession& found,
+                   const std::vector<std::string>& stayed,
+                   RunEnvironment& env) {
+  if (found.kind != SessionKind::kSession) return ok_status();
+  if (stayed.empty()) {
+    if (!env.files.remove(found.path)) {
+      return failed(Failure::kNotRemoved, found.path, env.files.fault());
+    }
+    return ok_status();
+  }
+  // Every file that stays, with the password perhaps, stays named by a
+  // session, which no later -o carries back again.
+  DoorSession session = found.session;
+  session.carried_back = true;
+  session.left = stayed;
+  const std::string text = render_session(session);
+  return write_file(env.files, found.path, bytes_of(text),
+                    NewFileAccess::kOwnerOnly, Durability::kWhole,
+                    Failure::kDoorInfoNotCreated, true);
+}
+
+}  // namespace varnex

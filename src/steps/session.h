@@ -1,0 +1,82 @@
+// The door session of a drop directory, as a run takes it: -i judges the
+// session it finds before it writes anything and writes its own after the
+// last drop file; -o takes its drop files from the session, checks that
+// the record is still the session's, and ends the session once the
+// record is written.
+#ifndef VARNEX_STEPS_SESSION_H_
+#define VARNEX_STEPS_SESSION_H_
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "maximus/last_user_record.h"
+#include "status.h"
+#include "steps/run_environment.h"
+#include "steps/run_paths.h"
+#include "steps/session_file.h"
+
+namespace varnex {
+
+// What the drop directory held under the session file's name.
+enum class SessionKind {
+  kNone,        // nothing, or a file of an account that does not count
+  kNotSession,  // a file that is not a session
+  kSession,
+};
+
+struct FoundSession {
+  std::string path;  // the session file's path in the drop directory
+  SessionKind kind = SessionKind::kNone;
+  DoorSession session;  // when kind is kSession
+};
+
+// Reads the session file of the run's drop directory. kFileNotOpened when
+// one is there but cannot be read.
+Status find_session(FileSystem& files, const RunPaths& paths,
+                    FoundSession* found);
+
+// -i: whether it may replace what `found` holds. Another task's session
+// that was not carried back stops the run; a session of its own task that
+// was never carried back, and a file that is not a session, are warned
+// about on the error stream and replaced.
+Status judge_session_for_exit_info(const FoundSession& found,
+                                   const RunOptions& options,
+                                   RunEnvironment& env);
+
+// -o: whether it may carry back what `found` holds: a file that is not a
+// session, a session carried back already, and another task's session
+// stop the run.
+Status judge_session_for_last_user(const FoundSession& found,
+                                   const RunOptions& options);
+
+// -o: whether the record at `paths.last_user`, as now read, is still the
+// one the session began with: the path -i built and the caller's name.
+Status check_session_record(const FoundSession& found, const RunPaths& paths,
+                            const LastUserRecord& record);
+
+// -o with a session: the drop files it lists, in place of those of -f.
+// The names were checked when the session was read.
+void take_session_drop_files(const FoundSession& found, RunPaths* paths);
+
+// -i replacing a session: removes the drop files that session listed and
+// this run does not write, so that no earlier caller's file stays.
+// kNotRemoved, before anything is written, when one cannot be removed.
+Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
+                               RunEnvironment& env);
+
+// -i, after every drop file: the session of this run, whole or not at all
+// (kDoorInfoNotCreated, or its old-file failure, when it cannot be
+// written).
+Status write_new_session(const RunOptions& options, const RunPaths& paths,
+                         const LastUserRecord& record, RunEnvironment& env);
+
+// -o, once the record is written: removes the session file, or, when
+// `stayed` names drop files left in the directory (or with -k, which
+// leaves them all), marks the session carried back and names them.
+Status end_session(const FoundSession& found,
+                   const std::vector<std::string>& stayed, RunEnvironment& env);
+
+}  // namespace varnex
+
+#endif  // VARNEX_STEPS_SESSION_H_

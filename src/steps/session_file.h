@@ -1,0 +1,72 @@
+// VARNEX.SES: the record of one door session, which -i writes in the drop
+// directory after every drop file, and which -o (and the next -i) reads.
+//
+// A short text, one line per fact, each line ending in LF (a CR before it
+// is taken too, as an editor on DOS leaves it). The first line names the
+// format and its version; the others are "key=value", in this order:
+//
+//   LINE          COUNT   HOLDS
+//   Varnex door session 1
+//                 1       the format and its version
+//   task=         1       the task number, decimal, 0 to 254
+//   last_user=    1       the last-user file's path as -i built it
+//   caller=       1       the caller's name as EXITINFO.BBS holds it
+//   began=        1       when -i ran, local time, "YYYY-MM-DD HH:MM:SS"
+//   carried_back= 1       "no", or "yes" once -o has written the record
+//   drop_file=    1 or more  a drop file -i wrote, its name in the case
+//                         written, in the order written
+//   variant=      any     a name that differed from a drop file's in case
+//                         only and was in the directory when -i ran:
+//                         "NAME VOLUME FILE SIZE SECONDS.NANOSECONDS"
+//                         (device and inode, or volume serial and file ID;
+//                         its size; the last change of its bytes)
+//   left=         any     a drop file -o left in the directory (carried
+//                         back only)
+//
+// A value is its bytes as they are, except that a control character (0x00
+// to 0x1F, 0x7F) and "%" are written "%" and two upper-case hexadecimal
+// digits. The file holds no password. A text that does not follow this form
+// in every line is no session at all.
+#ifndef VARNEX_STEPS_SESSION_FILE_H_
+#define VARNEX_STEPS_SESSION_FILE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+
+namespace varnex {
+
+inline constexpr std::string_view kSessionFileName = "VARNEX.SES";
+
+// The largest session file read; a larger one is none.
+inline constexpr std::size_t kMaxSessionFileSize = 16 * 1024;
+
+struct DoorSession {
+  int task = 0;
+  std::string last_user;
+  std::string caller;
+  LocalTime began;
+  bool carried_back = false;
+  // Names alone, never paths: each is one of the drop files the program
+  // writes, in upper or lower case as it writes them.
+  std::vector<std::string> drop_files;
+  std::vector<NamedFile> variants;
+  std::vector<std::string> left;  // each one of `drop_files`
+};
+
+// The session as its file holds it.
+std::string render_session(const DoorSession& session);
+
+// Reads a session file's bytes; false, with `session` unspecified, for a
+// text that is not one (see the header comment): an unknown first line, a
+// line missing, out of order or of another form, a drop file or a left
+// file that is not one of the program's drop file names as it writes them
+// (or that holds a path), a variant that is not a variant of one.
+bool parse_session(std::string_view text, DoorSession* session);
+
+}  // namespace varnex
+
+#endif  // VARNEX_STEPS_SESSION_FILE_H_
