@@ -1,7 +1,7 @@
 // An argument vector (arguments separated by zero bytes) -> a whole run on
 // a sample system in memory: it completes with 0 or fails with 1 or 255,
-// and whatever it writes on standard error is one of the program's own
-// messages.
+// and whatever it writes on standard error (a warning even when it
+// completes) is one of the program's own messages.
 #include <string>
 #include <vector>
 
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const int status = h.run(args);
   FUZZ_CHECK(status == 0 || status == 1 || status == 255);
   FUZZ_CHECK(h.files.open_handles() == 0);
-  if (status == 0) {
-    FUZZ_CHECK(h.err.text().empty());
-  } else {
+  // A run that completes may still warn (a log it could not write), in the
+  // program's own words.
+  if (status != 0 || !h.err.text().empty()) {
     varnex::fuzzing::check_program_message(h.err.text());
   }
   return 0;

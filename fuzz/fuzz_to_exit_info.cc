@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(record[ei::kDoorKitFieldAt] == 0 &&
              record[ei::kDoorKitFieldAt + 1] == 0);
   FUZZ_CHECK(is_thirteen_dos_lines(files.at("DORINFO1.DEF")));
-  FUZZ_CHECK(files.size() == 4);  // no temporary file left
+  // MAX.PRM, the record, the two drop files and the session file: no
+  // temporary file left.
+  FUZZ_CHECK(files.size() == 5);
   return 0;
 }
