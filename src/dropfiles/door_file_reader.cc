@@ -144,6 +144,8 @@ bool keeps_form(std::string_view line, LineForm form,
       return one_of_pair(line, "Y", "N");
     case LineForm::kTrueFalse:
       return one_of_pair(line, "TRUE", "FALSE");
+    case LineForm::kColorMono:
+      return one_of_pair(line, "COLOR", "MONO");
     case LineForm::kDate:
       return fits_layout(line, "99/99/99");
     case LineForm::kTime:
