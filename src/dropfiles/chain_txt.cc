@@ -78,7 +78,7 @@ static_assert(numbered_in_order(kLines));
 }  // namespace
 
 std::string chain_txt_text(const Caller& caller) {
-  return render_lines(kLines, caller);
+  return render_lines<kLines>(caller);
 }
 
 Status read_chain_txt(std::string_view text, const Caller& before,

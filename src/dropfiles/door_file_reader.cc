@@ -36,8 +36,9 @@ bool loose_whole_number(std::string_view line) {
   return !line.empty() && std::all_of(line.begin(), line.end(), is_digit);
 }
 
-// Digits at every place of `layout` that holds '9', `separator` (or, for
-// a '/' in the layout, any character but a digit or a blank) elsewhere.
+// Whether `line`, blanks around it aside, is `layout` with a digit for
+// each '9', any character but a digit or a blank for each '/' (a date's
+// separator), and the layout's own character elsewhere.
 bool fits_layout(std::string_view line, std::string_view layout) {
   line = without_blanks_around(line);
   if (line.size() != layout.size()) return false;
@@ -144,6 +145,8 @@ bool keeps_form(std::string_view line, LineForm form,
       return one_of_pair(line, "Y", "N");
     case LineForm::kTrueFalse:
       return one_of_pair(line, "TRUE", "FALSE");
+    case LineForm::kColorMono:
+      return one_of_pair(line, "COLOR", "MONO");
     case LineForm::kDate:
       return fits_layout(line, "99/99/99");
     case LineForm::kTime:

@@ -105,7 +105,7 @@ static_assert(numbered_in_order(kLines));
 }  // namespace
 
 std::string door_sys_text(const Caller& caller) {
-  return render_lines(kLines, caller);
+  return render_lines<kLines>(caller);
 }
 
 Status read_door_sys(std::string_view text, const Caller& before,

@@ -7,9 +7,11 @@
 #define VARNEX_DROPFILES_LINE_TABLE_H_
 
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/caller.h"
 #include "dropfiles/text_lines.h"
@@ -23,6 +25,7 @@ enum class LineForm {
   kNumber,     // a whole number: an optional "-" and digits
   kYesNo,      // "Y" or "N", in either case
   kTrueFalse,  // "TRUE" or "FALSE", in either case
+  kColorMono,  // "COLOR" or "MONO", in either case
   kDate,       // two digits, a separator, two digits, a separator, two
                // digits; blanks around it do not count
   kTime,       // two digits, ":", two digits; blanks around it do not count
@@ -79,6 +82,19 @@ constexpr bool numbered_in_order(const TextLine (&table)[N]) {
 
 // The file's text for `caller`: every row's line, each ending in CR LF.
 std::string render_lines(LineTable table, const Caller& caller);
+
+// The same for a table known where it is compiled: each row's writer is
+// called directly, so that the compiler writes the lines in place as a
+// writer of one line after the other would.
+template <const auto& kTable>
+std::string render_lines(const Caller& caller) {
+  return [&]<std::size_t... kRow>(std::index_sequence<kRow...>) {
+    TextLines lines;
+    (kTable[kRow].write(lines, caller), ...);
+    return lines.take();
+  }
+  (std::make_index_sequence<std::size(kTable)>{});
+}
 
 }  // namespace varnex
 

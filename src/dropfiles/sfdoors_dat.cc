@@ -64,7 +64,7 @@ static_assert(numbered_in_order(kLines));
 }  // namespace
 
 std::string sfdoors_dat_text(const Caller& caller) {
-  return render_lines(kLines, caller);
+  return render_lines<kLines>(caller);
 }
 
 Status read_sfdoors_dat(std::string_view text, const Caller& before,

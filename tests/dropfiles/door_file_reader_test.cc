@@ -31,6 +31,8 @@ TEST(KeepsForm, EachFormAgainstWhatDoorsWrite) {
       {"", F::kYesNo, "Y", false},
       {"1", F::kYesNo, "Y", false},
       {"TRUE", F::kTrueFalse, "FALSE", true},
+      {"mono", F::kColorMono, "COLOR", true},
+      {"COLOUR", F::kColorMono, "COLOR", false},
       {"false", F::kTrueFalse, "FALSE", true},
       {"Y", F::kTrueFalse, "FALSE", false},
       {"12/31/99", F::kDate, "12/31/99", true},
