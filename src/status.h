@@ -39,6 +39,8 @@ enum class Failure {
   kDoorFileIncomplete,  // a drop file read back is cut short or malformed
   kDoorFileOutOfPlace,  // a line or field -i wrote reads otherwise
   kDoorFileGone,        // the door removed a file that is read back
+  kRewrittenByAnother,  // a door wrote a drop file anew as another account
+  kRewrittenTwice,      // a door wrote a drop file anew in two cases
   kNotTheCaller,        // -o: EXITINFO.BBS names another caller
   kNotRemoved,          // -o: a drop file could not be removed
   kWarned,              // -o: what went wrong was told as it happened

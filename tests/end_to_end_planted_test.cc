@@ -185,9 +185,12 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
                           kExitMinutesOnLine, 999));
          t.own("door/Exitinfo.bbs", t.other_);
        },
+       // The second is no file of -i's, nor a door's rewrite that counts:
+       // told, and left, with the session that names it.
        {"-q", "-o", "-ddoor"},
-       0,
-       "",
+       1,
+       "Warning: door\\Exitinfo.bbs was not read back\n"
+       "  written by another account\n",
        [](EndToEndPlanted& t) {
          const std::string record = testing::record_text(sample_caller());
          EXPECT_EQ(t.record_field(kRecordPrivilege),
@@ -195,7 +198,8 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
          EXPECT_EQ(t.record_field(kRecordMinutesOnLine),
                    record.substr(kRecordMinutesOnLine, 2));
          EXPECT_EQ(t.entries("door"),
-                   (std::vector<std::string>{"Exitinfo.bbs", "exitinfo.bbs"}));
+                   (std::vector<std::string>{"Exitinfo.bbs", "VARNEX.SES",
+                                             "exitinfo.bbs"}));
        }},
       {"-d in another case: root's node3 beside another account's Node3 in a "
        "sticky directory",

@@ -131,6 +131,20 @@ class FileSystem {
     return true;
   }
 
+  // Whether `variant`, a name beside the file `path` that differs from its
+  // last name in case only, would count as the program's own where a name
+  // in another case is looked for: one of the running user's, root's or
+  // the directory's owner's, or any in a directory that accounts other
+  // than its owner and group cannot write; never a link that would not be
+  // followed. A host that does not tell case apart counts every one.
+  virtual bool variant_counts(const std::string& path,
+                              const std::string& variant, bool* counts) {
+    (void)path;
+    (void)variant;
+    *counts = true;
+    return true;
+  }
+
   // The entries of the directory of `path` whose names differ from its
   // last name in case only, each with its identity (the exact name is not
   // one). None on a host that does not tell case apart.

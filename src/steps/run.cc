@@ -15,6 +15,7 @@
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
+#include "steps/door_rewrites.h"
 #include "steps/examine.h"
 #include "steps/load.h"
 #include "steps/messages.h"
@@ -124,14 +125,25 @@ void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
       {"DownloadsK     : ", decimal(stored.kilobytes_downloaded), "\n"});
 }
 
+// The fewest characters of the caller's name that EXITINFO.BBS may hold
+// within a door session. The most used door kit keeps 16 characters of the
+// name it reads from DORINFO1.DEF and writes those back, with a length
+// byte of 16, for every longer name.
+constexpr std::size_t kShortestNameInSession = 16;
+
 // Whether EXITINFO.BBS's name is the one -i writes for the record's caller:
 // another caller's drop files, left in the directory, must not reach this
-// caller's record.
+// caller's record. Within a door session, which has checked who the caller
+// is besides, the first 16 or more characters of that name will do.
 Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
-                    const std::string& path) {
+                    const std::string& path, bool in_session) {
   const std::string_view name = lu_user_name(record);
-  if (same_ignoring_case(changes.user_name,
-                         name.substr(0, exit_info::kUserNameMaxChars))) {
+  const std::string_view written = name.substr(0, exit_info::kUserNameMaxChars);
+  const std::string_view found = changes.user_name;
+  if (same_ignoring_case(found, written)) return ok_status();
+  if (in_session && found.size() >= kShortestNameInSession &&
+      found.size() < written.size() &&
+      same_ignoring_case(found, written.substr(0, found.size()))) {
     return ok_status();
   }
   Status status = failed(Failure::kNotTheCaller, path);
@@ -209,6 +221,22 @@ void remove_drop_files(const RunPaths& paths,
   }
 }
 
+// Removes the listed drop files `names` whose place a door's rewrite
+// under another case took; one that cannot be removed is told and joins
+// `stayed`.
+void remove_replaced_files(const RunPaths& paths,
+                           const std::vector<std::string>& names,
+                           RunEnvironment& env, std::string* path,
+                           std::vector<std::string>* stayed) {
+  for (const std::string& name : names) {
+    path->assign(paths.directory).append(name);
+    if (!env.files.remove(*path)) {
+      report_error(failed(Failure::kNotRemoved, *path, env.files.fault()), env);
+      stayed->push_back(name);
+    }
+  }
+}
+
 Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
                     const PrmConfig& config, Reporter& reporter,
                     RunEnvironment& env) {
@@ -226,6 +254,9 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   LastUserRecord record = last_user_from(contents.bytes());
   status = check_session_record(found, paths, record);
   if (!status.ok()) return status;
+  DoorRewrites rewrites;
+  status = take_door_rewrites(found, env, &paths, &rewrites);
+  if (!status.ok()) return status;
   // EXITINFO.BBS's path first, then each drop file's in turn.
   std::string path;
   path.reserve(kMaxPathLength);
@@ -236,7 +267,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   const DoorChanges changes = read_exit_info(exit_record);
   reporter.status(
       {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
-  status = check_caller(changes, record, path);
+  status =
+      check_caller(changes, record, path, found.kind == SessionKind::kSession);
   if (!status.ok()) return status;
   const std::int16_t minutes_left = get_s16le(record.bytes, lu::kMinutesLeftAt);
   std::vector<DoorFileChanges> file_changes;
@@ -259,17 +291,21 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   report_stored(record, minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
-  std::vector<std::string> stayed;
+  std::vector<std::string> stayed = rewrites.left;
   if (options.keep_drop_files) {
     for (const ChosenDropFile& file : paths.drop_files) {
       if (std::find(gone.begin(), gone.end(), &file) == gone.end()) {
         stayed.push_back(file.name);
       }
     }
+    stayed.insert(stayed.end(), rewrites.replaced.begin(),
+                  rewrites.replaced.end());
   } else {
     remove_drop_files(paths, not_read_back, env, &path, &stayed);
+    remove_replaced_files(paths, rewrites.replaced, env, &path, &stayed);
   }
   const bool warned = !not_read_back.empty() || !gone.empty() ||
+                      !rewrites.left.empty() ||
                       (!options.keep_drop_files && !stayed.empty());
   status = end_session(found, stayed, env);
   if (!status.ok()) return status;

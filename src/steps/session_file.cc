@@ -316,9 +316,13 @@ bool parse_session(std::string_view text, DoorSession* session) {
     session->variants.push_back(std::move(*variant));
   }
   while (auto name = keys.next(kLeft)) {
+    // A drop file, or what a door wrote under a name that differs from one
+    // in case only.
     const bool listed =
-        std::find(session->drop_files.begin(), session->drop_files.end(),
-                  *name) != session->drop_files.end();
+        std::any_of(session->drop_files.begin(), session->drop_files.end(),
+                    [&name](const std::string& file) {
+                      return same_ignoring_case(file, *name);
+                    });
     const bool twice = std::find(session->left.begin(), session->left.end(),
                                  *name) != session->left.end();
     if (!listed || twice) return false;

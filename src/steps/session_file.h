@@ -20,8 +20,9 @@
 //                         "NAME VOLUME FILE SIZE SECONDS.NANOSECONDS"
 //                         (device and inode, or volume serial and file ID;
 //                         its size; the last change of its bytes)
-//   left=         any     a drop file -o left in the directory (carried
-//                         back only)
+//   left=         any     a drop file -o left in the directory, or a file
+//                         a door wrote under a name that differs from one
+//                         in case only (carried back only)
 //
 // A value is its bytes as they are, except that a control character (0x00
 // to 0x1F, 0x7F) and "%" are written "%" and two upper-case hexadecimal
@@ -54,7 +55,8 @@ struct DoorSession {
   // writes, in upper or lower case as it writes them.
   std::vector<std::string> drop_files;
   std::vector<NamedFile> variants;
-  std::vector<std::string> left;  // each one of `drop_files`
+  // Each one of `drop_files`, or differs from one in case only.
+  std::vector<std::string> left;
 };
 
 // The session as its file holds it.

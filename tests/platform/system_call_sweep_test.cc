@@ -403,6 +403,9 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
           {"Error opening " + record + "\n", "", 1, 0},
           {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
           {"Error opening " + door + "\\CHAIN.TXT\n", "", 1, 0},
+          // The names beside each drop file, looked at for a door's
+          // rewrite under another case.
+          {"Error opening " + door + "\\DORINFO1.DEF\n", "", 1, 0},
       },
       {{"door/EXITINFO.BBS",
         "Error: Unable to remove " + door + "\\EXITINFO.BBS\n"},

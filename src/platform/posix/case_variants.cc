@@ -19,6 +19,42 @@ Choice failed(FileFault* fault, const FileFault& why) {
   return Choice::kFailed;
 }
 
+// How one entry of a directory stands.
+enum class Standing { kCounts, kStrangers, kStrangersDirectory, kLeftAlone };
+
+// The standing of the entry `name` of `directory`, whose status is
+// `holder`; `shared` caches whether others may write the directory (-1:
+// not asked yet). False, with the fault set, when the entry could not be
+// looked at; `*gone` when it is no longer there.
+bool standing_of(int directory, const struct stat& holder,
+                 const std::string& name, LinkFollowed followed, int* shared,
+                 Standing* standing, bool* gone, FileFault* fault) {
+  *gone = false;
+  struct stat info;
+  if (sys::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      *gone = true;
+      return true;
+    }
+    *fault = fault_from_errno(errno);
+    return false;
+  }
+  if (!shared_directory::owner_counts(info.st_uid, holder)) {
+    if (*shared < 0) {
+      *shared = shared_directory::others_may_write(directory, holder);
+    }
+    if (*shared != 0) {
+      *standing = S_ISDIR(info.st_mode) ? Standing::kStrangersDirectory
+                                        : Standing::kStrangers;
+      return true;
+    }
+  }
+  *standing = S_ISLNK(info.st_mode) && !followed(directory, name)
+                  ? Standing::kLeftAlone
+                  : Standing::kCounts;
+  return true;
+}
+
 }  // namespace
 
 Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
@@ -32,27 +68,21 @@ Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
   if (sys::fstat(directory, &holder) != 0) {
     return failed(fault, fault_from_errno(errno));
   }
-  int shared = -1;  // whether others may write it, asked when needed
+  int shared = -1;
   const std::string* chosen = nullptr;
   int counted = 0;
   bool strangers_directory = false;
   for (const std::string& variant : variants) {
-    struct stat info;
-    if (sys::fstatat(directory, variant.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
-        0) {
-      if (errno == ENOENT) continue;  // gone since the names were read
-      return failed(fault, fault_from_errno(errno));
+    Standing standing;
+    bool gone;
+    if (!standing_of(directory, holder, variant, followed, &shared, &standing,
+                     &gone, fault)) {
+      return Choice::kFailed;
     }
-    if (!shared_directory::owner_counts(info.st_uid, holder)) {
-      if (shared < 0) {
-        shared = shared_directory::others_may_write(directory, holder);
-      }
-      if (shared != 0) {
-        strangers_directory = strangers_directory || S_ISDIR(info.st_mode);
-        continue;
-      }
-    }
-    if (S_ISLNK(info.st_mode) && !followed(directory, variant)) continue;
+    if (gone) continue;  // gone since the names were read
+    strangers_directory =
+        strangers_directory || standing == Standing::kStrangersDirectory;
+    if (standing != Standing::kCounts) continue;
     ++counted;
     chosen = &variant;
   }
@@ -65,6 +95,24 @@ Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
     return failed(fault, {FileError::kDirectoryOfAnotherAccount, 0});
   }
   return Choice::kNone;
+}
+
+bool entry_counts(int directory, const std::string& name, LinkFollowed followed,
+                  bool* counts, FileFault* fault) {
+  struct stat holder;
+  if (sys::fstat(directory, &holder) != 0) {
+    *fault = fault_from_errno(errno);
+    return false;
+  }
+  int shared = -1;
+  Standing standing;
+  bool gone;
+  if (!standing_of(directory, holder, name, followed, &shared, &standing, &gone,
+                   fault)) {
+    return false;
+  }
+  *counts = !gone && standing == Standing::kCounts;
+  return true;
 }
 
 }  // namespace varnex::case_variants

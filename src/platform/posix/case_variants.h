@@ -37,6 +37,11 @@ using LinkFollowed = bool (*)(int directory, const std::string& name);
 Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
               FileFault* fault);
 
+// Whether the entry `name` of the directory open as `directory` counts, as
+// above; false, with the fault set, when that cannot be told.
+bool entry_counts(int directory, const std::string& name, LinkFollowed followed,
+                  bool* counts, FileFault* fault);
+
 }  // namespace varnex::case_variants
 
 #endif  // VARNEX_PLATFORM_POSIX_CASE_VARIANTS_H_

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "platform/posix/case_variants.h"
 #include "platform/posix/dos_names.h"
 #include "platform/posix/errors.h"
 #include "platform/posix/path_walk.h"
@@ -74,6 +75,14 @@ bool case_variants(const char* path, std::vector<NamedFile>* variants,
     variants->push_back({std::move(name), identity_of(info)});
   }
   return true;
+}
+
+bool variant_counts(const char* path, const std::string& variant, bool* counts,
+                    FileFault* fault) {
+  path_walk::Found found;
+  if (!path_walk::find_for_writing(path, true, &found, fault)) return false;
+  return case_variants::entry_counts(found.directory.get(), variant,
+                                     path_walk::link_followed, counts, fault);
 }
 
 }  // namespace varnex::file_owners

@@ -24,6 +24,10 @@ bool owner_counts(int fd, const char* path, bool* counts, FileFault* fault);
 bool case_variants(const char* path, std::vector<NamedFile>* variants,
                    FileFault* fault);
 
+// FileSystem::variant_counts for the host path `path`.
+bool variant_counts(const char* path, const std::string& variant, bool* counts,
+                    FileFault* fault);
+
 }  // namespace varnex::file_owners
 
 #endif  // VARNEX_PLATFORM_POSIX_FILE_OWNERS_H_

@@ -116,6 +116,14 @@ class PosixFileSystem : public FileSystem {
            last_fault_.fail_with(fault);
   }
 
+  bool variant_counts(const std::string& path, const std::string& variant,
+                      bool* counts) override {
+    FileFault fault;
+    return file_owners::variant_counts(HostPath(path).c_str(), variant, counts,
+                                       &fault) ||
+           last_fault_.fail_with(fault);
+  }
+
   bool case_variants(const std::string& path,
                      std::vector<NamedFile>* variants) override {
     FileFault fault;

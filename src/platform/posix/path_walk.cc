@@ -27,8 +27,6 @@ bool is_dot_or_dot_dot(const std::string& name) {
 
 enum class Want { kRead, kWrite };
 
-bool link_trusted(int directory, const std::string& name);
-
 // One thing left to do: a name to look up, or a link's judgment, due once
 // what the link leads to has been reached.
 struct Step {
@@ -202,7 +200,7 @@ class Walk {
   // directory (case_variants.h).
   case_variants::Choice choose_variant(std::string* name,
                                        case_variants::Use use) {
-    return case_variants::choose(current_.get(), name, use, link_trusted,
+    return case_variants::choose(current_.get(), name, use, link_followed,
                                  fault_);
   }
 
@@ -355,18 +353,15 @@ class Walk {
   bool reached_end_ = false;
 };
 
-// Whether the walk follows the link `name` of the directory open as
-// `directory`: false only when a link on its way is not trusted. Any other
-// fault is left for the walk that follows it to report.
-bool link_trusted(int directory, const std::string& name) {
+}  // namespace
+
+bool link_followed(int directory, const std::string& name) {
   Found found;
   FileFault fault;
   Walk walk(Want::kWrite, "", &found, &fault);
   if (walk.start_in(directory, name) && walk.finish()) return true;
   return fault.error != FileError::kLinkNotTrusted;
 }
-
-}  // namespace
 
 bool find_for_reading(const char* path, Found* found, FileFault* fault) {
   Walk walk(Want::kRead, path, found, fault);

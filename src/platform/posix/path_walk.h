@@ -79,6 +79,11 @@ bool find_for_reading(const char* path, Found* found, FileFault* fault);
 bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
                       FileFault* fault);
 
+// Whether a walk follows the link `name` of the directory open as
+// `directory`: false only when a link on its way is not trusted. Any other
+// fault is left for the walk that follows it to report.
+bool link_followed(int directory, const std::string& name);
+
 }  // namespace varnex::path_walk
 
 #endif  // VARNEX_PLATFORM_POSIX_PATH_WALK_H_

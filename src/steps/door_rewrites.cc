@@ -1,0 +1,68 @@
+#include "steps/door_rewrites.h"
+
+#include <algorithm>
+
+#include "steps/step_support.h"
+
+namespace varnex {
+namespace {
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  return a.volume == b.volume && a.file == b.file && a.size == b.size &&
+         a.changed_seconds == b.changed_seconds &&
+         a.changed_nanoseconds == b.changed_nanoseconds;
+}
+
+// Whether `variant` is as it was when -i ran.
+bool as_at_exit_info(const DoorSession& session, const NamedFile& variant) {
+  return std::any_of(session.variants.begin(), session.variants.end(),
+                     [&variant](const NamedFile& recorded) {
+                       return recorded.name == variant.name &&
+                              same_file(recorded.identity, variant.identity);
+                     });
+}
+
+}  // namespace
+
+Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
+                          RunPaths* paths, DoorRewrites* rewrites) {
+  if (found.kind != SessionKind::kSession) return ok_status();
+  std::string path;
+  for (ChosenDropFile& file : paths->drop_files) {
+    drop_file_path(*paths, file, &path);
+    std::vector<NamedFile> now;
+    if (!env.files.case_variants(path, &now)) {
+      return failed(Failure::kFileNotOpened, path, env.files.fault());
+    }
+    std::vector<std::string> counting;
+    for (const NamedFile& variant : now) {
+      if (as_at_exit_info(found.session, variant)) continue;
+      bool counts = false;
+      if (!env.files.variant_counts(path, variant.name, &counts)) {
+        return failed(Failure::kFileNotOpened, path, env.files.fault());
+      }
+      if (counts) {
+        counting.push_back(variant.name);
+        continue;
+      }
+      report_error(failed(Failure::kRewrittenByAnother,
+                          std::string(paths->directory) + variant.name),
+                   env);
+      rewrites->left.push_back(variant.name);
+    }
+    if (counting.size() == 1) {
+      rewrites->replaced.push_back(file.name);
+      file.name = counting.front();
+    } else {
+      // Which one the door meant cannot be told: none is read.
+      for (const std::string& name : counting) {
+        report_error(failed(Failure::kRewrittenTwice, std::string(paths->directory) + name),
+                     env);
+        rewrites->left.push_back(name);
+      }
+    }
+  }
+  return ok_status();
+}
+
+}  // namespace varnex
