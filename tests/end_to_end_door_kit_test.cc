@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 using testing::ProcessResult;
 
 // Offsets from the formats (little-endian numbers).
-constexpr std::size_t kExitNameAt = 241;           // EXITINFO.BBS, counted
-constexpr std::size_t kExitMinutesOnLineAt = 387;  // EXITINFO.BBS, s16
+constexpr std::size_t kExitNameAt = 241;             // EXITINFO.BBS, counted
+constexpr std::size_t kExitMinutesOnLineAt = 387;    // EXITINFO.BBS, s16
 constexpr std::size_t kRecordMinutesOnLineAt = 162;  // LASTUSER.BBS, s16
 
 // The sample caller, "Anna Maria Lindqvist".
@@ -38,10 +38,11 @@ class DoorKitEndToEnd : public testing::ProgramTest {
     }
     fs::create_directories(dir_ / "max");
     fs::create_directories(dir_ / "door");
-    write("MAX.PRM", make_prm_image(maximus3 ? sample_maximus3_prm_fields("max\\")
-                                             : sample_prm_fields("max\\")));
-    write("max/LASTUSER.BBS", file_bytes(maximus3 ? sample_maximus3_caller()
-                                                  : sample_caller()));
+    write("MAX.PRM",
+          make_prm_image(maximus3 ? sample_maximus3_prm_fields("max\\")
+                                  : sample_prm_fields("max\\")));
+    write("max/LASTUSER.BBS",
+          file_bytes(maximus3 ? sample_maximus3_caller() : sample_caller()));
   }
 
   // EXITINFO.BBS as the kit rewrites it from `file`: the first `chars`
@@ -116,9 +117,9 @@ TEST_F(DoorKitEndToEnd, ARewriteUnderAnotherCaseIsReadAndRemovedWithTheFile) {
     ASSERT_EQ(
         varnex({"-q", "-i", "-ddoor", "-fexitinfo.bbs,dorinfo1.def"}).status,
         0);
-    EXPECT_EQ(entries("door"), (std::vector<std::string>{
-                                   "VARNEX.SES", "dorinfo1.def",
-                                   "exitinfo.bbs"}));
+    EXPECT_EQ(entries("door"),
+              (std::vector<std::string>{"VARNEX.SES", "dorinfo1.def",
+                                        "exitinfo.bbs"}));
     write("door/EXITINFO.BBS", rewritten("door/exitinfo.bbs", 16));
     const ProcessResult result =
         varnex({"-q", "-o", "-ddoor", "-fexitinfo.bbs,dorinfo1.def"});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ TEST_F(ExamineEndToEnd, AMaximus3RecordWithItsLevelAndFiles) {
 // and left as they are; -i would replace them.
 TEST_F(ExamineEndToEnd, StrayDropFilesAreNamed) {
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+  // No session names them any more.
+  fs::remove(dir_ / "door/VARNEX.SES");
   write("door/CHAIN.TXT", "another run's\r\n");
   const std::vector<std::string> before = tree();
   const ProcessResult result =
@@ -137,6 +140,39 @@ TEST_F(ExamineEndToEnd, StrayDropFilesAreNamed) {
                            "Stray drop file: door\\DORINFO1.DEF\n"))
       << result.out;
   EXPECT_EQ(tree(), before);
+}
+
+// A live session is told (whose, which task, since when), and the files it
+// names are no strays; -i's warning about a session never carried back is
+// given as -i would give it.
+TEST_F(ExamineEndToEnd, ALiveSessionIsToldAndItsFilesAreNoStrays) {
+  for (const bool maximus3 : {false, true}) {
+    SCOPED_TRACE(maximus3 ? "Maximus 3" : "Maximus 2");
+    lay_out_sample_system();
+    write("max/LASTUS03.BBS",
+          file_bytes(maximus3 ? sample_maximus3_caller() : sample_caller()));
+    ASSERT_EQ(varnex({"-q", "-i", "-n3", "-ddoor", "-fDOOR.SYS"}).status, 0);
+    write("door/CHAIN.TXT", "another run's\r\n");
+    const std::vector<std::string> before = tree();
+    const ProcessResult result =
+        varnex({"-e", "-n3", "-ddoor", "-fCHAIN.TXT", "-fDOOR.SYS"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.err.starts_with(
+        "Warning: door\\VARNEX.SES held a door session from "))
+        << result.err;
+    const std::regex lines(
+        "Door session: Anna Maria Lindqvist, task 3, since "
+        "20[0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n"
+        "Stray drop file: door\\\\CHAIN.TXT\n$");
+    EXPECT_TRUE(std::regex_search(result.out, lines)) << result.out;
+    EXPECT_EQ(tree(), before);
+    // Another node's session stops -e as it stops -i.
+    const ProcessResult other = varnex({"-e", "-n4", "-ddoor"});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.err,
+              "Error: door\\VARNEX.SES holds the door session of task 3\n"
+              "  give every node its own drop directory\n");
+  }
 }
 
 // Where -i would fail, -e fails with -i's message and status, after the

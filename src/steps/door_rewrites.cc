@@ -56,7 +56,8 @@ Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
     } else {
       // Which one the door meant cannot be told: none is read.
       for (const std::string& name : counting) {
-        report_error(failed(Failure::kRewrittenTwice, std::string(paths->directory) + name),
+        report_error(failed(Failure::kRewrittenTwice,
+                            std::string(paths->directory) + name),
                      env);
         rewrites->left.push_back(name);
       }

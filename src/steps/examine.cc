@@ -1,5 +1,6 @@
 #include "steps/examine.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "maximus/last_user_record.h"
 #include "steps/load.h"
 #include "steps/reporter.h"
+#include "steps/session.h"
 #include "steps/shown_text.h"
 
 namespace varnex {
@@ -34,6 +36,7 @@ class Lines {
   void record_name(std::string_view name, std::string_view text) {
     line(name, shown_name(text, shown_));
   }
+  TextShown shown() const { return shown_; }
 
  private:
   OutputStream& out_;
@@ -115,16 +118,45 @@ void show_record(const LastUserRecord& record, const Caller& caller,
   out.line("Password", yes_no_word(!lu_password(record).empty()));
 }
 
+// Two digits of `value`.
+std::string two_digits(int value) {
+  std::string text = decimal(value);
+  return text.size() < 2 ? "0" + text : text;
+}
+
 // The door session the drop directory holds, as its "Door session" line
-// tells it (whose, which task, since when). This version keeps no record
-// of a session: there is none to find.
-std::string door_session(const RunPaths& /*paths*/) { return "none"; }
+// tells it: whose, which task, since when, and whether it was carried
+// back.
+std::string door_session(const FoundSession& found, TextShown shown) {
+  switch (found.kind) {
+    case SessionKind::kNone:
+      return "none";
+    case SessionKind::kNotSession:
+      return "a file that is no door session";
+    case SessionKind::kSession:
+      break;
+  }
+  const DoorSession& session = found.session;
+  const LocalTime& began = session.began;
+  return shown_name(session.caller, shown) + ", task " + decimal(session.task) +
+         ", since " + decimal(began.year) + "-" + two_digits(began.month) +
+         "-" + two_digits(began.day) + " " + two_digits(began.hour) + ":" +
+         two_digits(began.minute) + ":" + two_digits(began.second) +
+         (session.carried_back ? ", carried back" : "");
+}
+
+// Whether the session `found` names the drop file `name`.
+bool named_by_session(const FoundSession& found, const std::string& name) {
+  if (found.kind != SessionKind::kSession) return false;
+  const auto& files = found.session.drop_files;
+  return std::find(files.begin(), files.end(), name) != files.end();
+}
 
 // Judges every drop file as -i would write it; the first that -i would
 // fail on is the run's failure. Drop files already there are named: with
 // no session that names them, they are strays of an earlier run.
-Status show_drop_directory(const RunPaths& paths, RunEnvironment& env,
-                           Lines& out) {
+Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
+                           RunEnvironment& env, Lines& out) {
   Status first = ok_status();
   std::string path;
   std::vector<std::string> strays;
@@ -134,7 +166,9 @@ Status show_drop_directory(const RunPaths& paths, RunEnvironment& env,
     drop_file_path(paths, file, &path);
     bool exists = false;
     if (env.files.judge_write(path, file.lower_case, &exists)) {
-      if (exists) strays.push_back(path);
+      if (exists && !named_by_session(found, file.name)) {
+        strays.push_back(path);
+      }
       continue;
     }
     // A file that is not there and may not be made: the directory is
@@ -155,7 +189,7 @@ Status show_drop_directory(const RunPaths& paths, RunEnvironment& env,
   if (directory_found) {
     out.line("Drop directory writable", yes_no_word(directory_writable));
   }
-  out.line("Door session", door_session(paths));
+  out.line("Door session", door_session(found, out.shown()));
   if (strays.empty()) out.line("Stray drop files", "none");
   for (const std::string& stray : strays) out.path("Stray drop file", stray);
   return first;
@@ -167,14 +201,20 @@ Status examine(const RunOptions& options, const RunPaths& paths,
                const PrmConfig& config, RunEnvironment& env) {
   Lines out(env.out, text_shown(env.out, env.environment));
   show_paths(options, paths, config, out);
+  // The session as -i judges it, before the record, as -i does.
+  FoundSession found;
+  Status status = find_session(env.files, paths, &found);
+  if (!status.ok()) return status;
+  status = judge_session_for_exit_info(found, options, env);
+  if (!status.ok()) return status;
   // The record as -i takes it: whole, or refused with -i's message.
   LastUserFile last_user;
-  Status status = load_last_user_file(env.files, paths.last_user, &last_user);
+  status = load_last_user_file(env.files, paths.last_user, &last_user);
   if (!status.ok()) return status;
   const LastUserRecord record = last_user_from(last_user.bytes());
   const Caller caller = make_caller(record, config, options, LocalTime{});
   show_record(record, caller, out);
-  return show_drop_directory(paths, env, out);
+  return show_drop_directory(paths, found, env, out);
 }
 
 }  // namespace varnex
