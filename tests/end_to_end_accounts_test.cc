@@ -91,7 +91,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoor"},
        -1,
        255,
-       "Error: Unable to create door\\DORINFO1.DEF!\n  link not trusted\n",
+       "Error: Unable to create door/DORINFO1.DEF!\n  link not trusted\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("root/secret"), kRootSecret);
          EXPECT_EQ(t.status("root/secret").st_mode & 07777, 0600u);
@@ -109,7 +109,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoors/node3"},
        -1,
        1,
-       "ERROR: Unable to create doors/node3\\EXITINFO.BBS!\n"
+       "ERROR: Unable to create doors/node3/EXITINFO.BBS!\n"
        "  link not trusted\nAborting....\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("root/secret"), kRootSecret);
@@ -141,7 +141,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-o", "-ddoor"},
        -1,
        1,
-       "Error opening max\\LASTUSER.BBS\n  link not trusted\n",
+       "Error opening max/LASTUSER.BBS\n  link not trusted\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("root/passwd"), kRootSecret);
        }},
@@ -167,7 +167,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoor"},
        -1,
        1,
-       "Error opening max\\LASTUSER.BBS\n  link not trusted\n",
+       "Error opening max/LASTUSER.BBS\n  link not trusted\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.entries("door"), std::vector<std::string>{});
        }},
@@ -182,7 +182,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-o", "-ddoor"},
        -1,
        1,
-       "Error opening door\\EXITINFO.BBS\n  link not trusted\n",
+       "Error opening door/EXITINFO.BBS\n  link not trusted\n",
        [](EndToEndAccounts& t) {
          const std::vector<std::uint8_t> record = file_bytes(sample_caller());
          EXPECT_EQ(t.read("max/LASTUSER.BBS"),
@@ -258,7 +258,7 @@ TEST_F(EndToEndAccounts, NoAccountReachesAFileItCouldNotReachItself) {
        {"-i", "-ddoor"},
        -1,
        1,
-       "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+       "ERROR: Unable to create door/EXITINFO.BBS!\n"
        "  has other hard links\nAborting....\n",
        [](EndToEndAccounts& t) {
          EXPECT_EQ(t.read("door/exitinfo.bbs"), "previous caller");

@@ -79,10 +79,10 @@ TEST_F(DoorKitEndToEnd, TheKitsShortenedNameIsTheCallersWithinASession) {
       {"17 characters within the session", 17, true, 0, ""},
       {"the whole name", 20, true, 0, ""},
       {"15 characters: too few to tell callers apart", 15, true, 1,
-       "Error: door\\EXITINFO.BBS belongs to ANNA MARIA LIND, not to Anna "
+       "Error: door/EXITINFO.BBS belongs to ANNA MARIA LIND, not to Anna "
        "Maria Lindqvist\n"},
       {"16 characters with no session to vouch for the caller", 16, false, 1,
-       "Error: door\\EXITINFO.BBS belongs to ANNA MARIA LINDQ, not to Anna "
+       "Error: door/EXITINFO.BBS belongs to ANNA MARIA LINDQ, not to Anna "
        "Maria Lindqvist\n"},
   };
   for (const bool maximus3 : {false, true}) {

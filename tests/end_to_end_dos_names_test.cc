@@ -131,7 +131,7 @@ TEST_F(DosNames, LowerCaseLinksStayValidAcrossRuns) {
     // No -o ended the first session: the second run replaces it.
     EXPECT_EQ(testing::with_stamps_named(result.err),
               run == 1 ? ""
-                       : "Warning: door\\VARNEX.SES held a door session from "
+                       : "Warning: door/VARNEX.SES held a door session from "
                          "STAMP that was never carried back\n");
     EXPECT_EQ(entries("door"), (std::vector<std::string>{
                                    "DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES",

@@ -343,7 +343,7 @@ TEST_F(DropFilesEndToEnd, SfdoorsDatAndUsersSysCarryTheDoorsChanges) {
   const ProcessResult other = varnex({"-q", "-o", "-ddoor", "-fpcboard.sys"});
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err,
-            "Warning: door\\users.sys was not read back\n"
+            "Warning: door/users.sys was not read back\n"
             "  lines out of place\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
   EXPECT_EQ(read("door/users.sys"), users);
@@ -382,7 +382,7 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   const ProcessResult short_file = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(short_file.status, 1);
   EXPECT_EQ(short_file.err,
-            "Warning: door\\DOOR.SYS was not read back\n"
+            "Warning: door/DOOR.SYS was not read back\n"
             "  not a complete door file\n");
   EXPECT_NE(short_file.out.find("Security Level : 60 - FAVORED"),
             std::string::npos);
@@ -397,7 +397,7 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   const ProcessResult malformed = varnex({"-q", "-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(malformed.status, 1);
   EXPECT_EQ(malformed.err,
-            "Warning: door\\DOOR.SYS was not read back\n"
+            "Warning: door/DOOR.SYS was not read back\n"
             "  not a complete door file\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 
@@ -408,7 +408,7 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   fs::create_directory(dir_ / "door/DOOR.SYS");
   const ProcessResult directory = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(directory.status, 1);
-  EXPECT_EQ(directory.err, "Error opening door\\DOOR.SYS\n  Is a directory\n");
+  EXPECT_EQ(directory.err, "Error opening door/DOOR.SYS\n  Is a directory\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("door"),
             (std::vector<std::string>{"DOOR.SYS", "DORINFO1.DEF",
@@ -420,7 +420,7 @@ TEST_F(DropFilesEndToEnd, DoorFilesNotReadBackAreKeptAndNamed) {
   const ProcessResult missing = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "Warning: door\\DOOR.SYS was not read back\n"
+            "Warning: door/DOOR.SYS was not read back\n"
             "  No such file or directory\n");
   EXPECT_NE(missing.out.find("Successfully updated LASTUSER.BBS"),
             std::string::npos);
@@ -435,7 +435,7 @@ TEST_F(DropFilesEndToEnd, NamedFileThatCannotBeCreatedStopsTheRun) {
   const ProcessResult result = varnex({"-i", "-ddoor", kAllFour});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err,
-            "Error: Unable to create door\\CHAIN.TXT!\n  Is a directory\n");
+            "Error: Unable to create door/CHAIN.TXT!\n  Is a directory\n");
   EXPECT_TRUE(without_stamps(result.out)
                   .ends_with("+ STAMP Successfully create door\\DOOR32.SYS\n"))
       << result.out;

@@ -78,13 +78,13 @@ TEST_F(ExamineEndToEnd, TheSampleSystemWithNothingWritten) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, std::string("MAX.PRM: MAX.PRM\n"
-                                    "System directory: max\\\n"
-                                    "Last-user file: max\\LASTUSER.BBS\n"
-                                    "Drop directory: door\\\n"
-                                    "Drop file: door\\EXITINFO.BBS\n"
-                                    "Drop file: door\\DOOR.SYS\n"
-                                    "Drop file: door\\chain.txt\n"
-                                    "Drop file: door\\DORINFO1.DEF\n") +
+                                    "System directory: max/\n"
+                                    "Last-user file: max/LASTUSER.BBS\n"
+                                    "Drop directory: door/\n"
+                                    "Drop file: door/EXITINFO.BBS\n"
+                                    "Drop file: door/DOOR.SYS\n"
+                                    "Drop file: door/chain.txt\n"
+                                    "Drop file: door/DORINFO1.DEF\n") +
                             kSampleRecord +
                             "Drop directory exists: yes\n"
                             "Drop directory writable: yes\n"
@@ -103,8 +103,8 @@ TEST_F(ExamineEndToEnd, AMaximus3RecordWithItsLevelAndFiles) {
   const std::string out = result.out;
   EXPECT_TRUE(
       out.starts_with("MAX.PRM: MAX.PRM\n"
-                      "System directory: max\\\n"
-                      "Last-user file: max\\LASTUS03.BBS\n"
+                      "System directory: max/\n"
+                      "Last-user file: max/LASTUS03.BBS\n"
                       "Drop directory: .\n"
                       "Drop file: EXITINFO.BBS\n"
                       "Drop file: DORINFO1.DEF\n"
@@ -134,10 +134,10 @@ TEST_F(ExamineEndToEnd, StrayDropFilesAreNamed) {
       result.out.ends_with("Drop directory exists: yes\n"
                            "Drop directory writable: yes\n"
                            "Door session: none\n"
-                           "Stray drop file: door\\EXITINFO.BBS\n"
-                           "Stray drop file: door\\DOOR.SYS\n"
-                           "Stray drop file: door\\CHAIN.TXT\n"
-                           "Stray drop file: door\\DORINFO1.DEF\n"))
+                           "Stray drop file: door/EXITINFO.BBS\n"
+                           "Stray drop file: door/DOOR.SYS\n"
+                           "Stray drop file: door/CHAIN.TXT\n"
+                           "Stray drop file: door/DORINFO1.DEF\n"))
       << result.out;
   EXPECT_EQ(tree(), before);
 }
@@ -158,19 +158,19 @@ TEST_F(ExamineEndToEnd, ALiveSessionIsToldAndItsFilesAreNoStrays) {
         varnex({"-e", "-n3", "-ddoor", "-fCHAIN.TXT", "-fDOOR.SYS"});
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.err.starts_with(
-        "Warning: door\\VARNEX.SES held a door session from "))
+        "Warning: door/VARNEX.SES held a door session from "))
         << result.err;
     const std::regex lines(
         "Door session: Anna Maria Lindqvist, task 3, since "
         "20[0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n"
-        "Stray drop file: door\\\\CHAIN.TXT\n$");
+        "Stray drop file: door/CHAIN.TXT\n$");
     EXPECT_TRUE(std::regex_search(result.out, lines)) << result.out;
     EXPECT_EQ(tree(), before);
     // Another node's session stops -e as it stops -i.
     const ProcessResult other = varnex({"-e", "-n4", "-ddoor"});
     EXPECT_EQ(other.status, 1);
     EXPECT_EQ(other.err,
-              "Error: door\\VARNEX.SES holds the door session of task 3\n"
+              "Error: door/VARNEX.SES holds the door session of task 3\n"
               "  give every node its own drop directory\n");
   }
 }
@@ -189,7 +189,7 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
       {"a missing drop directory",
        [](const fs::path&) {},
        {"-dnode1"},
-       "ERROR: Unable to create node1\\EXITINFO.BBS!\n"
+       "ERROR: Unable to create node1/EXITINFO.BBS!\n"
        "  No such file or directory\nAborting....\n",
        1,
        "Password: yes\nDrop directory exists: no\nDoor session: none\n"
@@ -197,7 +197,7 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
       {"a directory where a drop file goes",
        [](const fs::path& dir) { fs::create_directory(dir / "door/DOOR.SYS"); },
        {"-ddoor", "-fDOOR.SYS"},
-       "Error: Unable to create door\\DOOR.SYS!\n  Is a directory\n",
+       "Error: Unable to create door/DOOR.SYS!\n  Is a directory\n",
        255,
        "Drop directory writable: yes\nDoor session: none\n"
        "Stray drop files: none\n"},
@@ -207,7 +207,7 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
          fs::create_hard_link(dir / "door/DOOR.SYS", dir / "saved");
        },
        {"-ddoor", "-fDOOR.SYS"},
-       "Error: Unable to create door\\DOOR.SYS!\n  has other hard links\n",
+       "Error: Unable to create door/DOOR.SYS!\n  has other hard links\n",
        255,
        "Door session: none\nStray drop files: none\n"},
       // The record's place holds a directory: the record cannot be read.
@@ -217,15 +217,15 @@ TEST_F(ExamineEndToEnd, FailsWhereToExitInfoWouldFail) {
          fs::create_directory(dir / "max/LASTUSER.BBS");
        },
        {"-ddoor"},
-       "Error opening max\\LASTUSER.BBS\n  Is a directory\n",
+       "Error opening max/LASTUSER.BBS\n  Is a directory\n",
        1,
-       "Drop file: door\\DORINFO1.DEF\n"},
+       "Drop file: door/DORINFO1.DEF\n"},
       {"no record for the task",
        [](const fs::path&) {},
        {"-ddoor", "-n7"},
-       "Error opening max\\LASTUS07.BBS\n  No such file or directory\n",
+       "Error opening max/LASTUS07.BBS\n  No such file or directory\n",
        1,
-       "Drop file: door\\DORINFO1.DEF\n"},
+       "Drop file: door/DORINFO1.DEF\n"},
       {"no MAX.PRM",
        [](const fs::path&) {},
        {"-pNONE.PRM"},
@@ -271,7 +271,7 @@ TEST_F(ExamineEndToEnd, ADropDirectoryThatCannotBeWritten) {
   const ProcessResult result = varnex({"-e", "-ddoor"}, nobody);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  Permission denied\nAborting....\n");
   EXPECT_TRUE(
       result.out.ends_with("Drop directory exists: yes\n"

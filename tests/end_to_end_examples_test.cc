@@ -155,7 +155,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        1,
        true,
        "TIME node 3: varnex -i\nTIME node 3: varnex -o\n"
-       "Error opening @/doors/trivia/node3\\EXITINFO.BBS\n"
+       "Error opening @/doors/trivia/node3/EXITINFO.BBS\n"
        "  No such file or directory\n"
        "TIME node 3: varnex -o ended with status 1, see the lines above\n"},
       {"no node", false, "", {}, 2, false, nullptr},

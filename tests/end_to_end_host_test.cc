@@ -124,17 +124,17 @@ TEST_F(EndToEndHost, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
       {"configuration a directory", "MAX.PRM", Node::kDirectory, "-i",
        "Error: Unable to open MAX.PRM\n  Is a directory\n", 255},
       {"last-user file a FIFO, -i", "max/LASTUSER.BBS", Node::kFifo, "-i",
-       "Error opening max\\LASTUSER.BBS\n  not a regular file\n", 1},
+       "Error opening max/LASTUSER.BBS\n  not a regular file\n", 1},
       {"last-user file a FIFO, -o", "max/LASTUSER.BBS", Node::kFifo, "-o",
-       "Error opening max\\LASTUSER.BBS\n  not a regular file\n", 1},
+       "Error opening max/LASTUSER.BBS\n  not a regular file\n", 1},
       {"exit-information file a FIFO", "EXITINFO.BBS", Node::kFifo, "-o",
        "Error opening EXITINFO.BBS\n  not a regular file\n", 1},
       // Endless bytes: refused as a device, nothing read from it.
       {"last-user file linked to /dev/zero", "max/LASTUSER.BBS",
        Node::kLinkToDevZero, "-o",
-       "Error opening max\\LASTUSER.BBS\n  not a regular file\n", 1},
+       "Error opening max/LASTUSER.BBS\n  not a regular file\n", 1},
       {"last-user file of 64 KiB and a byte", "max/LASTUSER.BBS", Node::kLarge,
-       "-o", "Error opening max\\LASTUSER.BBS\n  larger than 65536 bytes\n", 1},
+       "-o", "Error opening max/LASTUSER.BBS\n  larger than 65536 bytes\n", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -170,14 +170,14 @@ enum class Output { kFifo, kLinkToFifo, kLinkToNullDevice, kSocket };
 
 TEST_F(EndToEndHost, OutputsThatAreNoRegularFilesAreLeftAsTheyAre) {
   static const char kExitInfoRefused[] =
-      "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+      "ERROR: Unable to create door/EXITINFO.BBS!\n"
       "  not a regular file\nAborting....\n";
   static const char kDoorInfoRefused[] =
-      "Error: Unable to create door\\DORINFO1.DEF!\n  not a regular file\n";
+      "Error: Unable to create door/DORINFO1.DEF!\n  not a regular file\n";
   // -o reads the record before it rewrites it: a record that is no file
   // is refused at the read, with the same words.
   static const char kRecordRefused[] =
-      "Error opening max\\LASTUSER.BBS\n  not a regular file\n";
+      "Error opening max/LASTUSER.BBS\n  not a regular file\n";
   static const struct {
     const char* why;
     const char* file;
@@ -291,7 +291,7 @@ TEST_F(EndToEndHost, LinksAreFollowedOnlyWhereTheyAreTrusted) {
     } else {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.err,
-                "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+                "ERROR: Unable to create door/EXITINFO.BBS!\n"
                 "  link not trusted\nAborting....\n");
       EXPECT_EQ(read("target"), "precious");
     }
@@ -332,7 +332,7 @@ TEST_F(EndToEndHost, ReadOnlyExitInfoIsNotReplacedThroughItsDirectory) {
   const ProcessResult result = varnex({"-i", "-ddoor"}, options);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  Permission denied\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(status_of(dir_ / "door/EXITINFO.BBS").st_mode & 07777, 0444u);
@@ -528,7 +528,7 @@ TEST_F(EndToEndHost, ReasonsFollowTheLineTheyExplain) {
       {{"-i", "-dplain"},
        -1,
        1,
-       "ERROR: Unable to create plain\\EXITINFO.BBS!\n"
+       "ERROR: Unable to create plain/EXITINFO.BBS!\n"
        "  Not a directory\n"
        "Aborting....\n"},
       {{"-i", "-pplain/MAX.PRM"},
@@ -575,7 +575,7 @@ TEST_F(EndToEndHost, AFileSizeLimitFailsTheWriteAndLeavesNoTemporaryFile) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  File too large\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(entries("door"), std::vector<std::string>{"EXITINFO.BBS"});

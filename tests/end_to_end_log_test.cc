@@ -123,7 +123,7 @@ TEST_F(LogEndToEnd, ASessionsEventsWhateverQuietSays) {
     // The warning comes before the status lines of the record.
     std::string expected_o = as_logged(back.out, "03", 'o', 1);
     const std::string warning =
-        "! STAMP VNX03 Warning: door\\DOOR.SYS was not read back  not a "
+        "! STAMP VNX03 Warning: door/DOOR.SYS was not read back  not a "
         "complete door file\n";
     const std::size_t after_name = expected_o.find("Updating File Data");
     ASSERT_NE(after_name, std::string::npos) << back.out;
@@ -132,7 +132,7 @@ TEST_F(LogEndToEnd, ASessionsEventsWhateverQuietSays) {
               expected_i +
                   "+ STAMP VNX02 Begin, varnex " VARNEX_VERSION
                   " -i\n"
-                  "! STAMP VNX02 Error: door\\VARNEX.SES holds the "
+                  "! STAMP VNX02 Error: door/VARNEX.SES holds the "
                   "door session of task 3  give every node its own "
                   "drop directory\n"
                   "+ STAMP VNX02 End, status 1\n" +
@@ -169,8 +169,8 @@ TEST_F(LogEndToEnd, ALogThatCannotBeWrittenNeverStopsTheRun) {
          ASSERT_EQ(::mkfifo(t.path("node.log").c_str(), 0644), 0);
        },
        "node.log", "  not a regular file\n"},
-      {"in a directory that is not there", [](LogEndToEnd&) {},
-       "logs\\node.log", "  No such file or directory\n"},
+      {"in a directory that is not there", [](LogEndToEnd&) {}, "logs/node.log",
+       "  No such file or directory\n"},
   };
   for (const bool maximus3 : {false, true}) {
     for (const auto& c : cases) {

@@ -146,7 +146,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-ddoors/trivia/node3"},
        1,
-       "Error opening doors/trivia/node3\\VARNEX.SES\n  link not trusted\n",
+       "Error opening doors/trivia/node3/VARNEX.SES\n  link not trusted\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.read("P/DORINFO1.DEF"), "root's");
          EXPECT_EQ(t.entries("P"),
@@ -163,7 +163,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-o", "-ddoors/trivia/node3"},
        1,
-       "Error opening doors/trivia/node3\\VARNEX.SES\n  link not trusted\n",
+       "Error opening doors/trivia/node3/VARNEX.SES\n  link not trusted\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("P"),
                    (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
@@ -189,7 +189,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        // told, and left, with the session that names it.
        {"-q", "-o", "-ddoor"},
        1,
-       "Warning: door\\Exitinfo.bbs was not read back\n"
+       "Warning: door/Exitinfo.bbs was not read back\n"
        "  written by another account\n",
        [](EndToEndPlanted& t) {
          const std::string record = testing::record_text(sample_caller());
@@ -231,7 +231,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-dDOORS/NODE3"},
        1,
-       "Error opening DOORS/NODE3\\VARNEX.SES\n"
+       "Error opening DOORS/NODE3/VARNEX.SES\n"
        "  directory of another account\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("doors/Node3"), std::vector<std::string>{});
@@ -245,7 +245,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-dtmp/bbs-drop"},
        1,
-       "Error opening tmp/bbs-drop\\VARNEX.SES\n"
+       "Error opening tmp/bbs-drop/VARNEX.SES\n"
        "  directory of another account\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("tmp/bbs-drop"), std::vector<std::string>{});
@@ -257,7 +257,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-ddoor"},
        1,
-       "Error opening max\\LASTUSER.BBS\n  more than one file of that name\n",
+       "Error opening max/LASTUSER.BBS\n  more than one file of that name\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.entries("door"), std::vector<std::string>{});
        }},
@@ -288,7 +288,7 @@ TEST_F(EndToEndPlanted, NoRunGivesAnAccountRootsProgramFilesOrReads) {
        },
        {"-i", "-ddoor"},
        255,
-       "Error: Unable to create door\\DORINFO1.DEF!\n  link not trusted\n",
+       "Error: Unable to create door/DORINFO1.DEF!\n  link not trusted\n",
        [](EndToEndPlanted& t) {
          EXPECT_EQ(t.read("root/canary"), "root's");
          EXPECT_EQ(t.status("root/canary").st_mode & 07777, 0600u);

@@ -117,9 +117,8 @@ TEST_F(ReadBackEndToEnd, RepeatedRunsCarryTheChangeOnce) {
     SCOPED_TRACE(again);
     const ProcessResult repeated = varnex({"-o", "-ddoor", "-fDOOR.SYS"});
     EXPECT_EQ(repeated.status, 1);
-    EXPECT_EQ(
-        repeated.err,
-        "Error opening door\\EXITINFO.BBS\n  No such file or directory\n");
+    EXPECT_EQ(repeated.err,
+              "Error opening door/EXITINFO.BBS\n  No such file or directory\n");
     EXPECT_EQ(repeated.out, "");
     EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
   }
@@ -143,7 +142,7 @@ TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
        {"-o", "-n3", "-ddoor", "-fDOOR.SYS"},
        true,
        "max/LASTUS03.BBS",
-       "Error: door\\VARNEX.SES holds the door session of task 2\n",
+       "Error: door/VARNEX.SES holds the door session of task 2\n",
        ""},
       // The next caller on the node, whose -i never ran.
       {"-o without its -i",
@@ -151,14 +150,14 @@ TEST_F(ReadBackEndToEnd, AnotherCallersDropFilesReachNoRecord) {
        {"-o", "-ddoor", "-fDOOR.SYS"},
        true,
        "max/LASTUSER.BBS",
-       "Error: max\\LASTUSER.BBS changed since the door session began\n",
+       "Error: max/LASTUSER.BBS changed since the door session began\n",
        ""},
       {"-o without its -i, the session gone",
        {"-q", "-i", "-ddoor", "-fDOOR.SYS"},
        {"-o", "-ddoor", "-fDOOR.SYS"},
        false,
        "max/LASTUSER.BBS",
-       "Error: door\\EXITINFO.BBS belongs to Anna Maria Lindqvist, not to "
+       "Error: door/EXITINFO.BBS belongs to Anna Maria Lindqvist, not to "
        "Erik Svensson\n",
        "+ STAMP Updating File Data for Anna Maria Lindqvist\n"},
   };
@@ -199,7 +198,7 @@ TEST_F(ReadBackEndToEnd, AStaleDoorFileIsLeftOutAndKept) {
       varnex({"-q", "-o", "-n3", "-ddoor", "-fDOOR.SYS"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "Warning: door\\DOOR.SYS was not read back\n"
+            "Warning: door/DOOR.SYS was not read back\n"
             "  lines out of place\n");
   LastUserRecord expected = other_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
@@ -361,7 +360,7 @@ TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
        [](const std::string& w) {
          return with_line(w, 23, "Erik Johan San\r\ndberg");
        },
-       "Warning: door\\CHAIN.TXT was not read back\n  lines out of place\n"},
+       "Warning: door/CHAIN.TXT was not read back\n  lines out of place\n"},
       // A door that inserted an empty line after the sysop's name and
       // dropped the last line: every line after the names moved, and
       // kilobytes and time credits would come from their neighbours'.
@@ -370,23 +369,23 @@ TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
          const std::string moved = with_line(w, 35, "Erik Johan Sandberg\r\n");
          return moved.substr(0, moved.rfind("\r\n", moved.size() - 3) + 2);
        },
-       "Warning: door\\DOOR.SYS was not read back\n  lines out of place\n"},
+       "Warning: door/DOOR.SYS was not read back\n  lines out of place\n"},
       // The log-on time dropped and a line added at the end: K uploaded
       // would be read from the files uploaded (0).
       {"CHAIN.TXT with a line dropped after the names", "CHAIN.TXT",
        [](const std::string& w) { return drop_line(w, 24) + "\r\n"; },
-       "Warning: door\\CHAIN.TXT was not read back\n  lines out of place\n"},
+       "Warning: door/CHAIN.TXT was not read back\n  lines out of place\n"},
       {"SFDOORS.DAT with a line dropped after the path", "SFDOORS.DAT",
        [](const std::string& w) { return drop_line(w, 20) + "0\r\n"; },
-       "Warning: door\\SFDOORS.DAT was not read back\n"
+       "Warning: door/SFDOORS.DAT was not read back\n"
        "  lines out of place\n"},
       {"DOOR.SYS with letters for the level", "DOOR.SYS",
        [](const std::string& w) { return with_line(w, 15, "abc"); },
-       "Warning: door\\DOOR.SYS was not read back\n"
+       "Warning: door/DOOR.SYS was not read back\n"
        "  not a complete door file\n"},
       {"DOOR.SYS cut short", "DOOR.SYS",
        [](const std::string& w) { return w.substr(0, w.size() / 4); },
-       "Warning: door\\DOOR.SYS was not read back\n"
+       "Warning: door/DOOR.SYS was not read back\n"
        "  not a complete door file\n"},
   };
   for (const auto& c : cases) {
@@ -452,7 +451,7 @@ TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
   const ProcessResult again = varnex(removed);
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err,
-            "Error: door\\VARNEX.SES has already been carried back\n");
+            "Error: door/VARNEX.SES has already been carried back\n");
   EXPECT_EQ(entries("door"), all);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record);
 
@@ -498,9 +497,9 @@ TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
   // in that directory either: it stays as -i wrote it, and says so.
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err,
-            "Error: Unable to remove door\\EXITINFO.BBS\n  Permission denied\n"
-            "Error: Unable to remove door\\DORINFO1.DEF\n  Permission denied\n"
-            "Error: Unable to create door\\VARNEX.SES!\n  Permission denied\n");
+            "Error: Unable to remove door/EXITINFO.BBS\n  Permission denied\n"
+            "Error: Unable to remove door/DORINFO1.DEF\n  Permission denied\n"
+            "Error: Unable to create door/VARNEX.SES!\n  Permission denied\n");
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));

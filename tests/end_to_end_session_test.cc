@@ -138,7 +138,7 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        [](SessionEndToEnd&) {},
        {"-q", "-o", "-n3", "-ddoor"},
        1,
-       "Error: door\\VARNEX.SES holds the door session of task 2\n",
+       "Error: door/VARNEX.SES holds the door session of task 2\n",
        "max/LASTUS03.BBS"},
       {"the record at another path",
        {"-q", "-i", "-ddoor"},
@@ -149,7 +149,7 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        },
        {"-q", "-o", "-ddoor", "-pOTHER.PRM"},
        1,
-       "Error: other\\LASTUSER.BBS changed since the door session began\n",
+       "Error: other/LASTUSER.BBS changed since the door session began\n",
        "other/LASTUSER.BBS"},
       {"another caller in the record",
        {"-q", "-i", "-ddoor"},
@@ -158,7 +158,7 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        },
        {"-q", "-o", "-ddoor"},
        1,
-       "Error: max\\LASTUSER.BBS changed since the door session began\n",
+       "Error: max/LASTUSER.BBS changed since the door session began\n",
        "max/LASTUSER.BBS"},
       // -o -k, then -o again: the door's level must not go back.
       {"carried back under -k",
@@ -169,7 +169,7 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        },
        {"-q", "-o", "-ddoor"},
        1,
-       "Error: door\\VARNEX.SES has already been carried back\n",
+       "Error: door/VARNEX.SES has already been carried back\n",
        "max/LASTUSER.BBS"},
   };
   for (const bool maximus3 : {false, true}) {
@@ -246,7 +246,7 @@ TEST_F(SessionEndToEnd, ASessionFileThatIsNotOneStopsToLastUser) {
       const Files before = door_files();
       const ProcessResult result = varnex({"-q", "-o", "-ddoor"});
       EXPECT_EQ(result.status, 1);
-      EXPECT_EQ(result.err, "Error: door\\VARNEX.SES is not a door session\n");
+      EXPECT_EQ(result.err, "Error: door/VARNEX.SES is not a door session\n");
       EXPECT_EQ(read("max/LASTUSER.BBS"), record);
       EXPECT_EQ(door_files(), before);
     }
@@ -266,7 +266,7 @@ TEST_F(SessionEndToEnd, ToExitInfoJudgesTheSessionItFinds) {
          ASSERT_EQ(t.varnex({"-q", "-i", "-n2", "-ddoor"}).status, 0);
        },
        1,
-       "Error: door\\VARNEX.SES holds the door session of task 2\n"
+       "Error: door/VARNEX.SES holds the door session of task 2\n"
        "  give every node its own drop directory\n"},
       {"another task's session, carried back",
        [](SessionEndToEnd& t) {
@@ -280,11 +280,11 @@ TEST_F(SessionEndToEnd, ToExitInfoJudgesTheSessionItFinds) {
          ASSERT_EQ(t.varnex({"-q", "-i", "-ddoor"}).status, 0);
        },
        0,
-       "Warning: door\\VARNEX.SES held a door session from STAMP that was "
+       "Warning: door/VARNEX.SES held a door session from STAMP that was "
        "never carried back\n"},
       {"a file that is not a session",
        [](SessionEndToEnd& t) { t.write(kSession, "notes\n"); }, 0,
-       "Warning: door\\VARNEX.SES is not a door session\n"},
+       "Warning: door/VARNEX.SES is not a door session\n"},
   };
   for (const bool maximus3 : {false, true}) {
     for (const auto& c : cases) {
@@ -338,13 +338,13 @@ TEST_F(SessionEndToEnd, ToExitInfoRefusesABrokenRecord) {
     std::string err;
   } cases[] = {
       {"empty", 0,
-       "Error: max\\LASTUSER.BBS is not a complete last-user record\n"},
+       "Error: max/LASTUSER.BBS is not a complete last-user record\n"},
       {"100 bytes", 100,
-       "Error: max\\LASTUSER.BBS is not a complete last-user record\n"},
+       "Error: max/LASTUSER.BBS is not a complete last-user record\n"},
       {"a byte short of a Maximus 2 record", 239,
-       "Error: max\\LASTUSER.BBS is not a complete last-user record\n"},
+       "Error: max/LASTUSER.BBS is not a complete last-user record\n"},
       {"64 KiB and a byte", 65537,
-       "Error opening max\\LASTUSER.BBS\n  larger than 65536 bytes\n"},
+       "Error opening max/LASTUSER.BBS\n  larger than 65536 bytes\n"},
   };
   for (const bool maximus3 : {false, true}) {
     for (const auto& c : cases) {

@@ -207,14 +207,14 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
        "Error: Unable to open NONE.PRM\n  No such file or directory\n",
        255},
       {{"-pmax\\", "-i"},
-       "Error: Unable to open max\\\n  Is a directory\n",
+       "Error: Unable to open max/\n  Is a directory\n",
        255},
       {{"-n3", "-i"},
-       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n",
+       "Error opening max/LASTUS03.BBS\n  No such file or directory\n",
        1},
       // The record is read before the drop files.
       {{"-n3", "-o"},
-       "Error opening max\\LASTUS03.BBS\n  No such file or directory\n",
+       "Error opening max/LASTUS03.BBS\n  No such file or directory\n",
        1},
   };
   for (const auto& c : cases) {
@@ -249,7 +249,7 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult result = varnex({"-i", "-ddoor"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  Is a directory\nAborting....\n");
   EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -263,7 +263,7 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult door = varnex({"-i", "-ddoor"});
   EXPECT_EQ(door.status, 255);
   EXPECT_EQ(door.err,
-            "Error: Unable to create door\\DORINFO1.DEF!\n  Is a directory\n");
+            "Error: Unable to create door/DORINFO1.DEF!\n  Is a directory\n");
   EXPECT_TRUE(without_stamps(door.out).ends_with(
       "+ STAMP Successfully create door\\EXITINFO.BBS\n"));
   EXPECT_EQ(entries("door"),
@@ -272,7 +272,7 @@ TEST_F(EndToEnd, OutputThatCannotBeCreatedLeavesTheOldFiles) {
   const ProcessResult missing = varnex({"-i", "-dnowhere"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "ERROR: Unable to create nowhere\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create nowhere/EXITINFO.BBS!\n"
             "  No such file or directory\nAborting....\n");
 }
 
@@ -282,7 +282,7 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   const ProcessResult exit_info = varnex({"-i", "-ddoor"}, size_limited(1000));
   EXPECT_EQ(exit_info.status, 1);
   EXPECT_EQ(exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  File too large\nAborting....\n");
   EXPECT_EQ(exit_info.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
@@ -297,7 +297,7 @@ TEST_F(EndToEnd, WritesCutByAFileSizeLimitChangeNothing) {
   const ProcessResult door = varnex({"-i", "-ddoor"}, size_limited(2000));
   EXPECT_EQ(door.status, 255);
   EXPECT_EQ(door.err,
-            "Error: Unable to create door\\DORINFO1.DEF!\n  File too large\n");
+            "Error: Unable to create door/DORINFO1.DEF!\n  File too large\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"),
             record_text(testing::expected_sample_exit_info()));
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -426,7 +426,7 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   // The record cannot be rewritten under a file-size limit below 240 bytes.
   const ProcessResult limited = varnex({"-o"}, size_limited(100));
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "Error opening max\\LASTUSER.BBS\n  File too large\n");
+  EXPECT_EQ(limited.err, "Error opening max/LASTUSER.BBS\n  File too large\n");
   EXPECT_EQ(limited.out.find("Successfully"), std::string::npos);
 
   // A short exit-information file is refused before the record is read.
@@ -445,7 +445,7 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   const ProcessResult missing = varnex({"-o"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err,
-            "Error opening max\\LASTUSER.BBS\n  No such file or directory\n");
+            "Error opening max/LASTUSER.BBS\n  No such file or directory\n");
   EXPECT_EQ(read("EXITINFO.BBS"), exit_info);
 }
 
@@ -460,7 +460,7 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   const ProcessResult to_exit_info = varnex({"-i", "-ddoor"}, unprivileged());
   EXPECT_EQ(to_exit_info.status, 1);
   EXPECT_EQ(to_exit_info.err,
-            "ERROR: Unable to create door\\EXITINFO.BBS!\n"
+            "ERROR: Unable to create door/EXITINFO.BBS!\n"
             "  Permission denied\nAborting....\n");
   EXPECT_EQ(read("door/EXITINFO.BBS"), "old exit info");
   EXPECT_EQ(read("door/DORINFO1.DEF"), "old door file");
@@ -479,7 +479,7 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
   EXPECT_EQ(to_last_user.status, 1);
   EXPECT_EQ(to_last_user.err,
-            "Error opening max\\LASTUSER.BBS\n  Permission denied\n");
+            "Error opening max/LASTUSER.BBS\n  Permission denied\n");
   EXPECT_EQ(to_last_user.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});
@@ -498,11 +498,11 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
     // -i replaces the session the first -i left, and says so.
     const std::string replaced =
         direction == std::string("-i")
-            ? "Warning: door\\VARNEX.SES held a door session from STAMP that "
+            ? "Warning: door/VARNEX.SES held a door session from STAMP that "
               "was never carried back\n"
             : "";
     EXPECT_EQ(with_stamps_named(result.err),
-              replaced + "Error opening max\\LASTUSER.BBS\n  Is a directory\n");
+              replaced + "Error opening max/LASTUSER.BBS\n  Is a directory\n");
     EXPECT_EQ(result.out.find("Successfully"), std::string::npos);
   }
   fs::remove(dir_ / "max/LASTUSER.BBS");
@@ -512,7 +512,7 @@ TEST_F(EndToEnd, DirectoriesWhereRecordFilesShouldBe) {
   const std::string last_user = read("max/LASTUSER.BBS");
   const ProcessResult result = varnex({"-o", "-ddoor"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Error opening door\\EXITINFO.BBS\n  Is a directory\n");
+  EXPECT_EQ(result.err, "Error opening door/EXITINFO.BBS\n  Is a directory\n");
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
 }
 
@@ -566,7 +566,7 @@ TEST_F(EndToEnd, RoundTripKeepsWideCountersAndOneWordNames) {
   const ProcessResult short_record = varnex({"-o", "-ddoor"});
   EXPECT_EQ(short_record.status, 1);
   EXPECT_EQ(short_record.err,
-            "Error: max\\LASTUSER.BBS is not a complete last-user record\n");
+            "Error: max/LASTUSER.BBS is not a complete last-user record\n");
   EXPECT_EQ(short_record.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), cut);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});

@@ -155,6 +155,11 @@ class FileSystem {
     return true;
   }
 
+  // `path` as the host writes it, for the messages that name it: each
+  // "\\" as "/" on POSIX, so that a path shown can be pasted into a shell;
+  // as it is elsewhere.
+  virtual std::string shown_path(const std::string& path) const { return path; }
+
   // Why the last operation that returned false (or -1) failed.
   virtual FileFault fault() const = 0;
 

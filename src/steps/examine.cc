@@ -20,7 +20,8 @@ namespace {
 // Writes "Name: value" lines, texts shown as the stream can show them.
 class Lines {
  public:
-  Lines(OutputStream& out, TextShown shown) : out_(out), shown_(shown) {}
+  Lines(OutputStream& out, TextShown shown, const FileSystem& files)
+      : out_(out), shown_(shown), files_(files) {}
 
   void line(std::string_view name, std::string_view value) {
     std::string text(name);
@@ -30,8 +31,9 @@ class Lines {
   void number(std::string_view name, long long value) {
     line(name, decimal(value));
   }
+  // A path as the host writes it, as the messages show it.
   void path(std::string_view name, std::string_view path) {
-    line(name, shown_path(path, shown_));
+    line(name, shown_path(files_.shown_path(std::string(path)), shown_));
   }
   void record_name(std::string_view name, std::string_view text) {
     line(name, shown_name(text, shown_));
@@ -41,6 +43,7 @@ class Lines {
  private:
   OutputStream& out_;
   TextShown shown_;
+  const FileSystem& files_;
 };
 
 std::string_view yes_no_word(bool flag) { return flag ? "yes" : "no"; }
@@ -199,7 +202,7 @@ Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
 
 Status examine(const RunOptions& options, const RunPaths& paths,
                const PrmConfig& config, RunEnvironment& env) {
-  Lines out(env.out, text_shown(env.out, env.environment));
+  Lines out(env.out, text_shown(env.out, env.environment), env.files);
   show_paths(options, paths, config, out);
   // The session as -i judges it, before the record, as -i does.
   FoundSession found;

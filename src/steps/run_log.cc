@@ -25,8 +25,9 @@ void RunLog::line(char mark, std::string_view text) {
     return;
   }
   failed_ = true;
-  report_failure(failed(Failure::kLogNotWritten, path_, files_.fault()), err_,
-                 shown_);
+  report_failure(
+      failed(Failure::kLogNotWritten, files_.shown_path(path_), files_.fault()),
+      err_, shown_);
 }
 
 }  // namespace varnex

@@ -17,7 +17,10 @@ Failure not_removed(Failure failure) {
 
 }  // namespace
 
-void report_error(const Status& status, RunEnvironment& env) {
+void report_error(const Status& failure, RunEnvironment& env) {
+  // The path as it was opened, in the host's own form.
+  Status status = failure;
+  status.path = env.files.shown_path(failure.path);
   report_failure(status, env.err, text_shown(env.err, env.environment));
   if (env.log == nullptr) return;
   const std::string line = failure_line(status);

@@ -144,6 +144,11 @@ const std::string kSessionFile = "door/VARNEX.SES";
 
 class SystemCallSweep : public testing::ScratchTest {
  protected:
+  // The path of `name` in the test directory as the messages show it.
+  std::string shown(const std::string& name) const {
+    return (dir_ / name).string();
+  }
+
   void TearDown() override {
     system_calls() = host_system_calls();
     ScratchTest::TearDown();
@@ -325,20 +330,20 @@ std::vector<Reported> to_exit_info_failures(const std::string& prm,
   std::vector<Reported> reported = {
       {"Error: Unable to open " + prm + "\n", "", 255, 0},
       // The session file is looked for before the record is read.
-      {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
+      {"Error opening " + door + "/VARNEX.SES\n", "", 1, 0},
       {"Error opening " + record + "\n", "", 1, 0},
-      {"ERROR: Unable to create " + door + "\\EXITINFO.BBS!\n",
-       "Aborting....\n", 1, 0},
+      {"ERROR: Unable to create " + door + "/EXITINFO.BBS!\n", "Aborting....\n",
+       1, 0},
   };
   std::size_t done = 1;
   for (const char* name : {"DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT",
                            "CALLINFO.BBS", "DORINFO1.DEF"}) {
-    reported.push_back({"Error: Unable to create " + door + "\\" + name + "!\n",
+    reported.push_back({"Error: Unable to create " + door + "/" + name + "!\n",
                         "", 255, done++});
   }
   // Written last, when every drop file is in place.
   reported.push_back(
-      {"Error: Unable to create " + door + "\\VARNEX.SES!\n", "", 255, done});
+      {"Error: Unable to create " + door + "/VARNEX.SES!\n", "", 255, done});
   return reported;
 }
 
@@ -370,9 +375,8 @@ TEST_F(SystemCallSweep, EveryCallOfAToExitInfoRun) {
     sweep({"-p" + program_path("MAX.PRM"), "-d" + program_path("door"), "-i",
            "-fDOOR.SYS,DOOR32.SYS,CHAIN.TXT,CALLINFO.BBS"},
           tree(), outputs,
-          to_exit_info_failures(program_path("MAX.PRM"),
-                                program_path("max") + "\\LASTUSER.BBS",
-                                program_path("door")));
+          to_exit_info_failures(shown("MAX.PRM"),
+                                shown("max") + "/LASTUSER.BBS", shown("door")));
   }
 }
 
@@ -391,29 +395,27 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
   std::vector<std::string> back = args;
   back.push_back("-o");
   back.push_back("-fDOOR.SYS,CHAIN.TXT");
-  const std::string record = program_path("max") + "\\LASTUSER.BBS";
-  const std::string door = program_path("door");
-  sweep(
-      back, tree(), {"max/LASTUSER.BBS"},
-      {
-          {"Error: Unable to open " + program_path("MAX.PRM") + "\n", "", 255,
-           0},
-          {"Error opening " + door + "\\VARNEX.SES\n", "", 1, 0},
-          {"Error opening " + door + "\\EXITINFO.BBS\n", "", 1, 0},
-          {"Error opening " + record + "\n", "", 1, 0},
-          {"Error opening " + door + "\\DOOR.SYS\n", "", 1, 0},
-          {"Error opening " + door + "\\CHAIN.TXT\n", "", 1, 0},
-          // The names beside each drop file, looked at for a door's
-          // rewrite under another case.
-          {"Error opening " + door + "\\DORINFO1.DEF\n", "", 1, 0},
-      },
-      {{"door/EXITINFO.BBS",
-        "Error: Unable to remove " + door + "\\EXITINFO.BBS\n"},
-       {"door/DOOR.SYS", "Error: Unable to remove " + door + "\\DOOR.SYS\n"},
-       {"door/CHAIN.TXT", "Error: Unable to remove " + door + "\\CHAIN.TXT\n"},
-       {"door/DORINFO1.DEF",
-        "Error: Unable to remove " + door + "\\DORINFO1.DEF\n"},
-       {kSessionFile, "Error: Unable to remove " + door + "\\VARNEX.SES\n"}});
+  const std::string record = shown("max") + "/LASTUSER.BBS";
+  const std::string door = shown("door");
+  sweep(back, tree(), {"max/LASTUSER.BBS"},
+        {
+            {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
+            {"Error opening " + door + "/VARNEX.SES\n", "", 1, 0},
+            {"Error opening " + door + "/EXITINFO.BBS\n", "", 1, 0},
+            {"Error opening " + record + "\n", "", 1, 0},
+            {"Error opening " + door + "/DOOR.SYS\n", "", 1, 0},
+            {"Error opening " + door + "/CHAIN.TXT\n", "", 1, 0},
+            // The names beside each drop file, looked at for a door's
+            // rewrite under another case.
+            {"Error opening " + door + "/DORINFO1.DEF\n", "", 1, 0},
+        },
+        {{"door/EXITINFO.BBS",
+          "Error: Unable to remove " + door + "/EXITINFO.BBS\n"},
+         {"door/DOOR.SYS", "Error: Unable to remove " + door + "/DOOR.SYS\n"},
+         {"door/CHAIN.TXT", "Error: Unable to remove " + door + "/CHAIN.TXT\n"},
+         {"door/DORINFO1.DEF",
+          "Error: Unable to remove " + door + "/DORINFO1.DEF\n"},
+         {kSessionFile, "Error: Unable to remove " + door + "/VARNEX.SES\n"}});
 }
 
 // The most bytes one pread returns, for the test below (0: no limit).
@@ -497,8 +499,8 @@ TEST_F(SystemCallSweep, ADoorDirectoryReplacedByALinkDuringARunTakesNoFile) {
   system_calls() = host_system_calls();
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err,
-            "Error: Unable to create " + program_path("door") +
-                "\\DOOR.SYS!\n  directory replaced during the run\n");
+            "Error: Unable to create " + shown("door") +
+                "/DOOR.SYS!\n  directory replaced during the run\n");
   EXPECT_EQ(entries("judged"), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(entries("other"), std::vector<std::string>{});
 }
@@ -533,8 +535,8 @@ TEST_F(SystemCallSweep, ASwappedOutFileThatCannotBeRemovedIsReported) {
       EXPECT_EQ(result.err, "");
     } else {
       const std::string left = std::string(c.left) + ".~" + process + "-0";
-      EXPECT_EQ(result.err, "Error: Unable to remove " + program_path("door") +
-                                "\\" + left + "\n  Input/output error\n");
+      EXPECT_EQ(result.err, "Error: Unable to remove " + shown("door") + "/" +
+                                left + "\n  Input/output error\n");
       EXPECT_EQ(read("door/" + left), std::string("old ") + c.left);
       EXPECT_NE(read(std::string("door/") + c.left),
                 std::string("old ") + c.left);

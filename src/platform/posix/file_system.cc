@@ -55,6 +55,10 @@ class PosixFileSystem : public FileSystem {
  public:
   FileFault fault() const override { return last_fault_.fault(); }
 
+  std::string shown_path(const std::string& path) const override {
+    return std::string(HostPath(path).c_str());
+  }
+
   void begin_step() override { step_.begin(); }
   void end_step() override { step_.end(); }
 
