@@ -298,10 +298,13 @@ TEST(RecordLayout, TheCallerIsReadFromTheFieldsAtTheirOffsets) {
        [](const Caller& c) -> std::int64_t { return c.screen_width; }},
       {"screen length",
        [](const Caller& c) -> std::int64_t { return c.screen_length; }},
+      // The DOS word again: bits 0-4 day, 5-8 month, 9-15 years since
+      // 1980.
       {"last call date",
-       [](const Caller& c) -> std::int64_t { return c.last_call_date; }},
-      {"last call time",
-       [](const Caller& c) -> std::int64_t { return c.last_call_time; }},
+       [](const Caller& c) -> std::int64_t {
+         return (c.last_call_date.year - 1980) << 9 |
+                c.last_call_date.month << 5 | c.last_call_date.day;
+       }},
       {"kilobytes uploaded",
        [](const Caller& c) -> std::int64_t { return c.kilobytes_uploaded; }},
       {"kilobytes downloaded",
@@ -334,6 +337,11 @@ TEST(RecordLayout, TheCallerIsReadFromTheFieldsAtTheirOffsets) {
                   value_at(file, field(kLastUser, read.field)))
             << read.field;
       }
+      // The time word: bits 5-10 minutes, 11-15 hours; the two-second
+      // units (bits 0-4) are no part of the caller.
+      EXPECT_EQ(
+          caller.last_call_time.hour << 11 | caller.last_call_time.minute << 5,
+          value_at(file, field(kLastUser, "last call time")) & 0xFFE0);
       if (maximus3) {
         for (const Read& read : kOnlyMaximus3) {
           EXPECT_EQ(read.value(caller),

@@ -15,4 +15,12 @@ std::string blank_control_bytes(std::string_view text) {
   return shown;
 }
 
+DateText date_text(const CalendarDate& date, char separator) {
+  return two_digit_fields({date.month, date.day, date.year % 100}, separator);
+}
+
+TimeText time_text(const ClockTime& time) {
+  return two_digit_fields({time.hour, time.minute}, ':');
+}
+
 }  // namespace varnex

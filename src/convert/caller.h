@@ -24,11 +24,25 @@ namespace varnex {
 
 enum class Video { kPlain = 0, kAnsi = 1, kAvatar = 2, kRip = 3 };
 
+// A date as the record's fields hold it: not checked against the calendar,
+// so a month of 13 stays 13.
 struct CalendarDate {
   int year = 0;  // full year, e.g. 1993
   int month = 0;
   int day = 0;
 };
+
+// A time of day, hours and minutes, as the record's fields hold it.
+struct ClockTime {
+  int hour = 0;
+  int minute = 0;
+};
+
+// "MM-DD-YY" (or with another separator: "MM/DD/YY"), YY the last two
+// digits of the year.
+DateText date_text(const CalendarDate& date, char separator = '-');
+// "HH:MM".
+TimeText time_text(const ClockTime& time);
 
 // The caller's texts that come from the last-user record are held in place,
 // each as wide as the widest text its field can give.
@@ -98,12 +112,13 @@ struct Caller {
   std::uint8_t screen_width = 0;   // 0 when the record has none
   std::uint8_t screen_length = 0;  // likewise
 
-  // Dates (DOS words as the record holds them, 0 when unknown).
-  std::uint16_t last_call_date = 0;
-  std::uint16_t last_call_time = 0;
-  std::optional<std::uint16_t> expiry_date;  // none: the account never ends
-  std::optional<CalendarDate> birth_date;    // none when unknown
-  int age = 0;                               // whole years; 0 when unknown
+  // Dates and times, as the record's fields hold them (a date of no call
+  // is 1980's month 0, day 0, as its DOS word of 0 holds it).
+  CalendarDate last_call_date;
+  ClockTime last_call_time;
+  std::optional<CalendarDate> expiry_date;  // none: the account never ends
+  std::optional<CalendarDate> birth_date;   // none when unknown
+  int age = 0;                              // whole years; 0 when unknown
 
   // Counters.
   std::uint32_t kilobytes_uploaded = 0;

@@ -1,9 +1,15 @@
 #include "convert/make_caller.h"
 
+#include "maximus/dos_date_time.h"
 #include "maximus/privilege.h"
 
 namespace varnex {
 namespace {
+
+// The date a DOS date word holds, its fields as they are.
+CalendarDate date_of(std::uint16_t date_word) {
+  return {dos_year(date_word), dos_month(date_word), dos_day(date_word)};
+}
 
 namespace lu = last_user;
 namespace chars = caller_chars;
@@ -165,10 +171,11 @@ Caller make_caller(const LastUserRecord& record, const PrmConfig& config,
   caller.screen_width = get_u8(in, lu::kScreenWidthAt);
   caller.screen_length = get_u8(in, lu::kScreenLengthAt);
 
-  caller.last_call_date = get_u16le(in, lu::kLastCallDateAt);
-  caller.last_call_time = get_u16le(in, lu::kLastCallTimeAt);
+  caller.last_call_date = date_of(get_u16le(in, lu::kLastCallDateAt));
+  const std::uint16_t time_word = get_u16le(in, lu::kLastCallTimeAt);
+  caller.last_call_time = {dos_hour(time_word), dos_minute(time_word)};
   if (get_u8(in, lu::kExpiryFlagsAt) & lu::kExpiryDateApplies) {
-    caller.expiry_date = get_u16le(in, lu::kExpiryDateAt);
+    caller.expiry_date = date_of(get_u16le(in, lu::kExpiryDateAt));
   }
 
   caller.kilobytes_uploaded = get_u32le(in, lu::kKilobytesUploadedAt);

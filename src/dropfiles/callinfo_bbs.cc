@@ -2,7 +2,6 @@
 
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
-#include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
@@ -29,7 +28,7 @@ int speed_code(std::uint16_t speed) {
 }
 
 DateText last_call_date(const Caller& caller) {
-  return dos_date_text(caller.last_call_date, '/');
+  return date_text(caller.last_call_date, '/');
 }
 
 using F = LineForm;
@@ -66,7 +65,7 @@ constexpr TextLine kLines[] = {
     {17, [](TextLines& o, C c) { o.add(c.home_phone); }, F::kText},
     {18,  // last call, "MM/DD/YY HH:MM"
      [](TextLines& o, C c) {
-       o.add_joined(last_call_date(c), " ", dos_time_text(c.last_call_time));
+       o.add_joined(last_call_date(c), " ", time_text(c.last_call_time));
      },
      F::kText},
     {19, [](TextLines& o, C c) { o.add(c.expert ? "EXPERT" : "NOVICE"); },

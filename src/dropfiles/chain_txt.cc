@@ -3,7 +3,6 @@
 #include "dropfiles/door_file_reader.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
-#include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
@@ -30,7 +29,7 @@ constexpr TextLine kLines[] = {
     {6, [](TextLines& o, C c) { o.add(std::string_view(&c.sex, 1)); },
      F::kText},                   // "M", "F" or "?"
     {7, fixed<"0">, F::kNumber},  // gold
-    {8, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+    {8, [](TextLines& o, C c) { o.add(date_text(c.last_call_date, '/')); },
      F::kDate},
     {9, [](TextLines& o, C c) { o.add(text_screen_width(c)); }, F::kNumber},
     {10, [](TextLines& o, C c) { o.add(text_screen_length(c)); }, F::kNumber},

@@ -3,7 +3,6 @@
 #include "dropfiles/door_file_reader.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
-#include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
@@ -26,7 +25,7 @@ std::string_view graphics(Video video) {
 DateText expiry_text(const Caller& caller) {
   // What Maximus' own DOOR.SYS writes for an account that never ends.
   if (!caller.expiry_date) return DateText("01/01/99");
-  return dos_date_text(*caller.expiry_date, '/');
+  return date_text(*caller.expiry_date, '/');
 }
 
 using F = LineForm;
@@ -54,7 +53,7 @@ constexpr TextLine kLines[] = {
     {14, [](TextLines& o, C c) { o.add(c.password); }, F::kText},
     {15, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber, R::kLevel},
     {16, [](TextLines& o, C c) { o.add(c.calls); }, F::kNumber},
-    {17, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+    {17, [](TextLines& o, C c) { o.add(date_text(c.last_call_date, '/')); },
      F::kDate},
     {18, [](TextLines& o, C c) { o.add(kit_seconds_left(c)); }, F::kText},
     {19, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kText},
@@ -85,10 +84,10 @@ constexpr TextLine kLines[] = {
     {40, fixed<"Y">, F::kYesNo},   // record locking
     {41, fixed<"7">, F::kNumber},  // default colour
     {42, fixed<"0">, F::kNumber, R::kTimeCredit},
-    {43, [](TextLines& o, C c) { o.add(dos_date_text(c.last_call_date, '/')); },
+    {43, [](TextLines& o, C c) { o.add(date_text(c.last_call_date, '/')); },
      F::kDate},  // the date new files are listed from
     {44, [](TextLines& o, C c) { o.add(clock_time(c.now)); }, F::kTime},
-    {45, [](TextLines& o, C c) { o.add(dos_time_text(c.last_call_time)); },
+    {45, [](TextLines& o, C c) { o.add(time_text(c.last_call_time)); },
      F::kTime},
     {46, fixed<"9999">, F::kNumber},  // daily file limit
     {47, fixed<"0">, F::kNumber},     // files today

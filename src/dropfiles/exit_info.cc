@@ -1,7 +1,5 @@
 #include "dropfiles/exit_info.h"
 
-#include "maximus/dos_date_time.h"
-
 namespace varnex {
 
 namespace ei = exit_info;
@@ -18,9 +16,9 @@ void put_exit_info(const Caller& caller, MutableByteSpan out) {
   put_counted(out, ei::kLocationAt, ei::kLocationMaxChars, settings.location);
   put_counted(out, ei::kPasswordAt, ei::kPasswordMaxChars, settings.password);
   put_counted(out, ei::kLastCallTimeAt, ei::kLastCallTimeChars,
-              dos_time_text(caller.last_call_time));
+              time_text(caller.last_call_time));
   put_counted(out, ei::kLastCallDateAt, ei::kLastCallDateChars,
-              dos_date_text(caller.last_call_date));
+              date_text(caller.last_call_date));
   put_u16le(out, ei::kSecurityLevelAt, caller.level);
   put_u16le(out, ei::kCallsAt, caller.calls);
   put_u16le(out, ei::kUploadsAt, 0);

@@ -4,7 +4,6 @@
 
 #include "byte_image.h"
 #include "dropfiles/text_lines.h"
-#include "maximus/dos_date_time.h"
 
 namespace varnex {
 namespace {
@@ -34,10 +33,10 @@ std::uint32_t bytes_of_kilobytes(std::int64_t kilobytes) {
 
 }  // namespace
 
-std::uint16_t pcboard_day_number(std::uint16_t dos_date) {
-  const int day = dos_date & 0x1F;
-  const int month = (dos_date >> 5) & 0x0F;
-  const int year = 1980 + (dos_date >> 9);
+std::uint16_t pcboard_day_number(const CalendarDate& date) {
+  const int day = date.day;
+  const int month = date.month;
+  const int year = date.year;
   if (day == 0 || month < 1 || month > 12) return 0;
   std::int64_t d = std::int64_t{36525} * year;
   if (d % 100 == 0 && month <= 2) --d;
@@ -61,7 +60,7 @@ std::string users_sys_file(const Caller& caller) {
   put_zstring(out, us::kHomePhoneAt, us::kHomePhoneWidth, caller.home_phone);
   put_u16le(out, us::kLastCallDateAt, last_call);
   put_zstring(out, us::kLastCallTimeAt, us::kLastCallTimeWidth,
-              dos_time_text(caller.last_call_time));
+              time_text(caller.last_call_time));
   put_u8(out, us::kExpertAt, caller.expert ? 1 : 0);
   put_u8(out, us::kProtocolAt, 'X');
   put_u16le(out, us::kLastScanDateAt, last_call);

@@ -106,9 +106,9 @@ inline constexpr std::size_t kSecondRecordNumberAt = 237;
 inline constexpr std::size_t kMessagesLeftAt = 254;
 }  // namespace users_sys
 
-// The PCBoard day number of a DOS date word; 0 for a date that is no date
-// or whose number does not fit 16 bits.
-std::uint16_t pcboard_day_number(std::uint16_t dos_date);
+// The PCBoard day number of `date`; 0 for a date that is no date or whose
+// number does not fit 16 bits.
+std::uint16_t pcboard_day_number(const CalendarDate& date);
 
 std::string users_sys_file(const Caller& caller);
 

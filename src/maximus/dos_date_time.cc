@@ -3,16 +3,13 @@
 namespace varnex {
 
 TimeText dos_time_text(std::uint16_t time_word) {
-  const int hours = (time_word >> 11) & 0x1F;
-  const int minutes = (time_word >> 5) & 0x3F;
-  return two_digit_fields({hours, minutes}, ':');
+  return two_digit_fields({dos_hour(time_word), dos_minute(time_word)}, ':');
 }
 
 DateText dos_date_text(std::uint16_t date_word, char separator) {
-  const int day = date_word & 0x1F;
-  const int month = (date_word >> 5) & 0x0F;
-  const int year = (date_word >> 9) + 80;  // two digits of 1980 and on
-  return two_digit_fields({month, day, year}, separator);
+  return two_digit_fields(
+      {dos_month(date_word), dos_day(date_word), dos_year(date_word) % 100},
+      separator);
 }
 
 }  // namespace varnex

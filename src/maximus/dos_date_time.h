@@ -21,6 +21,21 @@ TimeText dos_time_text(std::uint16_t time_word);
 // is the last two digits of the year.
 DateText dos_date_text(std::uint16_t date_word, char separator = '-');
 
+// The fields of a date word.
+inline int dos_day(std::uint16_t date_word) { return date_word & 0x1F; }
+inline int dos_month(std::uint16_t date_word) {
+  return (date_word >> 5) & 0x0F;
+}
+inline int dos_year(std::uint16_t date_word) { return 1980 + (date_word >> 9); }
+
+// The fields of a time word.
+inline int dos_hour(std::uint16_t time_word) {
+  return (time_word >> 11) & 0x1F;
+}
+inline int dos_minute(std::uint16_t time_word) {
+  return (time_word >> 5) & 0x3F;
+}
+
 }  // namespace varnex
 
 #endif  // VARNEX_MAXIMUS_DOS_DATE_TIME_H_

@@ -7,7 +7,6 @@
 
 #include "convert/make_caller.h"
 #include "dropfiles/drop_file_formats.h"
-#include "maximus/dos_date_time.h"
 #include "maximus/last_user_record.h"
 #include "steps/load.h"
 #include "steps/reporter.h"
@@ -106,9 +105,9 @@ void show_record(const LastUserRecord& record, const Caller& caller,
   out.line("Video mode", video_name(caller.video));
   out.line("Screen width", screen_size(caller.screen_width));
   out.line("Screen length", screen_size(caller.screen_length));
-  out.line("Last call", std::string(dos_date_text(caller.last_call_date, '/')) +
+  out.line("Last call", std::string(date_text(caller.last_call_date, '/')) +
                             " " +
-                            std::string(dos_time_text(caller.last_call_time)));
+                            std::string(time_text(caller.last_call_time)));
   if (caller.birth_date) {
     const CalendarDate& born = *caller.birth_date;
     out.line("Birth date", decimal(born.year) + "-" +

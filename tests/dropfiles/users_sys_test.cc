@@ -79,7 +79,11 @@ TEST(PcboardDayNumber, DatesAroundLeapDaysAndTheEdges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
-    EXPECT_EQ(pcboard_day_number(c.date), c.day_number);
+    // The date's fields as the word holds them: bits 0-4 the day, 5-8 the
+    // month, 9-15 the years since 1980.
+    const CalendarDate date = {1980 + (c.date >> 9), (c.date >> 5) & 0x0F,
+                               c.date & 0x1F};
+    EXPECT_EQ(pcboard_day_number(date), c.day_number);
   }
 }
 
