@@ -63,7 +63,7 @@ void BM_ApplyDoorChanges(benchmark::State& state) {
   const LastUserRecord caller_record = sample_caller();
   const Caller caller =
       make_caller(caller_record, sample_config(), RunOptions{}, LocalTime{});
-  const DoorChanges changes = read_exit_info(exit_info_record(caller));
+  const ExitInfoChanges changes = read_exit_info(exit_info_record(caller));
   for (auto _ : state) {
     LastUserRecord record = caller_record;
     benchmark::DoNotOptimize(record.bytes.data());

@@ -31,7 +31,7 @@ enum class Failure {
   kExitInfoNotCreated,   // EXITINFO.BBS cannot be written
   kExitInfoIncomplete,   // EXITINFO.BBS shorter than one record
   kLastUserIncomplete,   // -o: a last-user file shorter than one record
-  kDoorInfoNotCreated,   // DORINFO1.DEF or a drop file of -f cannot be written
+  kDropFileNotCreated,   // DORINFO1.DEF or a drop file of -f cannot be written
   kUnknownDropFile,      // -f names no drop file the program writes
   kBadConnectionHandle,  // -c is no number from 0 to 2,147,483,647
   // -o, warnings: the file's changes are left out and the file is kept;

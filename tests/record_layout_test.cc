@@ -368,7 +368,7 @@ TEST(RecordLayout, ADoorsChangesReachTheFieldsAtTheirOffsetsAndNoOtherByte) {
 
       // EXITINFO.BBS: a new level and minutes on line; the counters as the
       // door was given them (their low 16 bits), which changes nothing.
-      DoorChanges changes;
+      ExitInfoChanges changes;
       changes.level = 45;  // WORTHY
       changes.minutes_on_line = 0x1234;
       changes.kilobytes_today =
@@ -486,7 +486,7 @@ TEST(RecordLayout, ExitInfoIsReadBackFromItsOffsets) {
     }
     ExitInfoRecord record;
     std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
-    const DoorChanges changes = read_exit_info(record);
+    const ExitInfoChanges changes = read_exit_info(record);
     const auto at = [&bytes](const char* field_name) {
       return value_at(bytes, field(kExitInfo, field_name));
     };

@@ -13,7 +13,7 @@ namespace varnex {
 
 // The values of EXITINFO.BBS as the door left them. Its counters are 16
 // bits wide: the door saw only the low half of the record's.
-struct DoorChanges {
+struct ExitInfoChanges {
   // The caller's name as its length byte gives it, bytes as they stand:
   // EXITINFO.BBS holds at most 35 characters of it.
   FixedText<35> user_name;
@@ -30,7 +30,8 @@ struct DoorChanges {
 // record as it was read.
 struct DoorFileChanges {
   std::optional<std::uint16_t> level;  // through the class table
-  // Minutes the door gave (or, negative, took), for the field at 110.
+  // Minutes the door gave (or, negative, took), added to the minutes left
+  // for the call.
   std::optional<std::int16_t> time_credit;
   std::optional<std::int32_t> kilobytes_today;
   std::optional<std::uint32_t> kilobytes_uploaded;

@@ -19,14 +19,15 @@ void apply_level(std::uint16_t level, LastUserRecord& record) {
               level_to_privilege(level, get_s16le(out, lu::kPrivilegeAt)));
     return;
   }
-  if (level == m3_level(record) || level >= 90) return;
+  if (level == m3_level(record) || level >= kLowestSysopLevel) return;
   set_m3_level(record, level);
   put_s16le(out, lu::kPrivilegeAt, class_for_level(level));
 }
 
 }  // namespace
 
-void apply_door_changes(const DoorChanges& changes, LastUserRecord& record) {
+void apply_door_changes(const ExitInfoChanges& changes,
+                        LastUserRecord& record) {
   auto& out = record.bytes;
   put_s32le(out, lu::kKilobytesTodayAt,
             carry_kilobytes_today(get_s32le(out, lu::kKilobytesTodayAt),

@@ -14,7 +14,7 @@ namespace varnex {
 // Writes the door's security level (as a class), minutes on line and
 // kilobytes downloaded today, uploaded and downloaded into `record`; every
 // other byte stays.
-void apply_door_changes(const DoorChanges& changes, LastUserRecord& record);
+void apply_door_changes(const ExitInfoChanges& changes, LastUserRecord& record);
 
 // Writes what a door changed in a drop file into `record`, after
 // EXITINFO.BBS's changes: a later file's value replaces an earlier one's,

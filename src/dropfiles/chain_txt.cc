@@ -3,6 +3,7 @@
 #include "dropfiles/door_file_reader.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_lines.h"
+#include "maximus/privilege.h"
 
 namespace varnex {
 namespace {
@@ -34,7 +35,8 @@ constexpr TextLine kLines[] = {
     {9, [](TextLines& o, C c) { o.add(text_screen_width(c)); }, F::kNumber},
     {10, [](TextLines& o, C c) { o.add(text_screen_length(c)); }, F::kNumber},
     {11, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber, R::kLevel},
-    {12, [](TextLines& o, C c) { o.add(one_zero(c.level >= 90)); },
+    {12,
+     [](TextLines& o, C c) { o.add(one_zero(c.level >= kLowestSysopLevel)); },
      F::kNumber},  // co-sysop
     {13, [](TextLines& o, C c) { o.add(one_zero(c.level >= 100)); },
      F::kNumber},  // sysop

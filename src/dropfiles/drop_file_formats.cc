@@ -32,8 +32,8 @@ constexpr DropFileFormat kFormats[] = {
     {"TRIBBS.SYS", tribbs_sys_text, nullptr, Written::kNamed, true, false},
     {"DOORFILE.SR", doorfile_sr_text, nullptr, Written::kNamed, false, false},
     {"PCBOARD.SYS", pcboard_sys_file, nullptr, Written::kNamed, true, true},
-    {"USERS.SYS", users_sys_file, read_users_sys, Written::kWithNamed, true,
-     false},
+    {"USERS.SYS", users_sys_file, read_users_sys, Written::kWithTheRowBefore,
+     true, false},
     // The node's own name, for doors told their node; the same lines.
     {"DORINFO?.DEF", door_info_text, nullptr, Written::kNamed, false, false},
     {"DORINFO1.DEF", door_info_text, nullptr, Written::kAlways, false, false},
@@ -50,9 +50,9 @@ constexpr std::size_t kLongestName = [] {
 constexpr std::string_view kNodeCharacters =
     "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// A set of rows, or of node characters: bit n for row (or character) n.
-using RowSet = std::uint16_t;
-using NodeSet = std::uint64_t;
+// Rows of the table, or node characters: bit n for row (or character) n.
+using RowBits = std::uint16_t;
+using NodeBits = std::uint64_t;
 static_assert(kRows <= 16 && kNodeCharacters.size() <= 64);
 
 constexpr char upper(char c) {
@@ -71,11 +71,11 @@ constexpr std::size_t kPatternRow = [] {
   return row;
 }();
 constexpr auto kRowsOfLength = [] {
-  std::array<RowSet, kLongestName + 1> rows{};
+  std::array<RowBits, kLongestName + 1> rows{};
   for (std::size_t row = 0; row < kRows; ++row) {
     const DropFileFormat& format = kFormats[row];
-    if (format.written == Written::kWithNamed) continue;
-    rows[format.name.size()] |= static_cast<RowSet>(1u << row);
+    if (format.written == Written::kWithTheRowBefore) continue;
+    rows[format.name.size()] |= static_cast<RowBits>(1u << row);
   }
   return rows;
 }();
@@ -133,35 +133,35 @@ std::string in_case_of(std::string_view name, std::string_view model) {
 
 // What -f named: the rows and the node characters of DORINFOx.DEF, and of
 // each the spelling of its last naming.
-struct Namings {
-  RowSet rows = 0;
-  NodeSet nodes = 0;
+struct NamedFormats {
+  RowBits rows = 0;
+  NodeBits nodes = 0;
   std::array<std::string_view, kRows> row_names{};
   std::array<std::string_view, kNodeCharacters.size()> node_names{};
 };
 
-// Records `given` in `namings`; false when no row has that name. An exact
+// Records `given` in `by_f`; false when no row has that name. An exact
 // name goes before the pattern: DORINFO1.DEF is its own row.
-bool name_row(std::string_view given, Namings* namings) {
+bool name_row(std::string_view given, NamedFormats* by_f) {
   if (given.size() > kLongestName) return false;
   char node = '\0';
   bool node_named = false;
-  for (RowSet rows = kRowsOfLength[given.size()]; rows != 0;
-       rows &= static_cast<RowSet>(rows - 1)) {
+  for (RowBits rows = kRowsOfLength[given.size()]; rows != 0;
+       rows &= static_cast<RowBits>(rows - 1)) {
     const auto row = static_cast<std::size_t>(std::countr_zero(rows));
     if (row == kPatternRow) {
       node_named = spells(given, kFormats[row].name, &node);
     } else if (spells(given, kFormats[row].name, &node)) {
       // A later naming sets the case.
-      namings->rows |= static_cast<RowSet>(1u << row);
-      namings->row_names[row] = given;
+      by_f->rows |= static_cast<RowBits>(1u << row);
+      by_f->row_names[row] = given;
       return true;
     }
   }
   if (!node_named) return false;
   const std::size_t n = kNodeCharacters.find(node);
-  namings->nodes |= NodeSet{1} << n;
-  namings->node_names[n] = given;
+  by_f->nodes |= NodeBits{1} << n;
+  by_f->node_names[n] = given;
   return true;
 }
 
@@ -171,35 +171,34 @@ std::span<const DropFileFormat> drop_file_formats() { return kFormats; }
 
 Status choose_drop_files(std::span<const std::string_view> given,
                          std::vector<ChosenDropFile>* chosen) {
-  Namings namings;
+  NamedFormats by_f;
   for (const std::string_view name : given) {
-    if (!name_row(name, &namings)) {
+    if (!name_row(name, &by_f)) {
       return failed(Failure::kUnknownDropFile, std::string(name));
     }
   }
   chosen->clear();
-  chosen->reserve(static_cast<std::size_t>(std::popcount(namings.nodes)) +
-                  kRows);
+  chosen->reserve(static_cast<std::size_t>(std::popcount(by_f.nodes)) + kRows);
   for (std::size_t row = 0; row < kRows; ++row) {
     const DropFileFormat& format = kFormats[row];
     if (row == kPatternRow) {
-      for (NodeSet nodes = namings.nodes; nodes != 0; nodes &= nodes - 1) {
+      for (NodeBits nodes = by_f.nodes; nodes != 0; nodes &= nodes - 1) {
         const auto n = static_cast<std::size_t>(std::countr_zero(nodes));
-        const std::string_view name = namings.node_names[n];
+        const std::string_view name = by_f.node_names[n];
         chosen->push_back({&format, std::string(name), has_lower_case(name)});
       }
       continue;
     }
     // A companion takes the case of the file it is written with.
     const std::size_t naming =
-        format.written == Written::kWithNamed ? row - 1 : row;
-    const bool named = (namings.rows >> naming) & 1;
-    if (format.written != Written::kAlways && !named) continue;
-    if (!named) {
+        format.written == Written::kWithTheRowBefore ? row - 1 : row;
+    const bool is_named = (by_f.rows >> naming) & 1;
+    if (format.written != Written::kAlways && !is_named) continue;
+    if (!is_named) {
       chosen->push_back({&format, std::string(format.name), false});
       continue;
     }
-    const std::string_view spelled = namings.row_names[naming];
+    const std::string_view spelled = by_f.row_names[naming];
     chosen->push_back({&format,
                        naming == row ? std::string(spelled)
                                      : in_case_of(format.name, spelled),

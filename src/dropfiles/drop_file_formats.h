@@ -30,9 +30,10 @@ using DoorFileRead = Status (*)(std::string_view bytes, const Caller& before,
 
 // When an -i run writes a format.
 enum class Written {
-  kAlways,     // every run; -f may name it only to set its case
-  kNamed,      // when -f names it
-  kWithNamed,  // with the named format of the row before it, in its case
+  kAlways,  // every run; -f may name it only to set its case
+  kNamed,   // when -f names it
+  // With the named format of the row before it, in its case.
+  kWithTheRowBefore,
 };
 
 struct DropFileFormat {

@@ -68,9 +68,9 @@ std::string exit_info_file(const Caller& caller) {
   return file;
 }
 
-DoorChanges read_exit_info(const ExitInfoRecord& record) {
+ExitInfoChanges read_exit_info(const ExitInfoRecord& record) {
   const auto& in = record.bytes;
-  DoorChanges changes;
+  ExitInfoChanges changes;
   static_assert(decltype(changes.user_name)::kCapacity >=
                 ei::kUserNameMaxChars);
   changes.user_name = get_counted(in, ei::kUserNameAt, ei::kUserNameMaxChars);

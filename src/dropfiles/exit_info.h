@@ -104,7 +104,7 @@ std::string exit_info_file(const Caller& caller);
 // its length byte says, at most 35: a door that writes a shorter name over
 // a longer one leaves the longer one's bytes behind it), level, minutes
 // and counters.
-DoorChanges read_exit_info(const ExitInfoRecord& record);
+ExitInfoChanges read_exit_info(const ExitInfoRecord& record);
 
 }  // namespace varnex
 

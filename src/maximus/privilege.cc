@@ -65,7 +65,7 @@ Privilege class_for_level(std::uint16_t level) {
 
 Privilege level_to_privilege(std::uint16_t level, Privilege current) {
   if (level == privilege_to_level(current).value_or(0)) return current;
-  return level < 90 ? class_for_level(level) : current;
+  return level < kLowestSysopLevel ? class_for_level(level) : current;
 }
 
 std::string_view maximus3_class_name(std::uint16_t level) {

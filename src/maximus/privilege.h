@@ -54,6 +54,10 @@ std::string_view privilege_name(Privilege privilege);
 // update's status line ("HIDDEN\n" below 10 ... "Unknown\n" from 110).
 std::string_view level_name(std::uint16_t level);
 
+// The lowest of the sysop classes' levels (ASSTSYSOP): a door never lifts
+// a caller to it or above, and CHAIN.TXT calls a caller at it a co-sysop.
+inline constexpr std::uint16_t kLowestSysopLevel = 90;
+
 // The class of a level below 90 by the class table: below 10 TWIT, the
 // lowest class (never HIDDEN, the class above SYSOP); 10 to 89 the class
 // whose level opens the band of ten (15: DISGRACE).

@@ -183,7 +183,7 @@ Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
     if (first.ok()) {
       first = failed(file.format->name == kExitInfoName
                          ? Failure::kExitInfoNotCreated
-                         : Failure::kDoorInfoNotCreated,
+                         : Failure::kDropFileNotCreated,
                      path, fault);
     }
   }

@@ -70,7 +70,7 @@ constexpr FailureMessage kMessages[] = {
      " is not a complete exit-information record\n", true, false, false, 1},
     {Failure::kLastUserIncomplete,
      "Error: ", " is not a complete last-user record\n", true, false, false, 1},
-    {Failure::kDoorInfoNotCreated, "Error: Unable to create ", "!\n", true,
+    {Failure::kDropFileNotCreated, "Error: Unable to create ", "!\n", true,
      false, true, 255},
     {Failure::kUnknownDropFile, "Error: Unknown drop file ",
      "\nFor additional help, use Varnex /?\n", true, false, false, 1},

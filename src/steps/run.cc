@@ -41,21 +41,42 @@ LocalTime now_if_shown(const RunPaths& paths, Clock& clock) {
   return LocalTime{};
 }
 
-void report_caller(const Caller& caller, Reporter& reporter) {
-  if (reporter.quiet()) return;  // the numbers would be formatted for nothing
-  reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
+// Which values of a caller the status lines show: after -i as
+// EXITINFO.BBS carries them (16-bit counters), after -o as the record now
+// holds them, with the minutes left when the door changed them and the
+// kilobytes downloaded.
+enum class Shown { kWritten, kStored };
+
+// The status lines of `caller`'s values; `minutes_left` is the record's
+// before the door's changes (kStored only).
+void report_values(const Caller& caller, Shown shown, std::int16_t minutes_left,
+                   Reporter& reporter) {
   if (caller.level_name) {
     reporter.status({"Security Level : ", decimal(caller.level), " - ",
                      *caller.level_name, "\n"});
   }
   reporter.status({"Time Online    : ", decimal(caller.minutes_on_line), "\n"});
-  // The screen shows the 16 bits that EXITINFO.BBS carries.
-  reporter.status({"Downloads Today: ",
-                   decimal(static_cast<std::uint16_t>(caller.kilobytes_today)),
-                   "\n"});
+  const bool stored = shown == Shown::kStored;
+  if (stored && caller.minutes_left != minutes_left) {
+    reporter.status({"Time Left      : ", decimal(caller.minutes_left), "\n"});
+  }
+  // After -i the screen shows the 16 bits that EXITINFO.BBS carries.
+  const auto counter = [stored](std::int64_t value) {
+    return stored ? decimal(value) : decimal(static_cast<std::uint16_t>(value));
+  };
+  reporter.status({"Downloads Today: ", counter(caller.kilobytes_today), "\n"});
   reporter.status(
-      {"Uploads        : ",
-       decimal(static_cast<std::uint16_t>(caller.kilobytes_uploaded)), "\n"});
+      {"Uploads        : ", counter(caller.kilobytes_uploaded), "\n"});
+  if (stored) {
+    reporter.status(
+        {"DownloadsK     : ", decimal(caller.kilobytes_downloaded), "\n"});
+  }
+}
+
+void report_caller(const Caller& caller, Reporter& reporter) {
+  if (reporter.quiet()) return;  // the numbers would be formatted for nothing
+  reporter.status({"Storing File Data for ", reporter.name(caller.name), "\n"});
+  report_values(caller, Shown::kWritten, caller.minutes_left, reporter);
 }
 
 Status to_exit_info(const RunOptions& options, const RunPaths& paths,
@@ -91,7 +112,7 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
         env.files, path, bytes_of(contents),
         owner_only ? NewFileAccess::kOwnerOnly : NewFileAccess::kDefault,
         Durability::kWhole,
-        exit_info ? Failure::kExitInfoNotCreated : Failure::kDoorInfoNotCreated,
+        exit_info ? Failure::kExitInfoNotCreated : Failure::kDropFileNotCreated,
         file.lower_case);
     if (!status.ok()) return status;
     // A blank line closes the run's report after the last file.
@@ -109,20 +130,8 @@ void report_stored(const LastUserRecord& record, std::int16_t minutes_left,
                    Reporter& reporter) {
   // Under -q nothing is shown, and the caller is not built for it.
   if (reporter.quiet()) return;
-  const Caller stored = make_caller(record, config, options, LocalTime{});
-  if (stored.level_name) {
-    reporter.status({"Security Level : ", decimal(stored.level), " - ",
-                     *stored.level_name, "\n"});
-  }
-  reporter.status({"Time Online    : ", decimal(stored.minutes_on_line), "\n"});
-  if (stored.minutes_left != minutes_left) {
-    reporter.status({"Time Left      : ", decimal(stored.minutes_left), "\n"});
-  }
-  reporter.status({"Downloads Today: ", decimal(stored.kilobytes_today), "\n"});
-  reporter.status(
-      {"Uploads        : ", decimal(stored.kilobytes_uploaded), "\n"});
-  reporter.status(
-      {"DownloadsK     : ", decimal(stored.kilobytes_downloaded), "\n"});
+  report_values(make_caller(record, config, options, LocalTime{}),
+                Shown::kStored, minutes_left, reporter);
 }
 
 // The fewest characters of the caller's name that EXITINFO.BBS may hold
@@ -135,8 +144,9 @@ constexpr std::size_t kShortestNameInSession = 16;
 // another caller's drop files, left in the directory, must not reach this
 // caller's record. Within a door session, which has checked who the caller
 // is besides, the first 16 or more characters of that name will do.
-Status check_caller(const DoorChanges& changes, const LastUserRecord& record,
-                    const std::string& path, bool in_session) {
+Status check_caller(const ExitInfoChanges& changes,
+                    const LastUserRecord& record, const std::string& path,
+                    bool in_session) {
   const std::string_view name = lu_user_name(record);
   const std::string_view written = name.substr(0, exit_info::kUserNameMaxChars);
   const std::string_view found = changes.user_name;
@@ -264,7 +274,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   ExitInfoRecord exit_record;
   status = load_exit_info(env.files, path, &exit_record);
   if (!status.ok()) return status;
-  const DoorChanges changes = read_exit_info(exit_record);
+  const ExitInfoChanges changes = read_exit_info(exit_record);
   reporter.status(
       {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
   status =

@@ -184,7 +184,7 @@ Status write_new_session(const RunOptions& options, const RunPaths& paths,
     std::vector<NamedFile> variants;
     drop_file_path(paths, file, &path);
     if (!env.files.case_variants(path, &variants)) {
-      return failed(Failure::kDoorInfoNotCreated, session_path(paths),
+      return failed(Failure::kDropFileNotCreated, session_path(paths),
                     env.files.fault());
     }
     session.variants.insert(session.variants.end(), variants.begin(),
@@ -193,7 +193,7 @@ Status write_new_session(const RunOptions& options, const RunPaths& paths,
   const std::string text = render_session(session);
   return write_file(env.files, session_path(paths), bytes_of(text),
                     NewFileAccess::kOwnerOnly, Durability::kWhole,
-                    Failure::kDoorInfoNotCreated, true);
+                    Failure::kDropFileNotCreated, true);
 }
 
 Status end_session(const FoundSession& found,
@@ -214,7 +214,7 @@ Status end_session(const FoundSession& found,
   const std::string text = render_session(session);
   return write_file(env.files, found.path, bytes_of(text),
                     NewFileAccess::kOwnerOnly, Durability::kWhole,
-                    Failure::kDoorInfoNotCreated, true);
+                    Failure::kDropFileNotCreated, true);
 }
 
 }  // namespace varnex

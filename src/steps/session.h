@@ -66,7 +66,7 @@ Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
                                RunEnvironment& env);
 
 // -i, after every drop file: the session of this run, whole or not at all
-// (kDoorInfoNotCreated, or its old-file failure, when it cannot be
+// (kDropFileNotCreated, or its old-file failure, when it cannot be
 // written).
 Status write_new_session(const RunOptions& options, const RunPaths& paths,
                          const LastUserRecord& record, RunEnvironment& env);

@@ -10,7 +10,7 @@ namespace {
 // The failure of a write that put the new file in place but left the old
 // one: it exits as a failed write of that file would.
 Failure not_removed(Failure failure) {
-  return failure == Failure::kDoorInfoNotCreated
+  return failure == Failure::kDropFileNotCreated
              ? Failure::kOldDoorFileNotRemoved
              : Failure::kOldFileNotRemoved;
 }
