@@ -6,6 +6,9 @@
 namespace varnex {
 namespace {
 
+// The argument after which every argument is the door's.
+constexpr std::string_view kDoorCommandFollows = "--";
+
 std::string task_text_of(std::int16_t task_number) {
   char text[8];
   std::snprintf(text, sizeof text, "%02X",
@@ -29,6 +32,10 @@ bool takes_value(char letter) {
     case 'c':
     case 'L':
     case 'l':
+    case 'T':
+    case 't':
+    case 'W':
+    case 'w':
       return true;
     default:
       return false;
@@ -84,6 +91,62 @@ Status apply_port(std::string_view text, RunOptions* options) {
   return ok_status();
 }
 
+// -t: the door's time limit, 0 to 32,767 minutes in decimal digits.
+Status apply_time_limit(std::string_view text, RunOptions* options) {
+  const std::optional<std::uint64_t> minutes = decimal_digits(text);
+  if (!minutes || *minutes > 32767) {
+    return failed(Failure::kBadTimeLimit, std::string(text));
+  }
+  options->time_limit_minutes = static_cast<std::uint16_t>(*minutes);
+  return ok_status();
+}
+
+// -i, -o or -r: one of them, once or more.
+Status apply_mode(ConvertDirection mode, RunOptions* options) {
+  const ConvertDirection before = options->direction;
+  if (before != ConvertDirection::kNone && before != mode) {
+    const bool run = before == ConvertDirection::kRunDoor ||
+                     mode == ConvertDirection::kRunDoor;
+    return failed(run ? Failure::kMoreThanOneMode : Failure::kBothDirections);
+  }
+  options->direction = mode;
+  return ok_status();
+}
+
+// The letter of `mode` on the command line.
+std::string mode_letter(ConvertDirection mode) {
+  switch (mode) {
+    case ConvertDirection::kToLastUser:
+      return "o";
+    case ConvertDirection::kRunDoor:
+      return "r";
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return "i";
+}
+
+// An option given that goes with other modes only.
+Status not_for_mode(const char* option, const RunOptions& options) {
+  Status status = failed(Failure::kOptionNotForMode, option);
+  status.names = {mode_letter(options.direction)};
+  return status;
+}
+
+// Whether every option given goes with the mode: -k with -o and -r (for
+// its -o), -t and -w with -r alone.
+Status check_options_for_mode(const RunOptions& options) {
+  const bool run = options.direction == ConvertDirection::kRunDoor;
+  if (options.keep_drop_files &&
+      options.direction == ConvertDirection::kToExitInfo) {
+    return not_for_mode("k", options);
+  }
+  if (options.time_limit_minutes && !run) return not_for_mode("t", options);
+  if (options.door_directory && !run) return not_for_mode("w", options);
+  return ok_status();
+}
+
 // Whether `arg` may be the value of an option whose letter stood alone:
 // anything but another option. "/" begins Linux paths as well as options,
 // so only the options that take no value count there.
@@ -95,6 +158,8 @@ bool may_be_value(std::string_view arg) {
       case 'i':
       case 'O':
       case 'o':
+      case 'R':
+      case 'r':
       case 'Q':
       case 'q':
       case 'K':
@@ -123,20 +188,22 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
       return ok_status();
     case 'I':
     case 'i':
-      if (options->direction == ConvertDirection::kToLastUser) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToExitInfo;
-      return ok_status();
+      return apply_mode(ConvertDirection::kToExitInfo, options);
     case 'N':
     case 'n':
       return apply_task_number(value, options);
     case 'O':
     case 'o':
-      if (options->direction == ConvertDirection::kToExitInfo) {
-        return failed(Failure::kBothDirections);
-      }
-      options->direction = ConvertDirection::kToLastUser;
+      return apply_mode(ConvertDirection::kToLastUser, options);
+    case 'R':
+    case 'r':
+      return apply_mode(ConvertDirection::kRunDoor, options);
+    case 'T':
+    case 't':
+      return apply_time_limit(value, options);
+    case 'W':
+    case 'w':
+      options->door_directory = std::string(value);
       return ok_status();
     case 'P':
     case 'p':
@@ -205,6 +272,7 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
   std::size_t at = 1;
   CommandLineItem item;
   while (next_command_line_item(args, &at, &item)) {
+    if (args[at - 1] == kDoorCommandFollows) return false;
     if (item.is_option && (item.letter == 'q' || item.letter == 'Q')) {
       return true;
     }
@@ -218,6 +286,11 @@ Status parse_command_line(std::span<const std::string_view> args,
   std::size_t at = 1;
   CommandLineItem item;
   while (next_command_line_item(args, &at, &item)) {
+    if (args[at - 1] == kDoorCommandFollows) {
+      options->door_command.assign(args.begin() + static_cast<long>(at),
+                                   args.end());
+      break;
+    }
     if (!item.is_option) return failed(Failure::kUsage);
     Status status = apply_option(item.letter, item.value, options);
     if (!status.ok()) return status;
@@ -225,13 +298,13 @@ Status parse_command_line(std::span<const std::string_view> args,
   if (options->direction == ConvertDirection::kNone) {
     return failed(Failure::kNoDirection);
   }
-  // -k keeps what -o would remove: it has no meaning for -i.
-  if (options->keep_drop_files &&
-      options->direction == ConvertDirection::kToExitInfo) {
-    Status status = failed(Failure::kOptionNotForMode, "k");
-    status.names = {"i"};
-    return status;
+  // A door command goes with -r, and -r needs one.
+  if ((options->direction == ConvertDirection::kRunDoor) !=
+      !options->door_command.empty()) {
+    return failed(Failure::kCommandLineError);
   }
+  Status status = check_options_for_mode(*options);
+  if (!status.ok()) return status;
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {
     options->directory.push_back('\\');
@@ -244,6 +317,10 @@ Status parse_command_line(std::span<const std::string_view> args,
   }
   if (options->log_path.size() > kMaxPathLength) {
     return failed(Failure::kPathTooLong, options->log_path);
+  }
+  if (options->door_directory &&
+      options->door_directory->size() > kMaxPathLength) {
+    return failed(Failure::kPathTooLong, *options->door_directory);
   }
   return ok_status();
 }

@@ -18,10 +18,12 @@ enum class Failure {
   kUsage,                // the usage text
   kCommandLineError,     // an unknown option letter, then the usage
   kBothDirections,       // -i and -o in one run
+  kMoreThanOneMode,      // -r with -i or -o
   kTaskNumberTooHigh,    // -n above 254
   kBadTaskNumber,        // -n not a number of digits alone
   kBadPortNumber,        // -s neither -1 nor a number from 0 to 255
-  kNoDirection,          // neither -i nor -o
+  kNoDirection,          // none of -i, -o and -r
+  kBadTimeLimit,         // -t not a number of minutes from 0 to 32,767
   kPathTooLong,          // a path of more than 255 characters
   kConfigNotOpened,      // MAX.PRM cannot be opened
   kConfigNotValid,       // MAX.PRM too short or with a bad offset
@@ -56,6 +58,8 @@ enum class Failure {
   kSessionNeverCarriedBack,  // the task's own earlier session
   kSessionReplaced,          // a file that is not a session
   kLogNotWritten,            // -l: the log cannot be written (a warning)
+  kSessionInProgress,        // the session is held by a door that runs (-r)
+  kDoorNotStarted,           // -r: the door cannot be started
 };
 
 struct Status {

@@ -74,14 +74,15 @@ std::vector<std::string> lines_of(const std::string& text) {
 // last lines.
 std::string as_logged(const std::string& out, const std::string& task,
                       char mode, int status) {
-  std::string log = "+ STAMP VNX" + task + " Begin, varnex " VARNEX_VERSION
-                    " -" + std::string(1, mode) + "\n";
+  std::string log = "+ STAMP VNX" + task +
+                    " Begin, varnex " VARNEX_VERSION " -" +
+                    std::string(1, mode) + "\n";
   for (const std::string& line : lines_of(testing::without_stamps(out))) {
     if (line.empty()) continue;
     log += "+ STAMP VNX" + task + " " + line.substr(8) + "\n";
   }
-  return log + "+ STAMP VNX" + task + " End, status " +
-         std::to_string(status) + "\n";
+  return log + "+ STAMP VNX" + task + " End, status " + std::to_string(status) +
+         "\n";
 }
 
 // The log holds every status line, with or without -q, and every warning
@@ -128,12 +129,13 @@ TEST_F(LogEndToEnd, ASessionsEventsWhateverQuietSays) {
     ASSERT_NE(after_name, std::string::npos) << back.out;
     expected_o.insert(expected_o.find('\n', after_name) + 1, warning);
     EXPECT_EQ(with_stamps_named(read("node.log")),
-              expected_i + "+ STAMP VNX02 Begin, varnex " VARNEX_VERSION
-                           " -i\n"
-                           "! STAMP VNX02 Error: door\\VARNEX.SES holds the "
-                           "door session of task 3  give every node its own "
-                           "drop directory\n"
-                           "+ STAMP VNX02 End, status 1\n" +
+              expected_i +
+                  "+ STAMP VNX02 Begin, varnex " VARNEX_VERSION
+                  " -i\n"
+                  "! STAMP VNX02 Error: door\\VARNEX.SES holds the "
+                  "door session of task 3  give every node its own "
+                  "drop directory\n"
+                  "+ STAMP VNX02 End, status 1\n" +
                   expected_o);
   }
 }

@@ -164,8 +164,8 @@ TEST_F(EndToEnd, CommandLineAndConfigurationFailures) {
       {{"-i", "-k"}, "Error: -k does not go with -i\n", 1},
       {{"-K", "-I"}, "Error: -k does not go with -i\n", 1},
       {{"-q"},
-       "You must specify either -i or -o.\nFor additional help, use Varnex "
-       "/?\n",
+       "You must specify one of -i, -o or -r.\nFor additional help, use "
+       "Varnex /?\n",
        1},
       {{"-pNONE.PRM", "-i"},
        "Error: Unable to open NONE.PRM\n  No such file or directory\n",

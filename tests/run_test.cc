@@ -69,9 +69,28 @@ TEST(Run, CommandLineFailures) {
        "Error: You cannot specify both -i and -o in the same run!\n",
        1},
       {{"-n255", "-q"}, "Error: Task/Node Number must be less than 255\n", 1},
+      // -r takes its door after "--", and no other mode goes with it.
+      {{"-r"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-r", "--"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-i", "--", "door"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-r", "-i", "--", "door"},
+       "Error: You cannot specify more than one of -i, -o and -r in the same "
+       "run!\n",
+       1},
+      {{"-o", "-R", "--", "door"},
+       "Error: You cannot specify more than one of -i, -o and -r in the same "
+       "run!\n",
+       1},
+      {{"-i", "-t5"}, "Error: -t does not go with -i\n", 1},
+      {{"-o", "-wdoors"}, "Error: -w does not go with -o\n", 1},
+      {{"-i", "-k"}, "Error: -k does not go with -i\n", 1},
+      {{"-r", "-t32768", "--", "door"}, "Error: Bad time limit 32768\n", 1},
+      {{"-r", "-t-1", "--", "door"}, "Error: Bad time limit -1\n", 1},
+      {{"-r", "-t", "--", "door"}, "Error: Bad time limit \n", 1},
+      {{"-r", "-t1.5", "--", "door"}, "Error: Bad time limit 1.5\n", 1},
       {{"-q"},
-       "You must specify either -i or -o.\nFor additional help, use Varnex "
-       "/?\n",
+       "You must specify one of -i, -o or -r.\nFor additional help, use "
+       "Varnex /?\n",
        1},
       {{"-pNONE.PRM", "-i"},
        "Error: Unable to open NONE.PRM\n  No such file or directory\n",

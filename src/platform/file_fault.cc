@@ -40,6 +40,8 @@ std::string reason_text(const FileFault& fault) {
       return "has other hard links";
     case FileError::kWritableByOthers:
       return "writable by others";
+    case FileError::kExecFormat:
+      return "Exec format error";
     case FileError::kNone:
     case FileError::kSystem:
       break;

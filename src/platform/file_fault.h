@@ -28,6 +28,7 @@ enum class FileError {
   kTooManyOpenFiles,    // "Too many open files"
   kOtherHardLinks,      // "has other hard links": an output with two names
   kWritableByOthers,    // "writable by others": a log anyone could forge
+  kExecFormat,          // "Exec format error": a door that is no program
   kSystem,              // "system error N", N the host's own code
 };
 

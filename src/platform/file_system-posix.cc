@@ -29,6 +29,7 @@
 #include "platform/held_directories-posix.h"
 #include "platform/path_text.h"
 #include "platform/path_walk-posix.h"
+#include "platform/session_lock-posix.h"
 #include "platform/system_calls-posix.h"
 #include "platform/temporary_files-posix.h"
 #include "platform/write_all-posix.h"
@@ -151,6 +152,28 @@ class PosixFileSystem : public FileSystem {
     FileFault fault;
     return append_to_file(HostPath(path).c_str(), held(), data, size, &fault) ||
            record_.fail_with(fault);
+  }
+
+  // Opened for reading, as the session is read: the lock is a read lock.
+  bool lock_session(const std::string& path, Handle* lock) override {
+    std::uint64_t size = 0;
+    if (!open_read(path, lock, &size)) return false;
+    bool taken = false;
+    if (!session_lock::take(*lock, &taken)) {
+      sys::close(*lock);
+      return failed();
+    }
+    if (!taken) {
+      sys::close(*lock);
+      *lock = -1;
+    }
+    return true;
+  }
+  void unlock_session(Handle lock) override {
+    if (lock >= 0) sys::close(lock);
+  }
+  bool session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(handle, locked) || failed();
   }
 
   bool owner_counts(Handle handle, const std::string& path,

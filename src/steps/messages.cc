@@ -44,9 +44,16 @@ constexpr FailureMessage kMessages[] = {
      false, 1},
     {Failure::kBadPortNumber, "Error: Bad port number ", "\n", true, false,
      false, 1},
-    {Failure::kNoDirection,
-     "You must specify either -i or -o.\nFor additional help, use Varnex /?\n",
+    {Failure::kMoreThanOneMode,
+     "Error: You cannot specify more than one of -i, -o and -r in the same "
+     "run!\n",
      "", false, false, false, 1},
+    {Failure::kNoDirection,
+     "You must specify one of -i, -o or -r.\nFor additional help, use Varnex "
+     "/?\n",
+     "", false, false, false, 1},
+    {Failure::kBadTimeLimit, "Error: Bad time limit ", "\n", true, false, false,
+     1},
     {Failure::kPathTooLong, "Error: Path too long: ", "\n", true, false, false,
      1},
     {Failure::kConfigNotOpened, "Error: Unable to open ", "\n", true, false,
@@ -103,6 +110,10 @@ constexpr FailureMessage kMessages[] = {
      false, false, 0},
     {Failure::kLogNotWritten, "Warning: Unable to write ", "\n", true, false,
      true, 0},
+    {Failure::kSessionInProgress,
+     "Error: ", " holds a door session in progress\n", true, false, false, 1},
+    {Failure::kDoorNotStarted, "Error: Unable to run ", "\n", true, false, true,
+     1},
 };
 
 // `after` with each "%s" replaced by the next of `names`, each shown as a

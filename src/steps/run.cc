@@ -15,6 +15,7 @@
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
+#include "steps/door_session.h"
 #include "steps/load.h"
 #include "steps/messages.h"
 #include "steps/reporter.h"
@@ -56,11 +57,13 @@ void report_caller(const Caller& caller, Reporter& reporter) {
        decimal(static_cast<std::uint16_t>(caller.kilobytes_uploaded)), "\n"});
 }
 
+// `minutes_left`, when given, gets the caller's minutes left as the record
+// holds them.
 Status to_exit_info(const RunOptions& options, const RunPaths& paths,
                     const PrmConfig& config, Reporter& reporter,
-                    RunEnvironment& env) {
+                    RunEnvironment& env, std::int16_t* minutes_left = nullptr) {
   FoundSession found;
-  Status status = find_session(env.files, paths, &found);
+  Status status = find_session(env.files, paths, false, &found);
   if (!status.ok()) return status;
   status = judge_session_for_exit_info(found, options, env);
   if (!status.ok()) return status;
@@ -75,6 +78,7 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   const Caller caller =
       make_caller(record, config, options, now_if_shown(paths, env.clock));
   report_caller(caller, reporter);
+  if (minutes_left != nullptr) *minutes_left = caller.minutes_left;
   std::string path;
   path.reserve(kMaxPathLength);
   for (const ChosenDropFile& file : paths.drop_files) {
@@ -208,11 +212,12 @@ void remove_drop_files(const RunPaths& paths,
   }
 }
 
+// `session_ours`: the session's lock is this run's own (-r).
 Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
                     const PrmConfig& config, Reporter& reporter,
-                    RunEnvironment& env) {
+                    RunEnvironment& env, bool session_ours = false) {
   FoundSession found;
-  Status status = find_session(env.files, run_paths, &found);
+  Status status = find_session(env.files, run_paths, session_ours, &found);
   if (!status.ok()) return status;
   status = judge_session_for_last_user(found, options);
   if (!status.ok()) return status;
@@ -275,9 +280,50 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   return warned ? failed(Failure::kWarned) : ok_status();
 }
 
+// -r: -i, the door, -o. The session is held locked while the door runs
+// and until -o has taken it; a hang-up or termination that comes before
+// the door has started means it is not started.
+Status run_door_session(const RunOptions& options, const RunPaths& paths,
+                        const PrmConfig& config, Reporter& reporter,
+                        RunEnvironment& env, SteadyClock& clock) {
+  DoorSessionSignals signals;
+  std::int16_t minutes_left = 0;
+  Status status =
+      to_exit_info(options, paths, config, reporter, env, &minutes_left);
+  if (!status.ok()) return status;
+  // A session that cannot be locked is not begun: -o ends it at once.
+  FileSystem::Handle lock = -1;
+  const std::string session = session_path(paths);
+  Status door = ok_status();
+  if (!env.files.lock_session(session, &lock)) {
+    door = failed(Failure::kFileNotOpened, session, env.files.fault());
+    report_error(door, env);
+  } else if (!signals.termination_came()) {
+    const int limit = door_time_limit(options, minutes_left);
+    log_door_start(options, env);
+    DoorResult result;
+    run_door(door_command(options, limit), clock, signals, &result);
+    door = report_door_end(result, options, limit, reporter, env);
+  }
+  status = to_last_user(options, paths, config, reporter, env, true);
+  env.files.unlock_session(lock);
+  if (!status.ok()) return status;
+  // Told already: only its status is left.
+  return door.ok() ? door : failed(Failure::kWarned);
+}
+
 // The letter of the run's mode, as the command line gives it.
 char mode_letter(const RunOptions& options) {
-  return options.direction == ConvertDirection::kToLastUser ? 'o' : 'i';
+  switch (options.direction) {
+    case ConvertDirection::kToLastUser:
+      return 'o';
+    case ConvertDirection::kRunDoor:
+      return 'r';
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return 'i';
 }
 
 // Opens the log the command line names, if any: every event after the
@@ -322,6 +368,11 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
       return to_exit_info(options, paths, config, reporter, env);
     case ConvertDirection::kToLastUser:
       return to_last_user(options, paths, config, reporter, env);
+    case ConvertDirection::kRunDoor: {
+      HostSteadyClock host_clock;
+      return run_door_session(options, paths, config, reporter, env,
+                              env.steady != nullptr ? *env.steady : host_clock);
+    }
     case ConvertDirection::kNone:
       break;
   }
