@@ -69,7 +69,8 @@ class DoorEndToEnd : public testing::ProgramTest {
   int start(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {VARNEX_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return testing::start_process(argv, dir_.string(), (dir_ / "out.txt").string(),
+    return testing::start_process(argv, dir_.string(),
+                                  (dir_ / "out.txt").string(),
                                   (dir_ / "err.txt").string());
   }
 };
@@ -113,8 +114,9 @@ TEST_F(DoorEndToEnd, TheDoorsEndAndWhatItLeavesCarriedBack) {
       ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
       ProcessOptions here;
       here.directory = dir_.string();
-      ASSERT_EQ(testing::run_process({"./door.sh"}, here).status,
-                c.script == "exit 3" ? 3 : (c.script.starts_with("kill") ? -1 : 0));
+      ASSERT_EQ(
+          testing::run_process({"./door.sh"}, here).status,
+          c.script == "exit 3" ? 3 : (c.script.starts_with("kill") ? -1 : 0));
       ASSERT_EQ(varnex({"-q", "-o", "-ddoor"}).status, 0);
       const std::string two_steps = read("max/LASTUSER.BBS");
       lay_out(maximus3);
@@ -194,18 +196,19 @@ TEST_F(DoorEndToEnd, TheDoorsArgumentsDirectoryAndDescriptors) {
       "for word in \"$@\"; do printf '[%s]\\n' \"$word\"; done > "
       "\"$OUT/args.txt\"");
   const std::string door = (dir_ / "door.sh").string();
-  const std::string script =
-      "OUT='" + dir_.string() + "'; export OUT; exec 7</dev/null 9</dev/null; "
-      "exec '" + VARNEX_BINARY + "' -q -c9 -r -ddoor -wdoors\\\\trivia -- '" +
-      door + "' 'two words' '$HOME' '*' 'a\"b' '' -q";
+  const std::string script = "OUT='" + dir_.string() +
+                             "'; export OUT; exec 7</dev/null 9</dev/null; "
+                             "exec '" +
+                             VARNEX_BINARY +
+                             "' -q -c9 -r -ddoor -wdoors\\\\trivia -- '" +
+                             door + "' 'two words' '$HOME' '*' 'a\"b' '' -q";
   ProcessOptions options;
   options.directory = dir_.string();
   const ProcessResult result =
       testing::run_process({"/bin/sh", "-c", script}, options);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(read("pwd.txt"), (dir_ / "doors/trivia").string() + "\n");
-  EXPECT_EQ(read("args.txt"),
-            "[two words]\n[$HOME]\n[*]\n[a\"b]\n[]\n[-q]\n");
+  EXPECT_EQ(read("args.txt"), "[two words]\n[$HOME]\n[*]\n[a\"b]\n[]\n[-q]\n");
   // A shell of no script file and no redirection of its own lists what it
   // was given, on the standard output it shares with varnex (-q).
   const std::string listing =
@@ -232,7 +235,8 @@ TEST_F(DoorEndToEnd, SignalsToVarnexReachTheDoor) {
   } cases[] = {
       {"a hang-up", {SIGHUP}, "Door ended with status 71\n"},
       {"a termination", {SIGTERM}, "Door ended with status 72\n"},
-      {"an interrupt and a quit, then a hang-up", {SIGINT, SIGQUIT, SIGHUP},
+      {"an interrupt and a quit, then a hang-up",
+       {SIGINT, SIGQUIT, SIGHUP},
        "Door ended with status 71\n"},
   };
   for (const auto& c : cases) {

@@ -38,16 +38,29 @@ TEST(RunDoorLimit, TheTimeLimitOfADoor) {
     std::int64_t step = 30;  // minutes a read of the clock
   } cases[] = {
       {"no minutes left", 0, {}, "sleep 60", "Door stopped after 5 minutes\n"},
-      {"minutes left below zero", -20, {}, "sleep 60",
+      {"minutes left below zero",
+       -20,
+       {},
+       "sleep 60",
        "Door stopped after 5 minutes\n"},
       {"-t", 47, {"-t3"}, "sleep 60", "Door stopped after 3 minutes\n"},
-      {"-t at its highest", 47, {"-t32767"}, "sleep 60",
-       "Door stopped after 32767 minutes\n", 10 * 24 * 60},
+      {"-t at its highest",
+       47,
+       {"-t32767"},
+       "sleep 60",
+       "Door stopped after 32767 minutes\n",
+       10 * 24 * 60},
       // Half an hour passes each time the clock is read: without a limit
       // the door ends by itself all the same.
-      {"-t0: no limit", 47, {"-t0"}, "sleep 0.5; exit 4",
+      {"-t0: no limit",
+       47,
+       {"-t0"},
+       "sleep 0.5; exit 4",
        "Door ended with status 4\n"},
-      {"minutes left and 5 more", 47, {}, "sleep 60",
+      {"minutes left and 5 more",
+       47,
+       {},
+       "sleep 60",
        "Door stopped after 52 minutes\n"},
   };
   for (const auto& c : cases) {

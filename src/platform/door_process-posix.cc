@@ -8,9 +8,9 @@
 // the door runs, so that those left behind in the door's group when the
 // door ends are this process's to wait for.
 #include <errno.h>
-#include <stdlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -86,8 +86,7 @@ struct Terminal {
 void keep_only_inherited(const DoorCommand& command) {
 #if defined(__linux__) && defined(SYS_close_range)
   constexpr unsigned kCloseRangeCloexec = 1u << 2;
-  const bool all =
-      ::syscall(SYS_close_range, 3u, ~0u, kCloseRangeCloexec) == 0;
+  const bool all = ::syscall(SYS_close_range, 3u, ~0u, kCloseRangeCloexec) == 0;
 #else
   const bool all = false;
 #endif
@@ -260,7 +259,8 @@ void run_door(const DoorCommand& command, SteadyClock& clock,
     candidates.push_back(candidate.c_str());
   }
   std::string directory;
-  if (command.directory) directory = PathText(*command.directory, '\\', '/').c_str();
+  if (command.directory)
+    directory = PathText(*command.directory, '\\', '/').c_str();
   const Terminal terminal;
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -287,9 +287,8 @@ void run_door(const DoorCommand& command, SteadyClock& clock,
     ::setpgid(door, door);
     terminal.give(door);
     int error = 0;
-    const ssize_t got = interrupted_again(::read, reading.get(),
-                                          static_cast<void*>(&error),
-                                          sizeof error);
+    const ssize_t got = interrupted_again(
+        ::read, reading.get(), static_cast<void*>(&error), sizeof error);
     if (got == static_cast<ssize_t>(sizeof error)) {
       int status = 0;
       interrupted_again(::waitpid, door, &status, 0);

@@ -29,7 +29,10 @@ enum class FileError {
   kOtherHardLinks,      // "has other hard links": an output with two names
   kWritableByOthers,    // "writable by others": a log anyone could forge
   kExecFormat,          // "Exec format error": a door that is no program
-  kSystem,              // "system error N", N the host's own code
+  // "argument not safe for cmd.exe": a batch door's argument that cmd.exe
+  // would take for its own
+  kNotSafeForCmd,
+  kSystem,  // "system error N", N the host's own code
 };
 
 struct FileFault {

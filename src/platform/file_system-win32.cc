@@ -31,7 +31,9 @@
 #include "platform/file_system.h"
 #include "platform/owned.h"
 #include "platform/reparse_point.h"
+#include "platform/session_lock-win32.h"
 #include "platform/temporary_files-win32.h"
+#include "platform/win32_faults.h"
 #include "platform/write_all-win32.h"
 
 namespace varnex {
@@ -51,48 +53,6 @@ using UniqueHandle = Owned<HandleTraits>;
 HANDLE win32_handle(FileSystem::Handle handle) { return LongToHandle(handle); }
 
 FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
-
-// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
-constexpr DWORD kDiskQuotaExceeded = 1295;
-
-FileFault fault_from_error(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-      return {FileError::kNoSuchFile, static_cast<int>(error)};
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return {FileError::kPermissionDenied, static_cast<int>(error)};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return {FileError::kNoSpace, static_cast<int>(error)};
-    case ERROR_FILE_TOO_LARGE:
-      return {FileError::kFileTooLarge, static_cast<int>(error)};
-    case ERROR_WRITE_PROTECT:
-      return {FileError::kReadOnlyFileSystem, static_cast<int>(error)};
-    case ERROR_CANT_RESOLVE_FILENAME:
-      return {FileError::kTooManyLinks, static_cast<int>(error)};
-    case ERROR_IO_DEVICE:
-    case ERROR_CRC:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-      return {FileError::kInputOutput, static_cast<int>(error)};
-    case kDiskQuotaExceeded:
-      return {FileError::kQuotaExceeded, static_cast<int>(error)};
-    case ERROR_PRIVILEGE_NOT_HELD:
-      return {FileError::kNotPermitted, static_cast<int>(error)};
-    case ERROR_DIRECTORY:
-      return {FileError::kNotDirectory, static_cast<int>(error)};
-    case ERROR_FILENAME_EXCED_RANGE:
-      return {FileError::kNameTooLong, static_cast<int>(error)};
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return {FileError::kTooManyOpenFiles, static_cast<int>(error)};
-    default:
-      return {FileError::kSystem, static_cast<int>(error)};
-  }
-}
 
 // What the process token says of `kind` (TokenUser, TokenOwner): the
 // bytes of its TOKEN_USER or TOKEN_OWNER, or none when it could not be read.
@@ -330,6 +290,31 @@ class Win32FileSystem : public FileSystem {
     temporary_files::forget(temporary_files::kWholePath,
                             temporary.name.c_str());
     return true;
+  }
+
+  // open_read's handle shares reading, writing and deleting, and no
+  // program started inherits it.
+  bool lock_session(const std::string& path, Handle* lock) override {
+    std::uint64_t size = 0;
+    if (!open_read(path, lock, &size)) return false;
+    bool taken = false;
+    if (!session_lock::take(win32_handle(*lock), &taken)) {
+      failed();
+      CloseHandle(win32_handle(*lock));
+      return false;
+    }
+    if (!taken) {
+      CloseHandle(win32_handle(*lock));
+      *lock = -1;
+    }
+    return true;
+  }
+  void unlock_session(Handle lock) override {
+    if (lock != -1) CloseHandle(win32_handle(lock));
+  }
+  bool session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(win32_handle(handle), locked) ||
+           failed();
   }
 
   // Appended at the end of the links that are followed, as a file written

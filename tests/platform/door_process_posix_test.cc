@@ -73,8 +73,8 @@ TEST_F(DoorProcess, HowTheDoorEnded) {
       {"hangs past its limit", "sleep 60", kMinute, DoorEnd::kTimedOut, 0},
       {"ignores the hang-up past its limit", "trap '' HUP; sleep 60", kMinute,
        DoorEnd::kTimedOut, 0},
-      {"ignores hang-up and termination", "trap '' HUP TERM; sleep 60",
-       kMinute, DoorEnd::kTimedOut, 0},
+      {"ignores hang-up and termination", "trap '' HUP TERM; sleep 60", kMinute,
+       DoorEnd::kTimedOut, 0},
       {"ends within its limit", "exit 0", 30 * kMinute, DoorEnd::kExited, 0},
   };
   for (const auto& c : cases) {
@@ -87,7 +87,8 @@ TEST_F(DoorProcess, HowTheDoorEnded) {
     }
     // The steps follow the run's clock, not the host's: a door that takes
     // all of them would hold the host's clock for 10 s.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(8));
   }
 }
 
@@ -136,7 +137,9 @@ TEST_F(DoorProcess, ADoorThatCannotBeStarted) {
       {"no path to it", {"no/such/door"}, nullptr, FileError::kNoSuchFile},
       {"not runnable", {"./plain.txt"}, "", FileError::kPermissionDenied},
       {"no program", {"./garbage"}, "", FileError::kExecFormat},
-      {"a directory that cannot be entered", {"/bin/true"}, "nowhere",
+      {"a directory that cannot be entered",
+       {"/bin/true"},
+       "nowhere",
        FileError::kNoSuchFile},
   };
   for (const auto& c : cases) {
