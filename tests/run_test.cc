@@ -24,7 +24,8 @@ using testing::stamped;
 
 const std::string kUsage =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-    "[ -i -o ]\n\n"
+    "[ -i -o ]\n"
+    "       Varnex -r [options] -- COMMAND [ARGUMENT...]\n\n"
     "  -n      Task/Node Number to use. Default is 00.\n"
     "  -s      Seial Communications Port.\n"
     "               Default: Uses port defined in MAX.PRM.\n"
@@ -35,14 +36,22 @@ const std::string kUsage =
     "  -q      Quiet Mode - Do not display stats to screen.\n"
     "  -i      Convert LastUs##.BBS to ExitInfo.BBS.\n"
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
+    "  -r      Run a whole door session: -i, COMMAND, then -o.\n"
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "               A name in lower case is written in lower case.\n"
+    "               -o reads back what VARNEX.SES names, whatever -f says.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
-    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
-    "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
+    "  -k      Keep the drop files after -o (or -r). Default: -o removes "
+    "them.\n"
+    "  -l      Append the run's events to this log file. Default: none.\n"
+    "  -t      Door time limit in minutes (-r). Default: time left + 5;\n"
+    "               -t0: none.\n"
+    "  -w      Directory the door starts in (-r). Default: the current one.\n"
+    "\n  *** YOU CANNOT SPECIFY MORE THAN ONE OF -i, -o AND -r! ***"
+    "\n\n";
 
 TEST(Run, CommandLineFailures) {
   static const struct {
