@@ -1,8 +1,8 @@
 // Last-user bytes (any length) and MAX.PRM bytes -> a whole -i run in
 // memory. A completed run wrote a 1493-byte EXITINFO.BBS whose texts fit
-// their fields with length bytes that match them, and a DORINFO1.DEF of
-// exactly thirteen CR LF lines; a failed run said one of the program's
-// messages and wrote neither file.
+// their fields with length bytes that match them, a DORINFO1.DEF of
+// exactly thirteen CR LF lines and its session file; a failed run said one
+// of the program's messages and wrote neither drop file.
 #include <string_view>
 
 #include "dropfiles/exit_info.h"
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(record[ei::kDoorKitFieldAt] == 0 &&
              record[ei::kDoorKitFieldAt + 1] == 0);
   FUZZ_CHECK(is_thirteen_dos_lines(files.at("DORINFO1.DEF")));
-  // MAX.PRM, the record, the two drop files and the session file: no
+  // The record, MAX.PRM, the two drop files and the session file: no
   // temporary file left.
-  FUZZ_CHECK(files.size() == 5);
+  FUZZ_CHECK(files.size() == 5 && files.count("VARNEX.SES") == 1);
   return 0;
 }

@@ -200,6 +200,12 @@ def door_files(exit_record, record, door=None, chain=None, sfdoors=None,
                                                               users)))))
 
 
+# The lines of a session of task 3 up to its carried_back line.
+SESSION_HEAD = (b"Varnex door session 1\ntask=3\n"
+                b"last_user=C:\\MAX\\LASTUS03.BBS\n"
+                b"caller=Anna Maria Lindqvist\n"
+                b"began=2027-01-05 12:34:56\n")
+
 SEEDS = {
     "prm_config": {
         "sample": prm(b"C:\\MAX"),
@@ -249,6 +255,27 @@ SEEDS = {
         "usage": b"/?",
         "conflict": b"-n300\0-i\0-o",
         "long_path": b"-p" + b"p" * 300 + b"\0-i",
+        "run_door": b"-r\0-t3\0-wdoors\0-lnode.log\0--\0door\0-q",
+    },
+    # The session file -i writes beside the drop files, line by line as
+    # its format says.
+    "session_file": {
+        "open": SESSION_HEAD + b"carried_back=no\n"
+                b"drop_file=EXITINFO.BBS\ndrop_file=DOOR.SYS\n"
+                b"drop_file=DORINFO1.DEF\n",
+        "carried_back": SESSION_HEAD + b"carried_back=yes\n"
+                        b"drop_file=exitinfo.bbs\ndrop_file=pcboard.sys\n"
+                        b"drop_file=users.sys\ndrop_file=dorinfo1.def\n"
+                        b"left=pcboard.sys\n",
+        "variant": SESSION_HEAD + b"carried_back=no\n"
+                   b"drop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"
+                   b"variant=exitinfo.bbs 2049 131 1493 1767394200.000000001\n",
+        "escaped": b"Varnex door session 1\r\ntask=0\r\n"
+                   b"last_user=C:%25MAX\\LASTUSER.BBS\r\n"
+                   b"caller=J\x81rgen%09M\r\nbegan=2000-01-01 00:00:00\r\n"
+                   b"carried_back=no\r\ndrop_file=EXITINFO.BBS\r\n"
+                   b"drop_file=DORINFO1.DEF\r\n",
+        "not_one": b"Varnex door session 2\n",
     },
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "byte_image.h"
 
 namespace varnex {
 namespace {
+
+// The argument after which every argument is the door's.
+constexpr std::string_view kDoorCommandFollows = "--";
 
 std::string task_text_of(std::int16_t task_number) {
   char text[8];
@@ -64,6 +68,21 @@ Status apply_port(std::string_view text, RunOptions* options) {
   return ok_status();
 }
 
+// -t: the door's time limit, 0 to 32,767 minutes in decimal digits.
+Status apply_time_limit(std::string_view text, RunOptions* options) {
+  const std::optional<std::uint64_t> minutes = decimal_digits(text);
+  if (!minutes || *minutes > 32767) {
+    return failed(Failure::kBadTimeLimit, std::string(text));
+  }
+  options->time_limit_minutes = static_cast<std::uint16_t>(*minutes);
+  return ok_status();
+}
+
+Status set_door_directory(std::string_view value, RunOptions* options) {
+  options->door_directory = std::string(value);
+  return ok_status();
+}
+
 Status show_usage(std::string_view, RunOptions*) {
   return failed(Failure::kUsage);
 }
@@ -94,14 +113,16 @@ Status keep_drop_files(std::string_view, RunOptions* options) {
 }
 
 // Sets the run's mode to `mode`; another mode given before fails: -i with
-// -o as it always has, any pair with -e with the wider message.
+// -o as it always has, any other pair with the wider message.
 Status choose_mode(ConvertDirection mode, RunOptions* options) {
   const ConvertDirection before = options->direction;
   if (before != ConvertDirection::kNone && before != mode) {
-    const bool examine = before == ConvertDirection::kExamine ||
-                         mode == ConvertDirection::kExamine;
-    return failed(examine ? Failure::kMoreThanOneMode
-                          : Failure::kBothDirections);
+    const bool i_and_o = (before == ConvertDirection::kToExitInfo ||
+                          before == ConvertDirection::kToLastUser) &&
+                         (mode == ConvertDirection::kToExitInfo ||
+                          mode == ConvertDirection::kToLastUser);
+    return failed(i_and_o ? Failure::kBothDirections
+                          : Failure::kMoreThanOneMode);
   }
   options->direction = mode;
   return ok_status();
@@ -115,16 +136,62 @@ Status to_last_user(std::string_view, RunOptions* options) {
   return choose_mode(ConvertDirection::kToLastUser, options);
 }
 
+Status run_door(std::string_view, RunOptions* options) {
+  return choose_mode(ConvertDirection::kRunDoor, options);
+}
+
 Status examine(std::string_view, RunOptions* options) {
   return choose_mode(ConvertDirection::kExamine, options);
 }
 
-// One option: its letter in upper case, whether it takes a value, and what
-// it does with it.
+// The modes an option goes with, one bit each.
+enum ModeBits : unsigned {
+  kWithI = 1u << 0,
+  kWithO = 1u << 1,
+  kWithR = 1u << 2,
+  kWithE = 1u << 3,
+  kWithAny = kWithI | kWithO | kWithR | kWithE,
+};
+
+unsigned mode_bit(ConvertDirection mode) {
+  switch (mode) {
+    case ConvertDirection::kToExitInfo:
+      return kWithI;
+    case ConvertDirection::kToLastUser:
+      return kWithO;
+    case ConvertDirection::kRunDoor:
+      return kWithR;
+    case ConvertDirection::kExamine:
+      return kWithE;
+    case ConvertDirection::kNone:
+      break;
+  }
+  return kWithAny;
+}
+
+// The letter of `mode` on the command line.
+std::string mode_letter(ConvertDirection mode) {
+  switch (mode) {
+    case ConvertDirection::kToLastUser:
+      return "o";
+    case ConvertDirection::kRunDoor:
+      return "r";
+    case ConvertDirection::kExamine:
+      return "e";
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return "i";
+}
+
+// One option: its letter in upper case, whether it takes a value, what it
+// does with it, and the modes it goes with.
 struct Option {
   char letter;
   bool takes_value;
   Status (*apply)(std::string_view value, RunOptions* options);
+  unsigned modes = kWithAny;
 };
 
 constexpr Option kOptions[] = {
@@ -134,14 +201,20 @@ constexpr Option kOptions[] = {
     {'I', false, to_exit_info},
     {'N', true, apply_task_number},
     {'O', false, to_last_user},
+    {'R', false, run_door},
+    {'E', false, examine},
     {'P', true, set_config_path},
     {'Q', false, set_quiet},
-    {'K', false, keep_drop_files},
+    // -k keeps what -o removes: for -o, and for the -o of -r.
+    {'K', false, keep_drop_files, kWithO | kWithR},
     {'S', true, apply_port},
     {'F', true, add_drop_file_names},
     {'C', true, apply_connection_handle},
-    {'E', false, examine},
-    {'L', true, set_log_path},
+    // -e writes nothing, so it keeps no log.
+    {'L', true, set_log_path, kWithI | kWithO | kWithR},
+    // The door's time limit and directory: -r alone runs a door.
+    {'T', true, apply_time_limit, kWithR},
+    {'W', true, set_door_directory, kWithR},
 };
 
 // The option of `letter`, in either case, or nullptr.
@@ -153,13 +226,6 @@ const Option* find_option(char letter) {
     if (option.letter == upper) return &option;
   }
   return nullptr;
-}
-
-// Whether an option of `letter` changes what -i or -o does to the files,
-// and so has no part in -e, which writes nothing.
-bool not_with_examine(char letter) {
-  const Option* option = find_option(letter);
-  return option != nullptr && (option->letter == 'K' || option->letter == 'L');
 }
 
 bool takes_value(char letter) {
@@ -215,6 +281,7 @@ bool asks_for_quiet(std::span<const std::string_view> args) {
   std::size_t at = 1;
   CommandLineItem item;
   while (next_command_line_item(args, &at, &item)) {
+    if (args[at - 1] == kDoorCommandFollows) return false;
     if (item.is_option && find_option(item.letter) == find_option('Q')) {
       return true;
     }
@@ -234,43 +301,51 @@ Status parse_command_line(std::span<const std::string_view> args,
   if (args.size() <= 1) return failed(Failure::kUsage);
   std::size_t at = 1;
   CommandLineItem item;
-  char refused_by_examine = '\0';  // the first such option's letter
+  // The options given that go with some modes only.
+  std::vector<const Option*> limited;
   while (next_command_line_item(args, &at, &item)) {
+    if (args[at - 1] == kDoorCommandFollows) {
+      options->door_command.assign(args.begin() + static_cast<long>(at),
+                                   args.end());
+      break;
+    }
     if (!item.is_option) return failed(Failure::kUsage);
     const Option* option = find_option(item.letter);
     if (option == nullptr) return failed(Failure::kCommandLineError);
     Status status = option->apply(item.value, options);
     if (!status.ok()) return status;
-    if (refused_by_examine == '\0' && not_with_examine(item.letter)) {
-      refused_by_examine = item.letter;
-    }
+    if (option->modes != kWithAny) limited.push_back(option);
   }
   if (options->direction == ConvertDirection::kNone) {
     return failed(Failure::kNoDirection);
   }
-  if (options->direction == ConvertDirection::kExamine &&
-      refused_by_examine != '\0') {
-    return failed(Failure::kNotWithExamine, std::string(1, refused_by_examine));
+  // A door command goes with -r, and -r needs one.
+  if ((options->direction == ConvertDirection::kRunDoor) !=
+      !options->door_command.empty()) {
+    return failed(Failure::kCommandLineError);
   }
-  // -k keeps what -o would remove: it has no meaning for -i.
-  if (options->keep_drop_files &&
-      options->direction == ConvertDirection::kToExitInfo) {
-    Status status = failed(Failure::kOptionNotForMode, "k");
-    status.names = {"i"};
+  const unsigned mode = mode_bit(options->direction);
+  for (const Option* option : limited) {
+    if ((option->modes & mode) != 0) continue;
+    // Named in lower case, as the usage text names it.
+    const char letter = static_cast<char>(option->letter - 'A' + 'a');
+    Status status = failed(Failure::kOptionNotForMode, std::string(1, letter));
+    status.names = {mode_letter(options->direction)};
     return status;
   }
   // Only the backslash counts as a separator, as on DOS.
   if (!options->directory.empty() && options->directory.back() != '\\') {
     options->directory.push_back('\\');
   }
-  if (options->config_path.size() > kMaxPathLength) {
-    return failed(Failure::kPathTooLong, options->config_path);
+  for (const std::string* path :
+       {&options->config_path, &options->directory, &options->log_path}) {
+    if (path->size() > kMaxPathLength) {
+      return failed(Failure::kPathTooLong, *path);
+    }
   }
-  if (options->directory.size() > kMaxPathLength) {
-    return failed(Failure::kPathTooLong, options->directory);
-  }
-  if (options->log_path.size() > kMaxPathLength) {
-    return failed(Failure::kPathTooLong, options->log_path);
+  if (options->door_directory &&
+      options->door_directory->size() > kMaxPathLength) {
+    return failed(Failure::kPathTooLong, *options->door_directory);
   }
   return ok_status();
 }

@@ -19,8 +19,15 @@
 
 namespace varnex {
 
-// The run's mode: -i, -o, or -e (examine: every read of -i, no write).
-enum class ConvertDirection { kNone, kToExitInfo, kToLastUser, kExamine };
+// The run's mode: -i, -o, -r (a whole door session: -i, the door, -o) or
+// -e (examine: every read of -i, no write).
+enum class ConvertDirection {
+  kNone,
+  kToExitInfo,
+  kToLastUser,
+  kRunDoor,
+  kExamine
+};
 
 // The longest path, directory or configuration path the program takes.
 inline constexpr std::size_t kMaxPathLength = 255;
@@ -43,6 +50,14 @@ struct RunOptions {
   std::optional<std::uint32_t> connection_handle;
   // -l: the log the run appends its events to; empty for none.
   std::string log_path;
+  // -r: the door's command and its arguments, everything after "--" as
+  // given. They point into the command line, which outlives the run.
+  std::vector<std::string_view> door_command;
+  // -t: the door's time limit in minutes, 0 for none; by default the
+  // caller's minutes left and 5 more.
+  std::optional<std::uint16_t> time_limit_minutes;
+  // -w: the directory the door starts in; by default the current one.
+  std::optional<std::string> door_directory;
 };
 
 // A number of decimal digits and nothing else (no sign, no blank), as -n,
@@ -65,8 +80,9 @@ struct CommandLineItem {
 bool next_command_line_item(std::span<const std::string_view> args,
                             std::size_t* at, CommandLineItem* item);
 
-// Whether any option of `args` is -q (or /q, either case), whatever else
-// the command line holds: the banner is left out before anything is checked.
+// Whether any option of `args` before "--" is -q (or /q, either case),
+// whatever else the command line holds: the banner is left out before
+// anything is checked.
 bool asks_for_quiet(std::span<const std::string_view> args);
 
 // Whether any argument of `args` after the program name is "--version" in
@@ -74,8 +90,10 @@ bool asks_for_quiet(std::span<const std::string_view> args);
 bool asks_for_version(std::span<const std::string_view> args);
 
 // Reads `args` (the program name first) into `options`, checking each
-// argument in order, then that a direction was chosen; finally appends "\"
-// to a directory that lacks it and checks the lengths of the paths.
+// argument in order up to "--", after which every argument is the door's;
+// then that one mode was chosen, with a door command for -r and none
+// otherwise, and that every option goes with it; finally appends "\" to a
+// directory that lacks it and checks the lengths of the paths.
 Status parse_command_line(std::span<const std::string_view> args,
                           RunOptions* options);
 

@@ -21,9 +21,9 @@ enum class Failure {
   kTaskNumberTooHigh,    // -n above 254
   kBadTaskNumber,        // -n not a number of digits alone
   kBadPortNumber,        // -s neither -1 nor a number from 0 to 255
-  kNoDirection,          // no mode: neither -i, -o nor -e
-  kMoreThanOneMode,      // -e with -i or -o
-  kNotWithExamine,       // -e with an option it takes no part of
+  kNoDirection,          // no mode: none of -i, -o, -r and -e
+  kMoreThanOneMode,      // -e or -r with another mode
+  kBadTimeLimit,         // -t not a number of minutes from 0 to 32,767
   kPathTooLong,          // a path of more than 255 characters
   kConfigNotOpened,      // MAX.PRM cannot be opened
   kConfigNotValid,       // MAX.PRM too short or with a bad offset
@@ -60,6 +60,8 @@ enum class Failure {
   kSessionNeverCarriedBack,  // the task's own earlier session
   kSessionReplaced,          // a file that is not a session
   kLogNotWritten,            // -l: the log cannot be written (a warning)
+  kSessionInProgress,        // the session is held by a door that runs (-r)
+  kDoorNotStarted,           // -r: the door cannot be started
 };
 
 struct Status {

@@ -251,10 +251,10 @@ TEST(ParseCommandLine, FailureTableInArgumentOrder) {
       {{"-i", "-o", "-e"}, Failure::kBothDirections},
       {{"-e", "-i", "-o"}, Failure::kMoreThanOneMode},
       // -e takes no -k, given before or after it.
-      {{"-e", "-k"}, Failure::kNotWithExamine},
-      {{"-K", "-e"}, Failure::kNotWithExamine},
+      {{"-e", "-k"}, Failure::kOptionNotForMode},
+      {{"-K", "-e"}, Failure::kOptionNotForMode},
       {{"-e", "-k", "-x"}, Failure::kCommandLineError},
-      {{"-e", "-k", "-fNOTES.TXT"}, Failure::kNotWithExamine},
+      {{"-e", "-k", "-fNOTES.TXT"}, Failure::kOptionNotForMode},
       {{"-d", "/e", "-i"}, Failure::kMoreThanOneMode},  // /e is no value
   };
   for (const auto& c : cases) {

@@ -297,7 +297,7 @@ TEST_F(ExamineEndToEnd, ModesAndOptionsThatDoNotGoWithIt) {
       {{"-i", "-o"},
        "Error: You cannot specify both -i and -o in the same run!\n"},
       {{"-e", "-k"}, "Error: -k does not go with -e\n"},
-      {{"-K", "-e"}, "Error: -K does not go with -e\n"},
+      {{"-K", "-e"}, "Error: -k does not go with -e\n"},
       {{"-q"},
        "You must specify one of -i, -o, -r or -e.\n"
        "For additional help, use Varnex /?\n"},

@@ -235,6 +235,51 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
   }
 }
 
+// Every file operation of a -r run, failed in turn: a failure of its -i
+// stops the run before the door, as that -i's own would; one of its -o
+// is -o's, after the door ran.
+TEST(FaultInjection, EveryOperationOfARunDoorRun) {
+  const std::vector<std::string> args = {"-dC:\\DOOR", "-r", "--", "/bin/true"};
+  RunHarness clean;
+  add_system(clean, false);
+  ASSERT_EQ(clean.run(args), 0) << clean.err.text();
+  const std::string door_line = "Door ended with status 0";
+  ASSERT_NE(clean.out.text().find(door_line), std::string::npos);
+  // The operations of its -i come before the door's line, the rest after.
+  RunHarness to_exit_info;
+  add_system(to_exit_info, false);
+  ASSERT_EQ(to_exit_info.run({"-dC:\\DOOR", "-i"}), 0);
+  const std::size_t exit_info_operations = to_exit_info.files.log.size();
+  int faults = 0;
+  for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
+    const std::string& operation = clean.files.log[k - 1];
+    SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
+    RunHarness h;
+    add_system(h, false);
+    h.files.fail_at = static_cast<int>(k);
+    const int status = h.run(args);
+    const bool before_door = k <= exit_info_operations;
+    EXPECT_EQ(h.out.text().find(door_line) == std::string::npos, before_door);
+    if (before_door) {
+      const Expected expected = expected_for_exit_info_run(operation);
+      EXPECT_EQ(status, expected.status);
+      EXPECT_EQ(h.err.text(), expected.err);
+    } else if (operation.starts_with("remove ")) {
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(h.err.text().starts_with("Error: Unable to remove " +
+                                           operation.substr(7) + "\n"))
+          << h.err.text();
+    } else {
+      const Expected expected = expected_for_last_user_run(operation);
+      EXPECT_EQ(status, expected.status);
+      EXPECT_EQ(h.err.text(), expected.err);
+    }
+    EXPECT_EQ(h.files.open_handles(), 0u);
+    ++faults;
+  }
+  std::printf("faults injected into -r: %d\n", faults);
+}
+
 // Every append of the log (-l), failed in turn: the run warns once, writes
 // no more to the log, and does all else as it would without one.
 TEST(FaultInjection, EveryAppendOfTheLog) {

@@ -24,7 +24,8 @@ using testing::stamped;
 
 const std::string kUsage =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-    "[ -i -o -e ]\n\n"
+    "[ -i -o -e ]\n"
+    "       Varnex -r [options] -- COMMAND [ARGUMENT...]\n\n"
     "  -n      Task/Node Number to use. Default is 00.\n"
     "  -s      Seial Communications Port.\n"
     "               Default: Uses port defined in MAX.PRM.\n"
@@ -37,14 +38,22 @@ const std::string kUsage =
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
     "  -e      Examine: show the paths, the record and the drop directory\n"
     "               -i would use, and check them; write nothing.\n"
+    "  -r      Run a whole door session: -i, COMMAND, then -o.\n"
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "               A name is written in the case given.\n"
+    "               -o reads back what VARNEX.SES names, whatever -f says.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
-    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
-    "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***\n\n";
+    "  -k      Keep the drop files after -o (or -r). Default: -o removes "
+    "them.\n"
+    "  -l      Append the run's events to this log file. Default: none.\n"
+    "  -t      Door time limit in minutes (-r). Default: time left + 5;\n"
+    "               -t0: none.\n"
+    "  -w      Directory the door starts in (-r). Default: the current one.\n"
+    "\n  *** YOU CANNOT SPECIFY MORE THAN ONE OF -i, -o, -r AND -e! ***"
+    "\n\n";
 
 TEST(Run, CommandLineFailures) {
   static const struct {
@@ -71,6 +80,25 @@ TEST(Run, CommandLineFailures) {
        "Error: You cannot specify both -i and -o in the same run!\n",
        1},
       {{"-n255", "-q"}, "Error: Task/Node Number must be less than 255\n", 1},
+      // -r takes its door after "--", and no other mode goes with it.
+      {{"-r"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-r", "--"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-i", "--", "door"}, "Command Line Error!\n" + kUsage, 1},
+      {{"-r", "-i", "--", "door"},
+       "Error: You cannot specify more than one of -i, -o, -r and -e in the "
+       "same run!\n",
+       1},
+      {{"-o", "-R", "--", "door"},
+       "Error: You cannot specify more than one of -i, -o, -r and -e in the "
+       "same run!\n",
+       1},
+      {{"-i", "-t5"}, "Error: -t does not go with -i\n", 1},
+      {{"-o", "-wdoors"}, "Error: -w does not go with -o\n", 1},
+      {{"-i", "-k"}, "Error: -k does not go with -i\n", 1},
+      {{"-r", "-t32768", "--", "door"}, "Error: Bad time limit 32768\n", 1},
+      {{"-r", "-t-1", "--", "door"}, "Error: Bad time limit -1\n", 1},
+      {{"-r", "-t", "--", "door"}, "Error: Bad time limit \n", 1},
+      {{"-r", "-t1.5", "--", "door"}, "Error: Bad time limit 1.5\n", 1},
       {{"-q"},
        "You must specify one of -i, -o, -r or -e.\nFor additional help, use "
        "Varnex "

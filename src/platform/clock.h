@@ -2,6 +2,8 @@
 #ifndef VARNEX_PLATFORM_CLOCK_H_
 #define VARNEX_PLATFORM_CLOCK_H_
 
+#include <cstdint>
+
 namespace varnex {
 
 struct LocalTime {
@@ -23,6 +25,21 @@ class Clock {
 class HostClock : public Clock {
  public:
   LocalTime now() override;
+};
+
+// A clock that only goes forward whatever is done to the wall clock: how
+// long something has run.
+class SteadyClock {
+ public:
+  virtual ~SteadyClock() = default;
+  // Milliseconds since some fixed moment.
+  virtual std::int64_t milliseconds() = 0;
+};
+
+// The host's monotonic clock.
+class HostSteadyClock : public SteadyClock {
+ public:
+  std::int64_t milliseconds() override;
 };
 
 }  // namespace varnex

@@ -46,6 +46,10 @@ std::string reason_text(const FileFault& fault) {
       return "directory replaced during the run";
     case FileError::kWritableByOthers:
       return "writable by others";
+    case FileError::kExecFormat:
+      return "Exec format error";
+    case FileError::kNotSafeForCmd:
+      return "argument not safe for cmd.exe";
     case FileError::kNone:
     case FileError::kSystem:
       break;

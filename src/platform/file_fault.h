@@ -31,7 +31,11 @@ enum class FileError {
   kDirectoryOfAnotherAccount,  // "directory of another account"
   kDirectoryReplaced,          // "directory replaced during the run"
   kWritableByOthers,           // "writable by others": a log anyone could forge
-  kSystem,                     // "system error N", N the host's own code
+  kExecFormat,                 // "Exec format error": a door that is no program
+  // "argument not safe for cmd.exe": a batch door's argument that cmd.exe
+  // would take for its own
+  kNotSafeForCmd,
+  kSystem,  // "system error N", N the host's own code
 };
 
 struct FileFault {

@@ -110,6 +110,24 @@ class FileSystem {
   virtual bool judge_write(const std::string& path, bool name_as_spelled,
                            bool* exists) = 0;
 
+  // The lock of a door session that runs. It is taken on the session file
+  // `path`, by a handle of its own that no program started inherits, and
+  // kept until unlock_session; it never stops anyone reading the file. A
+  // file system that refuses locks gives a handle of -1 and no failure.
+  virtual bool lock_session(const std::string& path, Handle* lock) {
+    (void)path;
+    *lock = -1;
+    return true;
+  }
+  virtual void unlock_session(Handle lock) { (void)lock; }
+  // Whether a lock_session of another run holds the file open as
+  // `handle` (false where locks cannot be told).
+  virtual bool session_locked(Handle handle, bool* locked) {
+    (void)handle;
+    *locked = false;
+    return true;
+  }
+
   // Appends all `size` bytes to the end of the file `path` in one write,
   // making the file when it is missing (never writable by others). An
   // existing file keeps its mode and owner; what create_temporary would

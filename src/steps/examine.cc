@@ -201,11 +201,12 @@ Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
 
 Status examine(const RunOptions& options, const RunPaths& paths,
                const PrmConfig& config, RunEnvironment& env) {
+  const RunStep step(env.files);  // as -i's
   Lines out(env.out, text_shown(env.out, env.environment), env.files);
   show_paths(options, paths, config, out);
   // The session as -i judges it, before the record, as -i does.
   FoundSession found;
-  Status status = find_session(env.files, paths, &found);
+  Status status = find_session(env.files, paths, false, &found);
   if (!status.ok()) return status;
   status = judge_session_for_exit_info(found, options, env);
   if (!status.ok()) return status;

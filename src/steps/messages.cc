@@ -7,7 +7,8 @@ namespace {
 
 constexpr std::string_view kUsageText =
     "Usage: Varnex <-nTask> <-sPort> <-pPRMFile> <-dDirectory> <-q> "
-    "[ -i -o -e ]\n\n"
+    "[ -i -o -e ]\n"
+    "       Varnex -r [options] -- COMMAND [ARGUMENT...]\n\n"
     "  -n      Task/Node Number to use. Default is 00.\n"
     "  -s      Seial Communications Port.\n"
     "               Default: Uses port defined in MAX.PRM.\n"
@@ -20,14 +21,21 @@ constexpr std::string_view kUsageText =
     "  -o      Convert ExitInfo.BBS to LastUs##.BBS.\n"
     "  -e      Examine: show the paths, the record and the drop directory\n"
     "               -i would use, and check them; write nothing.\n"
+    "  -r      Run a whole door session: -i, COMMAND, then -o.\n"
     "  -f      Also write DOOR.SYS, DOOR32.SYS, CHAIN.TXT, CALLINFO.BBS,\n"
     "               SFDOORS.DAT, TRIBBS.SYS, DOORFILE.SR, PCBOARD.SYS (with\n"
     "               USERS.SYS) or DORINFOx.DEF (x: 1-9, A-Z).\n"
     "               Repeat it, or give a list: -fDOOR.SYS,DOOR32.SYS\n"
     "               A name is written in the case given.\n"
+    "               -o reads back what VARNEX.SES names, whatever -f says.\n"
     "  -c      Connection handle for DOOR32.SYS. Default: none (console).\n"
-    "  -k      Keep the drop files after -o. Default: -o removes them.\n"
-    "\n  *** YOU CANNOT SPECIFY BOTH -i and -o AT THE SAME TIME! ***"
+    "  -k      Keep the drop files after -o (or -r). Default: -o removes "
+    "them.\n"
+    "  -l      Append the run's events to this log file. Default: none.\n"
+    "  -t      Door time limit in minutes (-r). Default: time left + 5;\n"
+    "               -t0: none.\n"
+    "  -w      Directory the door starts in (-r). Default: the current one.\n"
+    "\n  *** YOU CANNOT SPECIFY MORE THAN ONE OF -i, -o, -r AND -e! ***"
     "\n\n";
 
 //   failure, before, after, names path, usage, from system, exit status,
@@ -54,9 +62,8 @@ constexpr FailureMessage kMessages[] = {
      "Error: You cannot specify more than one of -i, -o, -r and -e in the "
      "same run!\n",
      "", false, false, false, 1},
-    // The option's letter as given.
-    {Failure::kNotWithExamine, "Error: -", " does not go with -e\n", true,
-     false, false, 1},
+    {Failure::kBadTimeLimit, "Error: Bad time limit ", "\n", true, false, false,
+     1},
     {Failure::kPathTooLong, "Error: Path too long: ", "\n", true, false, false,
      1},
     {Failure::kConfigNotOpened, "Error: Unable to open ", "\n", true, false,
@@ -119,6 +126,10 @@ constexpr FailureMessage kMessages[] = {
      false, false, 0},
     {Failure::kLogNotWritten, "Warning: Unable to write ", "\n", true, false,
      true, 0},
+    {Failure::kSessionInProgress,
+     "Error: ", " holds a door session in progress\n", true, false, false, 1},
+    {Failure::kDoorNotStarted, "Error: Unable to run ", "\n", true, false, true,
+     1},
 };
 
 // `after` with each "%s" replaced by the next of `names`, each shown as a

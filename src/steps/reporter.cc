@@ -60,11 +60,12 @@ std::string decimal(long long number) {
                      std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
-void Reporter::status(std::initializer_list<std::string_view> parts) {
+void Reporter::status(std::initializer_list<std::string_view> parts,
+                      char log_mark) {
   if (quiet()) return;
   std::string text;
   for (const std::string_view part : parts) text.append(part);
-  if (log_ != nullptr) log_->line(kLogEvent, text);
+  if (log_ != nullptr) log_->line(log_mark, text);
   if (quiet_) return;
   std::string line = "+ ";
   line.append(report_stamp(clock_.now()));

@@ -36,8 +36,9 @@ class Reporter {
       : out_(out), clock_(clock), quiet_(quiet), shown_(shown), log_(log) {}
 
   // One status line: "+ ", the stamp, a blank, then `parts` as they stand
-  // (the last one ends the line).
-  void status(std::initializer_list<std::string_view> parts);
+  // (the last one ends the line); in the log with `log_mark`.
+  void status(std::initializer_list<std::string_view> parts,
+              char log_mark = kLogEvent);
 
   // A name from a record, or a path, as a part of a status line (nothing
   // under -q, where no line is written).

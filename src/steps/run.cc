@@ -16,6 +16,7 @@
 #include "maximus/prm_config.h"
 #include "platform/file_io.h"
 #include "steps/door_rewrites.h"
+#include "steps/door_session.h"
 #include "steps/examine.h"
 #include "steps/load.h"
 #include "steps/messages.h"
@@ -79,11 +80,16 @@ void report_caller(const Caller& caller, Reporter& reporter) {
   report_values(caller, Shown::kWritten, caller.minutes_left, reporter);
 }
 
+// `minutes_left`, when given, gets the caller's minutes left as the record
+// holds them.
 Status to_exit_info(const RunOptions& options, const RunPaths& paths,
                     const PrmConfig& config, Reporter& reporter,
-                    RunEnvironment& env) {
+                    RunEnvironment& env, std::int16_t* minutes_left = nullptr) {
+  // The step's later files go into the directories its first files were
+  // judged in, or nowhere.
+  const RunStep step(env.files);
   FoundSession found;
-  Status status = find_session(env.files, paths, &found);
+  Status status = find_session(env.files, paths, false, &found);
   if (!status.ok()) return status;
   status = judge_session_for_exit_info(found, options, env);
   if (!status.ok()) return status;
@@ -98,6 +104,7 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
   const Caller caller =
       make_caller(record, config, options, now_if_shown(paths, env.clock));
   report_caller(caller, reporter);
+  if (minutes_left != nullptr) *minutes_left = caller.minutes_left;
   std::string path;
   path.reserve(kMaxPathLength);
   for (const ChosenDropFile& file : paths.drop_files) {
@@ -247,11 +254,13 @@ void remove_replaced_files(const RunPaths& paths,
   }
 }
 
+// `session_ours`: the session's lock is this run's own (-r).
 Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
                     const PrmConfig& config, Reporter& reporter,
-                    RunEnvironment& env) {
+                    RunEnvironment& env, bool session_ours = false) {
+  const RunStep step(env.files);  // as for -i
   FoundSession found;
-  Status status = find_session(env.files, run_paths, &found);
+  Status status = find_session(env.files, run_paths, session_ours, &found);
   if (!status.ok()) return status;
   status = judge_session_for_last_user(found, options);
   if (!status.ok()) return status;
@@ -322,9 +331,52 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   return warned ? failed(Failure::kWarned) : ok_status();
 }
 
+// -r: -i, the door, -o. The session is held locked while the door runs
+// and until -o has taken it; a hang-up or termination that comes before
+// the door has started means it is not started.
+Status run_door_session(const RunOptions& options, const RunPaths& paths,
+                        const PrmConfig& config, Reporter& reporter,
+                        RunEnvironment& env, SteadyClock& clock) {
+  DoorSessionSignals signals;
+  std::int16_t minutes_left = 0;
+  Status status =
+      to_exit_info(options, paths, config, reporter, env, &minutes_left);
+  if (!status.ok()) return status;
+  // A session that cannot be locked is not begun: -o ends it at once.
+  FileSystem::Handle lock = -1;
+  const std::string session = session_path(paths);
+  Status door = ok_status();
+  if (!env.files.lock_session(session, &lock)) {
+    door = failed(Failure::kFileNotOpened, session, env.files.fault());
+    report_error(door, env);
+  } else if (!signals.termination_came()) {
+    const int limit = door_time_limit(options, minutes_left);
+    log_door_start(options, env);
+    DoorResult result;
+    run_door(door_command(options, limit), clock, signals, &result);
+    door = report_door_end(result, options, limit, reporter, env);
+  }
+  status = to_last_user(options, paths, config, reporter, env, true);
+  env.files.unlock_session(lock);
+  if (!status.ok()) return status;
+  // Told already: only its status is left.
+  return door.ok() ? door : failed(Failure::kWarned);
+}
+
 // The letter of the run's mode, as the command line gives it.
 char mode_letter(const RunOptions& options) {
-  return options.direction == ConvertDirection::kToLastUser ? 'o' : 'i';
+  switch (options.direction) {
+    case ConvertDirection::kToLastUser:
+      return 'o';
+    case ConvertDirection::kRunDoor:
+      return 'r';
+    case ConvertDirection::kExamine:
+      return 'e';
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return 'i';
 }
 
 // Opens the log the command line names, if any: every event after the
@@ -364,9 +416,6 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
                     options.quiet ? TextShown::kEightBit
                                   : text_shown(env.out, env.environment),
                     env.log);
-  // The step's later files go into the directories its first files were
-  // judged in, or nowhere.
-  const RunStep step(env.files);
   switch (options.direction) {
     case ConvertDirection::kToExitInfo:
       return to_exit_info(options, paths, config, reporter, env);
@@ -374,6 +423,11 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
       return to_last_user(options, paths, config, reporter, env);
     case ConvertDirection::kExamine:
       return examine(options, paths, config, env);
+    case ConvertDirection::kRunDoor: {
+      HostSteadyClock host_clock;
+      return run_door_session(options, paths, config, reporter, env,
+                              env.steady != nullptr ? *env.steady : host_clock);
+    }
     case ConvertDirection::kNone:
       break;
   }

@@ -27,6 +27,9 @@ struct RunEnvironment {
   // The run's log (-l), once the command line has named one; the run sets
   // it and takes it away again.
   RunLog* log = nullptr;
+  // The clock a door's time limit is measured on; the host's monotonic
+  // clock when none is given.
+  SteadyClock* steady = nullptr;
 };
 
 }  // namespace varnex

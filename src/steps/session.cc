@@ -12,26 +12,25 @@
 namespace varnex {
 namespace {
 
-std::string session_path(const RunPaths& paths) {
-  return std::string(paths.directory).append(kSessionFileName);
-}
-
 // The caller's name as EXITINFO.BBS holds it.
 std::string_view exit_info_name(const LastUserRecord& record) {
   return lu_user_name(record).substr(0, exit_info::kUserNameMaxChars);
 }
 
-// The session file's bytes, from one opening: whose it is and what it
-// holds are read from the same file. A file larger than any session is
-// read no further than one byte past the largest.
+// The session file's bytes, from one opening: whose it is, whether a
+// door session that runs holds it, and what it holds are read from the
+// same file. A file larger than any session is read no further than one
+// byte past the largest.
 Status read_session_file(FileSystem& files, const std::string& path,
-                         bool* counts, std::string* text) {
+                         bool* counts, bool* locked, std::string* text) {
   FileSystem::Handle handle = -1;
   std::uint64_t size = 0;
   if (!files.open_read(path, &handle, &size)) {
     return failed(Failure::kFileNotOpened, path, files.fault());
   }
-  bool ok = files.owner_counts(handle, path, counts);
+  *locked = false;
+  bool ok = files.owner_counts(handle, path, counts) &&
+            (!*counts || files.session_locked(handle, locked));
   FileFault fault = files.fault();
   text->assign(kMaxSessionFileSize + 1, '\0');
   std::size_t got = 0;
@@ -68,13 +67,19 @@ bool is_own_task(const FoundSession& found, const RunOptions& options) {
 
 }  // namespace
 
-Status find_session(FileSystem& files, const RunPaths& paths,
+std::string session_path(const RunPaths& paths) {
+  return std::string(paths.directory).append(kSessionFileName);
+}
+
+Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
                     FoundSession* found) {
   found->path = session_path(paths);
   found->kind = SessionKind::kNone;
   bool counts = false;
+  bool locked = false;
   std::string text;
-  Status status = read_session_file(files, found->path, &counts, &text);
+  Status status =
+      read_session_file(files, found->path, &counts, &locked, &text);
   if (!status.ok()) {
     // No file, or no directory to hold one: the drop files' own writes
     // say what is wrong with the directory.
@@ -87,6 +92,9 @@ Status find_session(FileSystem& files, const RunPaths& paths,
   // Another account's file is as good as absent: it can neither hold the
   // directory nor steer what -o reads.
   if (!counts) return ok_status();
+  if (locked && !ours) {
+    return failed(Failure::kSessionInProgress, found->path);
+  }
   found->kind = parse_session(text, &found->session) ? SessionKind::kSession
                                                      : SessionKind::kNotSession;
   return ok_status();

@@ -32,9 +32,13 @@ struct FoundSession {
 };
 
 // Reads the session file of the run's drop directory. kFileNotOpened when
-// one is there but cannot be read.
-Status find_session(FileSystem& files, const RunPaths& paths,
+// one is there but cannot be read; kSessionInProgress when a door session
+// that runs holds it, unless `ours` (the lock is this run's own).
+Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
                     FoundSession* found);
+
+// The session file's path in the run's drop directory.
+std::string session_path(const RunPaths& paths);
 
 // -i: whether it may replace what `found` holds. Another task's session
 // that was not carried back stops the run; a session of its own task that

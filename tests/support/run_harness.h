@@ -23,12 +23,15 @@ struct RunHarness {
   FixedClock clock{LocalTime{5, 3, 14, 3, 9}};
   // The process environment the run is given: none by default.
   std::vector<const char*> environment;
+  // The clock a door's time limit is measured on; the host's by default.
+  SteadyClock* steady = nullptr;
 
   // Runs the program with `args` after the program name.
   int run(const std::vector<std::string>& args) {
     std::vector<std::string_view> views{"varnex"};
     for (const std::string& arg : args) views.push_back(arg);
     RunEnvironment env{out, err, console, clock, files, environment};
+    env.steady = steady;
     return varnex::run(views, env);
   }
 };

@@ -18,4 +18,10 @@ LocalTime HostClock::now() {
   return result;
 }
 
+std::int64_t HostSteadyClock::milliseconds() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace varnex

@@ -33,6 +33,8 @@ FileFault fault_from_errno(int error) {
       return {FileError::kReadOnlyFileSystem, error};
     case ELOOP:
       return {FileError::kTooManyLinks, error};
+    case ENOEXEC:
+      return {FileError::kExecFormat, error};
     case ENXIO:  // a FIFO with no reader, a device that is not there
     case ENODEV:
       return {FileError::kNotRegularFile, error};

@@ -31,6 +31,7 @@
 #include "platform/posix/file_modes.h"
 #include "platform/posix/file_owners.h"
 #include "platform/posix/path_walk.h"
+#include "platform/posix/session_lock.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"
 #include "platform/posix/write_all.h"
@@ -110,6 +111,28 @@ class PosixFileSystem : public FileSystem {
     return (in_noted_directory(host.c_str(), found) &&
             append_at(found, data, size, &fault)) ||
            last_fault_.fail_with(fault);
+  }
+
+  // Opened for reading, as the session is read: the lock is a read lock.
+  bool lock_session(const std::string& path, Handle* lock) override {
+    std::uint64_t size = 0;
+    if (!open_read(path, lock, &size)) return false;
+    bool taken = false;
+    if (!session_lock::take(*lock, &taken)) {
+      sys::close(*lock);
+      return failed();
+    }
+    if (!taken) {
+      sys::close(*lock);
+      *lock = -1;
+    }
+    return true;
+  }
+  void unlock_session(Handle lock) override {
+    if (lock >= 0) sys::close(lock);
+  }
+  bool session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(handle, locked) || failed();
   }
 
   bool owner_counts(Handle handle, const std::string& path,

@@ -19,4 +19,8 @@ LocalTime HostClock::now() {
   return result;
 }
 
+std::int64_t HostSteadyClock::milliseconds() {
+  return static_cast<std::int64_t>(GetTickCount64());
+}
+
 }  // namespace varnex

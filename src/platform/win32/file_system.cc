@@ -12,7 +12,9 @@
 
 #include "platform/file_rules.h"
 #include "platform/step_directories.h"
+#include "platform/win32/faults.h"
 #include "platform/win32/path_lookup.h"
+#include "platform/win32/session_lock.h"
 #include "platform/win32/system_calls.h"
 #include "platform/win32/temporary_files.h"
 #include "platform/win32/write_all.h"
@@ -40,7 +42,7 @@ class Win32FileSystem : public FileSystem {
     path_lookup::Entry entry;
     if (!resolve(path, &at, &entry)) return false;
     if (!entry.exists) {
-      return fail_with(path_lookup::fault_from_error(ERROR_FILE_NOT_FOUND));
+      return fail_with(fault_from_error(ERROR_FILE_NOT_FOUND));
     }
     if (!in_noted_directory(path)) return false;
     if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
@@ -111,8 +113,7 @@ class Win32FileSystem : public FileSystem {
       TemporaryName name;
       // A path the list could not hold is longer than any the system takes.
       if (!temporary_name(destination, process, attempt, &name)) {
-        return fail_with(
-            path_lookup::fault_from_error(ERROR_FILENAME_EXCED_RANGE));
+        return fail_with(fault_from_error(ERROR_FILENAME_EXCED_RANGE));
       }
       UniqueHandle file(win32_calls().CreateFileA(
           name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -127,8 +128,7 @@ class Win32FileSystem : public FileSystem {
       if (!temporary_files::add(temporary_files::kWholePath, name.c_str())) {
         file.reset();
         win32_calls().DeleteFileA(name.c_str());
-        return fail_with(
-            path_lookup::fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
+        return fail_with(fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
       }
       temporary->handle = our_handle(file.release());
       temporary->directory = -1;
@@ -137,7 +137,7 @@ class Win32FileSystem : public FileSystem {
       temporary->destination = destination;
       return true;
     }
-    return fail_with(path_lookup::fault_from_error(ERROR_FILE_EXISTS));
+    return fail_with(fault_from_error(ERROR_FILE_EXISTS));
   }
 
   bool commit(TemporaryFile& temporary) override {
@@ -158,6 +158,31 @@ class Win32FileSystem : public FileSystem {
     temporary_files::forget(temporary_files::kWholePath,
                             temporary.name.c_str());
     return true;
+  }
+
+  // open_read's handle shares reading, writing and deleting, and no
+  // program started inherits it.
+  bool lock_session(const std::string& path, Handle* lock) override {
+    std::uint64_t size = 0;
+    if (!open_read(path, lock, &size)) return false;
+    bool taken = false;
+    if (!session_lock::take(win32_handle(*lock), &taken)) {
+      failed();
+      win32_calls().CloseHandle(win32_handle(*lock));
+      return false;
+    }
+    if (!taken) {
+      win32_calls().CloseHandle(win32_handle(*lock));
+      *lock = -1;
+    }
+    return true;
+  }
+  void unlock_session(Handle lock) override {
+    if (lock != -1) win32_calls().CloseHandle(win32_handle(lock));
+  }
+  bool session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(win32_handle(handle), locked) ||
+           failed();
   }
 
   // Appended at the end of the links that are followed, as a file written
@@ -255,9 +280,7 @@ class Win32FileSystem : public FileSystem {
            fail_with({FileError::kDirectoryReplaced, 0});
   }
 
-  bool failed() {
-    return fail_with(path_lookup::fault_from_error(GetLastError()));
-  }
+  bool failed() { return fail_with(fault_from_error(GetLastError())); }
 
   bool fail_with(const FileFault& fault) {
     return last_fault_.fail_with(fault);

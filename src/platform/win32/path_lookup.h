@@ -19,6 +19,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/reparse_point.h"
+#include "platform/win32/faults.h"
 #include "platform/win32/system_calls.h"
 
 namespace varnex::path_lookup {
@@ -34,9 +35,6 @@ struct Entry {
   DWORD names = 1;  // hard links
   reparse_point::SymbolicLink link;
 };
-
-// The fault for the Win32 error `error`.
-FileFault fault_from_error(DWORD error);
 
 // The path `path` stands for once its links are followed: each directory
 // of it and the last name, through the symbolic links the running user

@@ -1,0 +1,70 @@
+#include "platform/posix/session_lock.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include "platform/posix/system_calls.h"
+
+namespace varnex::session_lock {
+namespace {
+
+// The whole file, whatever its length.
+struct flock whole_file(short type) {
+  struct flock range = {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 0;
+  return range;
+}
+
+// Errors of a file system that keeps no locks.
+bool no_locks(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP ||
+         error == ENOSYS;
+}
+
+}  // namespace
+
+bool take(int fd, bool* taken) {
+  *taken = false;
+#if defined(F_OFD_SETLK)
+  struct flock range = whole_file(F_RDLCK);
+  if (interrupted_again(::fcntl, fd, F_OFD_SETLK, &range) == 0) {
+    *taken = true;
+    return true;
+  }
+  if (errno != EINVAL) return no_locks(errno);
+#endif
+  if (interrupted_again(::flock, fd, LOCK_SH | LOCK_NB) == 0) {
+    *taken = true;
+    return true;
+  }
+  return no_locks(errno);
+}
+
+bool held_elsewhere(int fd, bool* held) {
+  *held = false;
+#if defined(F_OFD_GETLK)
+  struct flock range = whole_file(F_WRLCK);
+  if (::fcntl(fd, F_OFD_GETLK, &range) == 0) {
+    *held = range.l_type != F_UNLCK;
+    return true;
+  }
+  if (errno != EINVAL) return no_locks(errno);
+#endif
+  // flock tells only by trying: a lock of this description's own is let
+  // go at once.
+  if (interrupted_again(::flock, fd, LOCK_EX | LOCK_NB) == 0) {
+    ::flock(fd, LOCK_UN);
+    return true;
+  }
+  if (errno == EWOULDBLOCK) {
+    *held = true;
+    return true;
+  }
+  return no_locks(errno);
+}
+
+}  // namespace varnex::session_lock

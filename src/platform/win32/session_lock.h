@@ -1,0 +1,28 @@
+// The lock of a door session on Windows: one byte far past the end of the
+// session file, taken on a handle that shares reading, writing and
+// deleting, so that the file itself can still be read, replaced and
+// removed. A lock holds only as far as the file system carries it.
+#ifndef VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
+#define VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace varnex::session_lock {
+
+// Takes the lock on the open file `file`. False, with GetLastError(), when
+// it was refused for a reason other than the file system's keeping no
+// locks (then `*taken` is false and the call succeeds).
+bool take(HANDLE file, bool* taken);
+
+// Whether another handle holds the lock on `file`'s file.
+bool held_elsewhere(HANDLE file, bool* held);
+
+}  // namespace varnex::session_lock
+
+#endif  // VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
