@@ -30,6 +30,7 @@
 #include "platform/posix/errors.h"
 #include "platform/posix/file_modes.h"
 #include "platform/posix/file_owners.h"
+#include "platform/posix/listed_files.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/session_lock.h"
 #include "platform/posix/system_calls.h"
@@ -343,67 +344,21 @@ class PosixFileSystem : public FileSystem {
     return true;
   }
 
-  // Makes the temporary file beside `destination` under a name no file
-  // there has, and lists it for the fault handler at once. The signals
-  // that can wait are held from before the file is there; a listed file
-  // keeps them held until unlist().
   bool make_listed_file(const path_walk::Found& destination, mode_t mode,
                         UniqueFd* file, TemporaryName* name) {
-    static const unsigned long process = static_cast<unsigned long>(::getpid());
-    const int directory = destination.directory.get();
-    SignalsHeldUntilListed signals_held;
-    for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
-      // A name the list could not hold is longer than any the system takes.
-      if (!temporary_name(destination.name, process, attempt, name)) {
-        return last_fault_.fail_with(fault_from_errno(ENAMETOOLONG));
-      }
-      const int fd = sys::openat(
-          directory, name->c_str(),
-          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return failed();
-      file->reset(fd);
-      if (!temporary_files::add(directory, name->c_str())) {
-        file->reset();
-        sys::unlinkat(directory, name->c_str(), 0);
-        return last_fault_.fail_with({FileError::kSystem, EMFILE});
-      }
-      signals_held.listed = true;
-      return true;
-    }
-    return last_fault_.fail_with({FileError::kSystem, EEXIST});
+    FileFault fault;
+    return listed_files::make(destination.directory.get(), destination.name,
+                              mode, file, name, &fault) ||
+           last_fault_.fail_with(fault);
   }
 
-  // Removes a listed temporary file and its entry. A file that cannot be
-  // removed is given up all the same: the signals cannot be held for the
-  // rest of the run, which may wait on its console.
   bool remove_listed(int directory, const TemporaryName& name) {
-    const bool removed = remove(directory, name.c_str());
-    const int error = errno;
-    unlist(directory, name.c_str());
-    errno = error;
-    return removed;
+    return listed_files::remove(directory, name);
   }
 
-  // Drops a temporary file's entry and the hold it keeps; nothing for a
-  // file already dropped.
   static void unlist(int directory, const char* name) {
-    if (temporary_files::forget(directory, name)) {
-      temporary_files::release_signals();
-    }
+    listed_files::unlist(directory, name);
   }
-
-  // The hold make_listed_file takes: let go on the way out unless the file
-  // was listed, which then keeps it.
-  struct SignalsHeldUntilListed {
-    SignalsHeldUntilListed() { temporary_files::hold_signals(); }
-    ~SignalsHeldUntilListed() {
-      if (!listed) temporary_files::release_signals();
-    }
-    SignalsHeldUntilListed(const SignalsHeldUntilListed&) = delete;
-    SignalsHeldUntilListed& operator=(const SignalsHeldUntilListed&) = delete;
-    bool listed = false;
-  };
 
   bool failed() { return last_fault_.fail_with(fault_from_errno(errno)); }
 

@@ -1,0 +1,36 @@
+// The temporary files of the POSIX side, each listed for the fault
+// handler from the moment it is made (temporary_files.h), with the signals
+// that can wait held while it is listed.
+#ifndef VARNEX_PLATFORM_POSIX_LISTED_FILES_H_
+#define VARNEX_PLATFORM_POSIX_LISTED_FILES_H_
+
+#include <sys/types.h>
+
+#include <string_view>
+
+#include "platform/file_fault.h"
+#include "platform/file_rules.h"
+#include "platform/posix/system_calls.h"
+
+namespace varnex::listed_files {
+
+// Makes a temporary file for `destination` in the directory open as
+// `directory`, under a name no file there has, with the bits `mode`, and
+// lists it at once. The signals that can wait are held from before the file
+// is there; a listed file keeps them held until unlist().
+bool make(int directory, std::string_view destination, mode_t mode,
+          UniqueFd* file, TemporaryName* name, FileFault* fault);
+
+// Removes a listed temporary file and its entry, errno telling why when it
+// could not be removed. A file that cannot be removed is given up all the
+// same: the signals cannot be held for the rest of the run, which may wait
+// on its console.
+bool remove(int directory, const TemporaryName& name);
+
+// Drops a temporary file's entry and the hold it keeps; nothing for a file
+// already dropped.
+void unlist(int directory, const char* name);
+
+}  // namespace varnex::listed_files
+
+#endif  // VARNEX_PLATFORM_POSIX_LISTED_FILES_H_
