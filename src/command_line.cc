@@ -113,24 +113,10 @@ Status apply_mode(ConvertDirection mode, RunOptions* options) {
   return ok_status();
 }
 
-// The letter of `mode` on the command line.
-std::string mode_letter(ConvertDirection mode) {
-  switch (mode) {
-    case ConvertDirection::kToLastUser:
-      return "o";
-    case ConvertDirection::kRunDoor:
-      return "r";
-    case ConvertDirection::kToExitInfo:
-    case ConvertDirection::kNone:
-      break;
-  }
-  return "i";
-}
-
 // An option given that goes with other modes only.
 Status not_for_mode(const char* option, const RunOptions& options) {
   Status status = failed(Failure::kOptionNotForMode, option);
-  status.names = {mode_letter(options.direction)};
+  status.names = {std::string(1, mode_letter(options.direction))};
   return status;
 }
 
@@ -237,6 +223,19 @@ Status apply_option(char letter, std::string_view value, RunOptions* options) {
 }
 
 }  // namespace
+
+char mode_letter(ConvertDirection mode) {
+  switch (mode) {
+    case ConvertDirection::kToLastUser:
+      return 'o';
+    case ConvertDirection::kRunDoor:
+      return 'r';
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return 'i';
+}
 
 std::optional<std::uint64_t> decimal_digits(std::string_view text) {
   if (text.empty()) return std::nullopt;
