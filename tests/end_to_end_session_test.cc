@@ -88,6 +88,13 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        0,
        "",
        "max/LASTUSER.BBS"},
+      {"-f given to -i only, a file that comes with another",
+       {"-q", "-i", "-ddoor", "-fpcboard.sys"},
+       [](SessionEndToEnd&) {},
+       {"-q", "-o", "-ddoor"},
+       0,
+       "",
+       "max/LASTUSER.BBS"},
       {"a new file of the same caller at the record's path",
        {"-q", "-i", "-ddoor"},
        [](SessionEndToEnd& t) {
