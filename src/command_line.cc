@@ -169,22 +169,6 @@ unsigned mode_bit(ConvertDirection mode) {
   return kWithAny;
 }
 
-// The letter of `mode` on the command line.
-std::string mode_letter(ConvertDirection mode) {
-  switch (mode) {
-    case ConvertDirection::kToLastUser:
-      return "o";
-    case ConvertDirection::kRunDoor:
-      return "r";
-    case ConvertDirection::kExamine:
-      return "e";
-    case ConvertDirection::kToExitInfo:
-    case ConvertDirection::kNone:
-      break;
-  }
-  return "i";
-}
-
 // One option: its letter in upper case, whether it takes a value, what it
 // does with it, and the modes it goes with.
 struct Option {
@@ -246,6 +230,21 @@ bool may_be_value(std::string_view arg) {
 }
 
 }  // namespace
+
+char mode_letter(ConvertDirection mode) {
+  switch (mode) {
+    case ConvertDirection::kToLastUser:
+      return 'o';
+    case ConvertDirection::kRunDoor:
+      return 'r';
+    case ConvertDirection::kExamine:
+      return 'e';
+    case ConvertDirection::kToExitInfo:
+    case ConvertDirection::kNone:
+      break;
+  }
+  return 'i';
+}
 
 std::optional<std::uint64_t> decimal_digits(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -330,7 +329,7 @@ Status parse_command_line(std::span<const std::string_view> args,
     // Named in lower case, as the usage text names it.
     const char letter = static_cast<char>(option->letter - 'A' + 'a');
     Status status = failed(Failure::kOptionNotForMode, std::string(1, letter));
-    status.names = {mode_letter(options->direction)};
+    status.names = {std::string(1, mode_letter(options->direction))};
     return status;
   }
   // Only the backslash counts as a separator, as on DOS.

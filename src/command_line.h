@@ -60,6 +60,9 @@ struct RunOptions {
   std::optional<std::string> door_directory;
 };
 
+// The letter of `mode` on the command line ("i" when none is chosen).
+char mode_letter(ConvertDirection mode);
+
 // A number of decimal digits and nothing else (no sign, no blank), as -n,
 // -s and -c take it; none for any other text. A value too large for any of
 // them comes back as some value above 2^40.

@@ -16,6 +16,7 @@
 
 #include "dropfiles/exit_info.h"
 #include "sample_system.h"
+#include "support/generation_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
 
@@ -23,32 +24,13 @@ namespace varnex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::generation;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::without_stamps;
 
-const char* generation(bool maximus3) {
-  return maximus3 ? "Maximus 3" : "Maximus 2";
-}
-
-class DoorEndToEnd : public testing::ProgramTest {
+class DoorEndToEnd : public testing::GenerationTest {
  protected:
-  void lay_out(bool maximus3) {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      fs::remove_all(entry.path());
-    }
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    write("MAX.PRM",
-          make_prm_image(maximus3 ? sample_maximus3_prm_fields("max\\")
-                                  : sample_prm_fields("max\\")));
-    const LastUserRecord caller =
-        maximus3 ? sample_maximus3_caller() : sample_caller();
-    for (const char* name : {"LASTUSER.BBS", "LASTUS02.BBS"}) {
-      write(std::string("max/") + name, file_bytes(caller));
-    }
-  }
-
   // A door as a shell script of the scratch directory, run as ./door.sh.
   void door_script(const std::string& body) {
     write("door.sh", "#!/bin/sh\n" + body + "\n");

@@ -12,7 +12,9 @@
 
 #include "sample_system.h"
 #include "support/process.h"
+#include "support/program_test.h"
 #include "support/scratch_test.h"
+#include "version.h"
 
 namespace varnex::testing {
 namespace {
@@ -49,14 +51,6 @@ std::string manual_example() {
   std::string text = page.substr(open + 5, close - open - 4);
   text = std::regex_replace(text, std::regex("\\\\-"), "-");
   return std::regex_replace(text, std::regex("\\\\e"), "\\");
-}
-
-// The log with the time of each of the script's own lines masked.
-std::string without_times(const std::string& log) {
-  static const std::regex time(
-      "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} node",
-      std::regex::multiline);
-  return std::regex_replace(log, time, "TIME node");
 }
 
 class ShellExample : public ScratchTest {
@@ -117,6 +111,9 @@ constexpr char kSampleDoorInfo[] =
     "38400 BAUD,N,8,1\r\n 0\r\nAnna\r\nMaria Lindqvist\r\n"
     "Sundsvall, Vasternorrland\r\n1\r\n60\r\n47\r\n-1\r\n";
 
+// The node's log as varnex writes it, its time stamps masked.
+std::string logged(const std::string& log) { return with_stamps_named(log); }
+
 TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
   const std::string script = readme_example("trivia.sh");
   ASSERT_FALSE(script.empty()) << "no trivia.sh example in " VARNEX_README;
@@ -129,7 +126,9 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
     std::vector<std::string> args;
     int status;
     bool door_ran;
-    const char* log;  // "@" is the scratch directory
+    // Lines the node's log holds, in order ("@" is the scratch
+    // directory), or nullptr for no log.
+    std::vector<std::string> log;
   } cases[] = {
       {"a door session",
        false,
@@ -137,28 +136,32 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        {"3"},
        0,
        true,
-       "TIME node 3: varnex -i\nTIME node 3: varnex -o\nTIME node 3: done\n"},
+       {"+ STAMP VNX03 Begin, varnex " VARNEX_VERSION " -r\n",
+        ": STAMP VNX03 Door started: @/doors/trivia/trivia "
+        "node3/DORINFO1.DEF\n",
+        ": STAMP VNX03 Door ended with status 0\n",
+        "+ STAMP VNX03 End, status 0\n"}},
       {"no MAX.PRM: the door is not started",
        true,
        "",
        {"3"},
        255,
        false,
-       "TIME node 3: varnex -i\n"
-       "Error: Unable to open @/max/MAX.PRM\n  No such file or directory\n"
-       "TIME node 3: varnex -i failed with status 255, the door was not "
-       "started\n"},
+       {"+ STAMP VNX03 Begin, varnex " VARNEX_VERSION " -r\n"
+        "! STAMP VNX03 Error: Unable to open @/max/MAX.PRM  No such file or "
+        "directory\n"
+        "+ STAMP VNX03 End, status 255\n"}},
       {"the door removed EXITINFO.BBS",
        false,
        "doors/trivia/node3/EXITINFO.BBS",
        {"3"},
        1,
        true,
-       "TIME node 3: varnex -i\nTIME node 3: varnex -o\n"
-       "Error opening @/doors/trivia/node3/EXITINFO.BBS\n"
-       "  No such file or directory\n"
-       "TIME node 3: varnex -o ended with status 1, see the lines above\n"},
-      {"no node", false, "", {}, 2, false, nullptr},
+       {": STAMP VNX03 Door ended with status 0\n",
+        "! STAMP VNX03 Error opening @/doors/trivia/node3/EXITINFO.BBS  No "
+        "such file or directory\n"
+        "+ STAMP VNX03 End, status 1\n"}},
+      {"no node", false, "", {}, 2, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,15 +178,22 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
     const ProcessResult result = run_script("trivia.sh", c.args, removes);
     EXPECT_EQ(result.status, c.status) << result.err;
     const fs::path log = dir_ / "doors/trivia/node3.log";
-    if (c.log == nullptr) {
+    if (c.log.empty()) {
       EXPECT_EQ(result.err, "usage: trivia.sh NODE\n");
       EXPECT_FALSE(fs::exists(log));
       EXPECT_FALSE(fs::exists(dir_ / "doors/trivia/node"));
     } else {
       EXPECT_EQ(result.err, "");
-      const std::string expected =
-          std::regex_replace(c.log, std::regex("@"), dir_.string());
-      EXPECT_EQ(without_times(read_file(log)), expected);
+      const std::string text = logged(read_file(log));
+      std::size_t at = 0;
+      for (const std::string& line : c.log) {
+        const std::string expected =
+            std::regex_replace(line, std::regex("@"), dir_.string());
+        const std::size_t found = text.find(expected, at);
+        EXPECT_NE(found, std::string::npos) << expected << "\nin\n" << text;
+        if (found != std::string::npos) at = found + expected.size();
+      }
+      EXPECT_EQ(at, text.size()) << text;
       EXPECT_TRUE(fs::is_directory(dir_ / "doors/trivia/node3"));
     }
     EXPECT_EQ(result.out, "");
@@ -202,10 +212,13 @@ TEST_F(ShellExample, ReadmeScriptAppendsEachSessionToTheNodesLog) {
   write_readme_script();
   ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
   ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
-  EXPECT_EQ(without_times(read_file(dir_ / "doors/trivia/node1.log")),
-            "TIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME node 1: "
-            "done\nTIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME "
-            "node 1: done\n");
+  const std::string text = logged(read_file(dir_ / "doors/trivia/node1.log"));
+  const std::string begin =
+      "+ STAMP VNX01 Begin, varnex " VARNEX_VERSION " -r\n";
+  const std::string end = "+ STAMP VNX01 End, status 0\n";
+  EXPECT_TRUE(text.starts_with(begin)) << text;
+  EXPECT_NE(text.find(end + begin), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(end)) << text;
 }
 
 TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
@@ -261,7 +274,7 @@ TEST_F(ShellExample, ReadmeScriptRunsOnTheSampleSystemItNames) {
   fs::create_directories(dir_ / "doors/trivia");
   fs::create_directories(dir_ / "bin");
   fs::copy_file(VARNEX_BINARY, dir_ / "bin/varnex");
-  write("doors/trivia/trivia", "cat \"$1\"\n");
+  write("doors/trivia/trivia", "#!/bin/sh\ncat \"$1\"\n");
   fs::permissions(dir_ / "doors/trivia/trivia", fs::perms::owner_exec,
                   fs::perm_options::add);
   write_readme_script();
@@ -275,9 +288,9 @@ TEST_F(ShellExample, ReadmeScriptRunsOnTheSampleSystemItNames) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, kSampleDoorInfo);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(without_times(read_file(dir_ / "doors/trivia/node1.log")),
-            "TIME node 1: varnex -i\nTIME node 1: varnex -o\nTIME node 1: "
-            "done\n");
+  EXPECT_NE(logged(read_file(dir_ / "doors/trivia/node1.log"))
+                .find(": STAMP VNX01 Door ended with status 0\n"),
+            std::string::npos);
 }
 
 }  // namespace

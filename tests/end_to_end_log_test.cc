@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/generation_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
 #include "version.h"
@@ -20,46 +21,21 @@ namespace varnex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::generation;
 using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::with_stamps_named;
 
 constexpr char kWarningForLog[] = "Warning: Unable to write node.log\n";
 
-class LogEndToEnd : public testing::ProgramTest {
- public:
-  using ProgramTest::read;
-  using ProgramTest::write;
-
-  fs::path path(const std::string& name) const { return dir_ / name; }
-
+class LogEndToEnd : public testing::GenerationTest {
  protected:
-  void lay_out(bool maximus3) {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      fs::remove_all(entry.path());
-    }
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    write("MAX.PRM",
-          make_prm_image(maximus3 ? sample_maximus3_prm_fields("max\\")
-                                  : sample_prm_fields("max\\")));
-    const LastUserRecord caller =
-        maximus3 ? sample_maximus3_caller() : sample_caller();
-    for (const char* name : {"LASTUSER.BBS", "LASTUS02.BBS", "LASTUS03.BBS"}) {
-      write(std::string("max/") + name, file_bytes(caller));
-    }
-  }
-
   mode_t mode_of(const std::string& name) const {
     struct stat info = {};
     EXPECT_EQ(::lstat((dir_ / name).c_str(), &info), 0) << name;
     return info.st_mode & 07777;
   }
 };
-
-const char* generation(bool maximus3) {
-  return maximus3 ? "Maximus 3" : "Maximus 2";
-}
 
 // The lines of `text`, each without its line end.
 std::vector<std::string> lines_of(const std::string& text) {

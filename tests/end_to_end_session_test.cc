@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample_system.h"
+#include "support/generation_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
 
@@ -19,6 +20,7 @@ namespace varnex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::generation;
 using testing::ProcessResult;
 using testing::with_line;
 using testing::with_stamps_named;
@@ -29,36 +31,8 @@ constexpr char kPassword[] = "TOPSECRET";
 
 using Files = std::map<std::string, std::string>;
 
-class SessionEndToEnd : public testing::ProgramTest {
+class SessionEndToEnd : public testing::GenerationTest {
  public:
-  using ProgramTest::read;
-  using ProgramTest::varnex;
-  using ProgramTest::write;
-
-  fs::path path(const std::string& name) const { return dir_ / name; }
-
-  // The sample system of one generation, its caller as tasks 0, 2 and 3,
-  // and an empty door directory.
-  void lay_out(bool maximus3) {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      fs::remove_all(entry.path());
-    }
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    maximus3_ = maximus3;
-    write("MAX.PRM", make_prm_image(prm_fields("max\\")));
-    for (const char* name : {"LASTUSER.BBS", "LASTUS02.BBS", "LASTUS03.BBS"}) {
-      write(std::string("max/") + name, file_bytes(caller()));
-    }
-  }
-
-  PrmFields prm_fields(const std::string& system_path) const {
-    return maximus3_ ? sample_maximus3_prm_fields(system_path)
-                     : sample_prm_fields(system_path);
-  }
-  LastUserRecord caller() const {
-    return maximus3_ ? sample_maximus3_caller() : sample_caller();
-  }
   LastUserRecord other_caller() const {
     LastUserRecord record = caller();
     set_sample_caller_name(record, "Erik Svensson");
@@ -81,14 +55,7 @@ class SessionEndToEnd : public testing::ProgramTest {
     bytes[exit_info::kMinutesOnLineAt + 1] = 0;
     write("door/EXITINFO.BBS", bytes);
   }
-
- private:
-  bool maximus3_ = false;
 };
-
-const char* generation(bool maximus3) {
-  return maximus3 ? "Maximus 3" : "Maximus 2";
-}
 
 // A session file that is not one: its lines as written to the file.
 std::string session_with(const std::string& lines) {
@@ -117,6 +84,13 @@ TEST_F(SessionEndToEnd, ToLastUserTakesTheSessionOrRefusesIt) {
        [](SessionEndToEnd& t) {
          t.write("door/DOOR.SYS", with_line(t.read("door/DOOR.SYS"), 42, "77"));
        },
+       {"-q", "-o", "-ddoor"},
+       0,
+       "",
+       "max/LASTUSER.BBS"},
+      {"-f given to -i only, a file that comes with another",
+       {"-q", "-i", "-ddoor", "-fpcboard.sys"},
+       [](SessionEndToEnd&) {},
        {"-q", "-o", "-ddoor"},
        0,
        "",

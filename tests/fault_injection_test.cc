@@ -239,7 +239,13 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
 // stops the run before the door, as that -i's own would; one of its -o
 // is -o's, after the door ran.
 TEST(FaultInjection, EveryOperationOfARunDoorRun) {
+  // A door that does nothing, found as each host finds a program.
+#ifdef _WIN32
+  const std::vector<std::string> args = {"-dC:\\DOOR", "-r", "--",
+                                         "cmd.exe",    "/c", "exit 0"};
+#else
   const std::vector<std::string> args = {"-dC:\\DOOR", "-r", "--", "/bin/true"};
+#endif
   RunHarness clean;
   add_system(clean, false);
   ASSERT_EQ(clean.run(args), 0) << clean.err.text();

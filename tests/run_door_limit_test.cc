@@ -2,13 +2,17 @@
 // run: by default the caller's minutes left as -i read them (none when
 // negative) and 5 more, or -t's minutes, or none with -t0.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "byte_image.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"
+#include "steps/run.h"
 #include "support/run_harness.h"
 
 namespace varnex {
@@ -77,6 +81,39 @@ TEST(RunDoorLimit, TheTimeLimitOfADoor) {
     EXPECT_EQ(h.run(args), 0) << h.err.text();
     EXPECT_NE(h.out.text().find(stamped(c.ended)), std::string::npos)
         << h.out.text();
+  }
+}
+
+// A wall clock that sends the process a hang-up when -i reads it for the
+// session file: the hang-up comes before the door has started.
+class HangUpClock : public Clock {
+ public:
+  LocalTime now() override {
+    ::raise(SIGHUP);
+    return LocalTime{5, 3, 14, 3, 9};
+  }
+};
+
+// A hang-up or termination that comes before the door has started means
+// the door is not run; -o ends the session at once, and the run is not
+// ended by the signal.
+TEST(RunDoorLimit, AHangUpBeforeTheDoorStartsMeansNoDoor) {
+  RunHarness h;
+  testing::add_system(h);
+  HangUpClock clock;
+  const std::string ran = ::testing::TempDir() + "varnex-door-ran";
+  std::remove(ran.c_str());
+  const std::vector<std::string> args = {
+      "varnex", "-q",      "-dC:\\DOOR", "-r",
+      "--",     "/bin/sh", "-c",         "touch '" + ran + "'"};
+  std::vector<std::string_view> views(args.begin(), args.end());
+  RunEnvironment env{h.out, h.err, h.console, clock, h.files};
+  EXPECT_EQ(varnex::run(views, env), 0) << h.err.text();
+  EXPECT_EQ(h.err.text(), "");
+  EXPECT_FALSE(std::ifstream(ran).good());
+  // -o ended the session: no drop file and no session file are left.
+  for (const auto& [name, bytes] : h.files.files) {
+    EXPECT_FALSE(name.starts_with("C:\\DOOR\\")) << name;
   }
 }
 

@@ -363,22 +363,6 @@ Status run_door_session(const RunOptions& options, const RunPaths& paths,
   return door.ok() ? door : failed(Failure::kWarned);
 }
 
-// The letter of the run's mode, as the command line gives it.
-char mode_letter(const RunOptions& options) {
-  switch (options.direction) {
-    case ConvertDirection::kToLastUser:
-      return 'o';
-    case ConvertDirection::kRunDoor:
-      return 'r';
-    case ConvertDirection::kExamine:
-      return 'e';
-    case ConvertDirection::kToExitInfo:
-    case ConvertDirection::kNone:
-      break;
-  }
-  return 'i';
-}
-
 // Opens the log the command line names, if any: every event after the
 // command line goes there.
 void open_log(const RunOptions& options, RunEnvironment& env,
@@ -389,7 +373,7 @@ void open_log(const RunOptions& options, RunEnvironment& env,
                options.task_text);
   env.log = &**log;
   (*log)->line(kLogEvent, std::string("Begin, varnex " VARNEX_VERSION " -") +
-                              mode_letter(options));
+                              mode_letter(options.direction));
 }
 
 Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "byte_image.h"
 #include "dropfiles/exit_info.h"
@@ -155,11 +156,11 @@ Status check_session_record(const FoundSession& found, const RunPaths& paths,
 
 void take_session_drop_files(const FoundSession& found, RunPaths* paths) {
   if (found.kind != SessionKind::kSession) return;
-  std::vector<std::string_view> names(found.session.drop_files.begin(),
-                                      found.session.drop_files.end());
+  // The reader took only names that stand for drop files.
   std::vector<ChosenDropFile> chosen;
-  // The reader accepted only names that choose_drop_files takes as they are.
-  if (choose_drop_files(names, &chosen).ok()) paths->drop_files = chosen;
+  if (session_drop_files(found.session.drop_files, &chosen)) {
+    paths->drop_files = std::move(chosen);
+  }
 }
 
 Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,

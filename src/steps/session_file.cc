@@ -201,25 +201,27 @@ bool is_plain_name(std::string_view name) {
          name.find("..") == std::string::npos;
 }
 
-// Whether `names` are, each once, the drop files a run of -i writes when
-// -f names them: each as that run spells it.
-bool are_drop_file_names(const std::vector<std::string>& names) {
+}  // namespace
+
+bool session_drop_files(const std::vector<std::string>& names,
+                        std::vector<ChosenDropFile>* chosen) {
   std::vector<std::string_view> given;
-  std::vector<ChosenDropFile> chosen;
   for (const std::string& name : names) {
     if (!is_plain_name(name)) return false;
     // A file written only with another (USERS.SYS) is no name of -f: the
     // other one brings it.
     const std::string_view one[] = {name};
-    if (choose_drop_files(one, &chosen).ok()) given.push_back(name);
+    if (choose_drop_files(one, chosen).ok()) given.push_back(name);
   }
-  if (!choose_drop_files(given, &chosen).ok()) return false;
-  if (chosen.size() != names.size()) return false;
+  if (!choose_drop_files(given, chosen).ok()) return false;
+  if (chosen->size() != names.size()) return false;
   return std::all_of(
-      chosen.begin(), chosen.end(), [&names](const ChosenDropFile& file) {
+      chosen->begin(), chosen->end(), [&names](const ChosenDropFile& file) {
         return std::find(names.begin(), names.end(), file.name) != names.end();
       });
 }
+
+namespace {
 
 std::optional<NamedFile> variant_of(std::string_view text,
                                     const std::vector<std::string>& files) {
@@ -309,7 +311,8 @@ bool parse_session(std::string_view text, DoorSession* session) {
   while (auto name = keys.next(kDropFile)) {
     session->drop_files.push_back(std::move(*name));
   }
-  if (!are_drop_file_names(session->drop_files)) return false;
+  std::vector<ChosenDropFile> chosen;
+  if (!session_drop_files(session->drop_files, &chosen)) return false;
   while (auto value = keys.next(kVariant)) {
     auto variant = variant_of(*value, session->drop_files);
     if (!variant) return false;

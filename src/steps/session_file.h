@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -58,6 +59,12 @@ struct DoorSession {
   // Each one of `drop_files`, or differs from one in case only.
   std::vector<std::string> left;
 };
+
+// The drop files that `names` (a session's, in the case written) stand
+// for; false unless they are, each once, the files an -i run writes when
+// -f names them.
+bool session_drop_files(const std::vector<std::string>& names,
+                        std::vector<ChosenDropFile>* chosen);
 
 // The session as its file holds it.
 std::string render_session(const DoorSession& session);

@@ -206,11 +206,10 @@ void run_door(const DoorCommand& command, SteadyClock& clock,
     const std::int64_t limit = command.limit_milliseconds;
     if (limit > 0 && now - start >= limit) {
       timed_out = true;
-      if (job.valid()) {
-        TerminateJobObject(job.get(), kEndedAtLimit);
-      } else {
-        TerminateProcess(door.get(), kEndedAtLimit);
-      }
+      // The door's own process is ended as well, in case the job could
+      // not end it.
+      if (job.valid()) TerminateJobObject(job.get(), kEndedAtLimit);
+      TerminateProcess(door.get(), kEndedAtLimit);
       WaitForSingleObject(door.get(), INFINITE);
       break;
     }
