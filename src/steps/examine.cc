@@ -204,17 +204,11 @@ Status examine(const RunOptions& options, const RunPaths& paths,
   const RunStep step(env.files);  // as -i's
   Lines out(env.out, text_shown(env.out, env.environment), env.files);
   show_paths(options, paths, config, out);
-  // The session as -i judges it, before the record, as -i does.
+  // The session and the record as -i takes them, or -i's message.
   FoundSession found;
-  Status status = find_session(env.files, paths, false, &found);
+  LastUserRecord record;
+  Status status = take_session_and_record(options, paths, env, &found, &record);
   if (!status.ok()) return status;
-  status = judge_session_for_exit_info(found, options, env);
-  if (!status.ok()) return status;
-  // The record as -i takes it: whole, or refused with -i's message.
-  LastUserFile last_user;
-  status = load_last_user_file(env.files, paths.last_user, &last_user);
-  if (!status.ok()) return status;
-  const LastUserRecord record = last_user_from(last_user.bytes());
   const Caller caller = make_caller(record, config, options, LocalTime{});
   show_record(record, caller, out);
   return show_drop_directory(paths, found, env, out);

@@ -74,4 +74,28 @@ void Reporter::status(std::initializer_list<std::string_view> parts,
   out_.write(line);
 }
 
+void report_values(const Caller& caller, Shown shown, std::int16_t minutes_left,
+                   Reporter& reporter) {
+  if (caller.level_name) {
+    reporter.status({"Security Level : ", decimal(caller.level), " - ",
+                     *caller.level_name, "\n"});
+  }
+  reporter.status({"Time Online    : ", decimal(caller.minutes_on_line), "\n"});
+  const bool stored = shown == Shown::kStored;
+  if (stored && caller.minutes_left != minutes_left) {
+    reporter.status({"Time Left      : ", decimal(caller.minutes_left), "\n"});
+  }
+  // After -i the screen shows the 16 bits that EXITINFO.BBS carries.
+  const auto counter = [stored](std::int64_t value) {
+    return stored ? decimal(value) : decimal(static_cast<std::uint16_t>(value));
+  };
+  reporter.status({"Downloads Today: ", counter(caller.kilobytes_today), "\n"});
+  reporter.status(
+      {"Uploads        : ", counter(caller.kilobytes_uploaded), "\n"});
+  if (stored) {
+    reporter.status(
+        {"DownloadsK     : ", decimal(caller.kilobytes_downloaded), "\n"});
+  }
+}
+
 }  // namespace varnex

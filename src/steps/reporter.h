@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/caller.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/output_stream.h"
@@ -59,6 +60,17 @@ class Reporter {
   TextShown shown_;
   RunLog* log_;
 };
+
+// Which values of a caller the status lines show: after -i as
+// EXITINFO.BBS carries them (16-bit counters), after -o as the record now
+// holds them, with the minutes left when the door changed them and the
+// kilobytes downloaded.
+enum class Shown { kWritten, kStored };
+
+// The status lines of `caller`'s values; `minutes_left` is the record's
+// before the door's changes (kStored only).
+void report_values(const Caller& caller, Shown shown, std::int16_t minutes_left,
+                   Reporter& reporter);
 
 }  // namespace varnex
 

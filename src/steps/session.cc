@@ -7,6 +7,7 @@
 
 #include "byte_image.h"
 #include "dropfiles/exit_info.h"
+#include "steps/load.h"
 #include "steps/reporter.h"
 #include "steps/step_support.h"
 
@@ -122,6 +123,20 @@ Status judge_session_for_exit_info(const FoundSession& found,
   Status warning = failed(Failure::kSessionNeverCarriedBack, found.path);
   warning.names = {report_stamp(found.session.began)};
   report_error(warning, env);
+  return ok_status();
+}
+
+Status take_session_and_record(const RunOptions& options, const RunPaths& paths,
+                               RunEnvironment& env, FoundSession* found,
+                               LastUserRecord* record) {
+  Status status = find_session(env.files, paths, false, found);
+  if (!status.ok()) return status;
+  status = judge_session_for_exit_info(*found, options, env);
+  if (!status.ok()) return status;
+  LastUserFile last_user;
+  status = load_last_user_file(env.files, paths.last_user, &last_user);
+  if (!status.ok()) return status;
+  *record = last_user_from(last_user.bytes());
   return ok_status();
 }
 

@@ -48,6 +48,13 @@ Status judge_session_for_exit_info(const FoundSession& found,
                                    const RunOptions& options,
                                    RunEnvironment& env);
 
+// -i (and -e, which reads as -i): the drop directory's session judged as
+// -i judges it, then the record taken only as -o would take it back, so
+// that a door never runs for a caller whose record is not there whole.
+Status take_session_and_record(const RunOptions& options, const RunPaths& paths,
+                               RunEnvironment& env, FoundSession* found,
+                               LastUserRecord* record);
+
 // -o: whether it may carry back what `found` holds: a file that is not a
 // session, a session carried back already, and another task's session
 // stop the run.
