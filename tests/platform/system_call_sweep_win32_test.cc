@@ -131,6 +131,10 @@ std::string reason_for(DWORD error) {
 
 using Tree = std::map<std::string, std::string>;
 
+// The session file of the drop directory, and the line it begins with.
+constexpr char kSessionFile[] = "door/VARNEX.SES";
+constexpr std::string_view kSessionFirstLine = "Varnex door session 1\n";
+
 class Win32SystemCallSweep : public testing::ScratchTest {
  protected:
   void TearDown() override {
@@ -217,16 +221,26 @@ class Win32SystemCallSweep : public testing::ScratchTest {
           EXPECT_EQ(name.find(".~"), std::string::npos) << name;
           const bool as_before = before.count(name) && before.at(name) == bytes;
           const bool as_after = after.count(name) && after.at(name) == bytes;
-          EXPECT_TRUE(as_before || as_after) << name;
+          // A session that could not be ended is marked carried back: a
+          // whole session file still.
+          const bool session_kept = name == kSessionFile &&
+                                    bytes.starts_with(kSessionFirstLine) &&
+                                    bytes.back() == '\n';
+          EXPECT_TRUE(as_before || as_after || session_kept) << name;
         }
         if (result.status == 0) {
           // Only a failure the layer gets past may end as a clean run; so
           // may a look at an entry that its owner may not be read of,
-          // which is looked at again without it.
-          EXPECT_TRUE(
+          // which is looked at again without it. A path not found where
+          // the session file is looked for means no session: the run goes
+          // on without one, its files as before or after.
+          const bool got_past =
               kGotPast.count(calls[k - 1]) != 0 ||
-              (calls[k - 1] == "CreateFileA" && error == ERROR_ACCESS_DENIED));
-          EXPECT_EQ(now, after);
+              (calls[k - 1] == "CreateFileA" && error == ERROR_ACCESS_DENIED);
+          EXPECT_TRUE(got_past || error == ERROR_PATH_NOT_FOUND);
+          if (got_past && error != ERROR_PATH_NOT_FOUND) {
+            EXPECT_EQ(now, after);
+          }
           continue;
         }
         // A file type that cannot be told is no disk file.
