@@ -1,8 +1,6 @@
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/clock.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace varnex {
 

@@ -3,12 +3,9 @@
 // screen. Each write puts back the attribute the screen had when it was
 // opened, so text that later reaches it through standard output or standard
 // error carries no colour of ours.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/console.h"
 
-#include <windows.h>
-
+#include "platform/win32/windows_api.h"
 #include "platform/win32/write_all.h"
 
 namespace varnex {

@@ -8,11 +8,7 @@
 // caller's data. Only the standard handles and -c's handle are passed on,
 // by a list of handles; Ctrl+C and Ctrl+Break are ignored by a handler of
 // this process's own, which the door does not inherit.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/door_process.h"
-
-#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +18,7 @@
 
 #include "platform/owned.h"
 #include "platform/win32/faults.h"
+#include "platform/win32/windows_api.h"
 
 namespace varnex {
 

@@ -2,15 +2,8 @@
 #ifndef VARNEX_PLATFORM_WIN32_FAULTS_H_
 #define VARNEX_PLATFORM_WIN32_FAULTS_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "platform/file_fault.h"
+#include "platform/win32/windows_api.h"
 
 namespace varnex {
 

@@ -1,9 +1,6 @@
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/output_stream.h"
 
-#include <windows.h>
-
+#include "platform/win32/windows_api.h"
 #include "platform/win32/write_all.h"
 
 namespace varnex {

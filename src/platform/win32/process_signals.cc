@@ -5,15 +5,12 @@
 // does. So do the ends Windows lets a process see from inside: abort()
 // (SIGABRT) and a crash (an exception nobody handles), which then go on
 // as they would have. TerminateProcess cannot be caught.
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include "platform/process_signals.h"
-
-#include <windows.h>
 
 #include <csignal>
 
 #include "platform/win32/temporary_files.h"
+#include "platform/win32/windows_api.h"
 
 namespace varnex {
 namespace temporary_files {

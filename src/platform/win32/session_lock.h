@@ -5,13 +5,7 @@
 #ifndef VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
 #define VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace varnex::session_lock {
 

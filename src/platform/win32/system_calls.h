@@ -7,13 +7,7 @@
 #ifndef VARNEX_PLATFORM_WIN32_SYSTEM_CALLS_H_
 #define VARNEX_PLATFORM_WIN32_SYSTEM_CALLS_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 // After windows.h, which it needs.
 #include <aclapi.h>
 

@@ -3,15 +3,9 @@
 #ifndef VARNEX_PLATFORM_WIN32_WRITE_ALL_H_
 #define VARNEX_PLATFORM_WIN32_WRITE_ALL_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cstddef>
+
+#include "platform/win32/windows_api.h"
 
 namespace varnex {
 
