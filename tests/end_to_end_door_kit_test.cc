@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sample_system.h"
+#include "support/generation_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
 
@@ -30,21 +30,8 @@ constexpr std::size_t kRecordMinutesOnLineAt = 162;  // LASTUSER.BBS, s16
 // The sample caller, "Anna Maria Lindqvist".
 constexpr char kCallerName[] = "Anna Maria Lindqvist";
 
-class DoorKitEndToEnd : public testing::ProgramTest {
+class DoorKitEndToEnd : public testing::GenerationTest {
  public:
-  void lay_out(bool maximus3) {
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      fs::remove_all(entry.path());
-    }
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "door");
-    write("MAX.PRM",
-          make_prm_image(maximus3 ? sample_maximus3_prm_fields("max\\")
-                                  : sample_prm_fields("max\\")));
-    write("max/LASTUSER.BBS",
-          file_bytes(maximus3 ? sample_maximus3_caller() : sample_caller()));
-  }
-
   // EXITINFO.BBS as the kit rewrites it from `file`: the first `chars`
   // characters of the caller's name in capitals, and 45 minutes on line.
   std::string rewritten(const std::string& file, std::size_t chars) const {
