@@ -37,14 +37,18 @@ class ProgramTest : public ScratchTest {
                        ProcessOptions options = {}) {
     namespace fs = std::filesystem;
     std::string binary = VARNEX_BINARY;
-    if (options.as_unprivileged_user) {
+    const bool as_another =
+        options.as_unprivileged_user || !options.account.empty();
+    if (as_another) {
       // The build may sit in a directory that only its owner can enter:
-      // the unprivileged run gets a copy of the program in the scratch
-      // directory, which it can reach.
+      // a run as another account gets a copy of the program in the
+      // scratch directory, which it can reach.
       binary = (dir_ / "varnex").string();
       fs::copy_file(VARNEX_BINARY, binary,
                     fs::copy_options::overwrite_existing);
-      // It reads the system and the door directory too.
+    }
+    if (options.as_unprivileged_user) {
+      // The unprivileged run reads the system and the door directory too.
       for (const fs::path& reached : {dir_, dir_ / "max", dir_ / "door"}) {
         if (!fs::is_directory(reached)) continue;
         fs::permissions(reached,
@@ -57,7 +61,7 @@ class ProgramTest : public ScratchTest {
     args.insert(args.begin(), binary);
     options.directory = dir_.string();
     ProcessResult result = run_process(args, options);
-    if (options.as_unprivileged_user) fs::remove(binary);
+    if (as_another) fs::remove(binary);
     return result;
   }
 };
