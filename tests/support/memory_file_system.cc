@@ -29,6 +29,17 @@ bool MemoryFileSystem::fail(FileError error) {
   return false;
 }
 
+bool MemoryFileSystem::may_write_in_directory_of(const std::string& path) {
+  const std::string directory = directory_of(path);
+  if (read_only_directories.count(directory)) {
+    return fail(FileError::kPermissionDenied);
+  }
+  if (!directory.empty() && !directories.count(directory)) {
+    return fail(FileError::kNoSuchFile);
+  }
+  return true;
+}
+
 bool MemoryFileSystem::open_read(const std::string& path, Handle* handle,
                                  std::uint64_t* size) {
   if (!step("open " + path)) return false;
@@ -76,13 +87,7 @@ bool MemoryFileSystem::create_temporary(const std::string& path,
                                         NewFileAccess new_access,
                                         TemporaryFile* temporary) {
   if (!step("create " + path)) return false;
-  const std::string directory = directory_of(path);
-  if (read_only_directories.count(directory)) {
-    return fail(FileError::kPermissionDenied);
-  }
-  if (!directory.empty() && !directories.count(directory)) {
-    return fail(FileError::kNoSuchFile);
-  }
+  if (!may_write_in_directory_of(path)) return false;
   const std::string name = path + ".~" + std::to_string(next_temporary_++);
   files[name] = {};
   access[name] = new_access;
@@ -98,13 +103,7 @@ bool MemoryFileSystem::judge_write(const std::string& path,
   *exists = files.count(path) != 0;
   if (!step("judge " + path)) return false;
   if (directories.count(path)) return fail(FileError::kIsDirectory);
-  const std::string directory = directory_of(path);
-  if (read_only_directories.count(directory)) {
-    return fail(FileError::kPermissionDenied);
-  }
-  if (!directory.empty() && !directories.count(directory)) {
-    return fail(FileError::kNoSuchFile);
-  }
+  if (!may_write_in_directory_of(path)) return false;
   return true;
 }
 
@@ -131,13 +130,7 @@ bool MemoryFileSystem::append(const std::string& path, const std::uint8_t* data,
                               std::size_t size) {
   if (!step("append " + path)) return false;
   if (directories.count(path)) return fail(FileError::kIsDirectory);
-  const std::string directory = directory_of(path);
-  if (read_only_directories.count(directory)) {
-    return fail(FileError::kPermissionDenied);
-  }
-  if (!directory.empty() && !directories.count(directory)) {
-    return fail(FileError::kNoSuchFile);
-  }
+  if (!may_write_in_directory_of(path)) return false;
   Bytes& file = files[path];
   file.insert(file.end(), data, data + size);
   return true;

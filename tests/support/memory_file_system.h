@@ -63,6 +63,9 @@ class MemoryFileSystem : public FileSystem {
  private:
   bool step(const std::string& what);
   bool fail(FileError error);
+  // Whether a file may be made in the directory of `path`: one that is
+  // there and not read-only.
+  bool may_write_in_directory_of(const std::string& path);
 
   FileFault fault_;
 

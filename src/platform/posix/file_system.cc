@@ -180,7 +180,7 @@ class PosixFileSystem : public FileSystem {
     if (!file_modes::give_owner_and_mode(file.get(), destination, modes)) {
       failed();
       file.reset();
-      remove_listed(destination.directory.get(), name);
+      listed_files::remove(destination.directory.get(), name);
       return false;
     }
     temporary->handle = file.release();
@@ -214,7 +214,7 @@ class PosixFileSystem : public FileSystem {
       const bool removed =
           remove(directory.get(), name) || remove(directory.get(), name);
       const int error = errno;
-      unlist(directory.get(), name);
+      listed_files::unlist(directory.get(), name);
       if (!removed) {
         temporary.replaced = true;
         return last_fault_.fail_with(fault_from_errno(error));
@@ -227,7 +227,7 @@ class PosixFileSystem : public FileSystem {
       temporary.directory = directory.release();
       return false;
     }
-    unlist(directory.get(), name);
+    listed_files::unlist(directory.get(), name);
     return true;
   }
 
@@ -270,7 +270,9 @@ class PosixFileSystem : public FileSystem {
   // A file that could not be removed keeps its directory open, so that
   // discard may be tried again.
   bool discard(TemporaryFile& temporary) override {
-    if (!remove_listed(temporary.directory, temporary.name)) return failed();
+    if (!listed_files::remove(temporary.directory, temporary.name)) {
+      return failed();
+    }
     take_directory(temporary);
     return true;
   }
@@ -350,14 +352,6 @@ class PosixFileSystem : public FileSystem {
     return listed_files::make(destination.directory.get(), destination.name,
                               mode, file, name, &fault) ||
            last_fault_.fail_with(fault);
-  }
-
-  bool remove_listed(int directory, const TemporaryName& name) {
-    return listed_files::remove(directory, name);
-  }
-
-  static void unlist(int directory, const char* name) {
-    listed_files::unlist(directory, name);
   }
 
   bool failed() { return last_fault_.fail_with(fault_from_errno(errno)); }
