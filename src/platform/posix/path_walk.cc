@@ -56,6 +56,7 @@ class Walk {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
     current_.reset(fd);
+    at_top_ = false;
     current_known_ = false;
     steps_.push_back({name, true});
     return true;
@@ -80,6 +81,7 @@ class Walk {
       if (!ok) return false;
     }
     if (!reached_end_) return fail(EISDIR);
+    if (opened() < 0) return fail(errno);
     found_->directory = std::move(current_);
     found_->through_link = final_hops_ > 0;
     return true;
@@ -113,8 +115,11 @@ class Walk {
 
   // Notes the identity of the directory the path's directory part led to.
   bool note_path_directory() {
-    if (!current_known_ && sys::fstat(current_.get(), &current_info_) != 0) {
-      return fail(errno);
+    if (!current_known_) {
+      const int directory = opened();
+      if (directory < 0 || sys::fstat(directory, &current_info_) != 0) {
+        return fail(errno);
+      }
     }
     found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
                               static_cast<std::uint64_t>(current_info_.st_ino)};
@@ -132,14 +137,41 @@ class Walk {
     return true;
   }
 
-  // Starts again at "/" or at the current directory.
+  // Starts again at "/" or at the current directory. The top is opened
+  // only when the walk needs it as a directory of its own (its status, its
+  // names, the directory it ends in): a name looked up there goes from the
+  // current directory, with "/" before it for "/", which saves opening and
+  // closing the top on every walk that goes on below it.
   bool open_top(bool absolute) {
-    const int fd =
-        sys::openat(AT_FDCWD, absolute ? "/" : ".", kDirectoryOnly, mode_t{0});
-    if (fd < 0) return fail(errno);
-    current_.reset(fd);
+    current_.reset();
+    at_top_ = true;
+    top_is_root_ = absolute;
     current_known_ = false;
     return true;
+  }
+
+  // The directory the walk is in, to look a name up from: what here_name()
+  // makes of the name goes with it.
+  int here() const { return at_top_ ? AT_FDCWD : current_.get(); }
+
+  // `name` as looked up from here().
+  const char* here_name(const std::string& name) {
+    if (!at_top_ || !top_is_root_) return name.c_str();
+    from_root_.assign(1, '/').append(name);
+    return from_root_.c_str();
+  }
+
+  // The directory the walk is in, open; -1 (with errno set) when the top
+  // cannot be opened.
+  int opened() {
+    if (at_top_) {
+      const int fd = sys::openat(AT_FDCWD, top_is_root_ ? "/" : ".",
+                                 kDirectoryOnly, mode_t{0});
+      if (fd < 0) return -1;
+      current_.reset(fd);
+      at_top_ = false;
+    }
+    return current_.get();
   }
 
   // Puts the components of `path` before the steps left: steps_ is taken
@@ -179,12 +211,9 @@ class Walk {
     if (fd >= 0) {
       UniqueFd entered(fd);
       current_known_ = name != "..";
-      if (current_known_ &&
-          !shared_directory::may_enter(current_.get(), entered.get(),
-                                       &current_info_, fault_)) {
-        return false;
-      }
+      if (current_known_ && !may_enter(entered.get())) return false;
       current_ = std::move(entered);
+      at_top_ = false;
       return true;
     }
     // Not a directory: perhaps a link to one.
@@ -193,15 +222,33 @@ class Walk {
   }
 
   int open_directory(const std::string& name) {
-    return sys::openat(current_.get(), name.c_str(), kDirectoryOnly, mode_t{0});
+    return sys::openat(here(), here_name(name), kDirectoryOnly, mode_t{0});
+  }
+
+  // Whether the walk may go on into `entered`, a directory of the current
+  // one (shared_directory.h), whose status it notes. The current
+  // directory itself is looked at only for a directory of another
+  // account's.
+  bool may_enter(int entered) {
+    if (sys::fstat(entered, &current_info_) != 0) return fail(errno);
+    if (shared_directory::running_user_or_root(current_info_.st_uid)) {
+      return true;
+    }
+    const int directory = opened();
+    if (directory < 0) return fail(errno);
+    return shared_directory::may_enter(directory, current_info_, fault_);
   }
 
   // Looks for the case-variant of `*name` that counts in the current
   // directory (case_variants.h).
   case_variants::Choice choose_variant(std::string* name,
                                        case_variants::Use use) {
-    return case_variants::choose(current_.get(), name, use, link_followed,
-                                 fault_);
+    const int directory = opened();
+    if (directory < 0) {
+      fail(errno);
+      return case_variants::Choice::kFailed;
+    }
+    return case_variants::choose(directory, name, use, link_followed, fault_);
   }
 
   // False, with the fault set, unless a variant was chosen: none is "No
@@ -219,8 +266,8 @@ class Walk {
       // Reached through a link: a device or a FIFO behind it is refused
       // before it is ever opened.
       struct stat info;
-      if (sys::fstatat(current_.get(), name.c_str(), &info,
-                       AT_SYMLINK_NOFOLLOW) != 0) {
+      if (sys::fstatat(here(), here_name(name), &info, AT_SYMLINK_NOFOLLOW) !=
+          0) {
         return fail(errno);
       }
       if (S_ISLNK(info.st_mode)) return follow(name, true);
@@ -244,7 +291,7 @@ class Walk {
   }
 
   int open_to_read(const std::string& name) {
-    return sys::openat(current_.get(), name.c_str(), kReading, mode_t{0});
+    return sys::openat(here(), here_name(name), kReading, mode_t{0});
   }
 
   // The last name, for writing: its status, or nothing there.
@@ -267,7 +314,7 @@ class Walk {
   // 0 when `name` is there in the current directory (its status, links not
   // followed, in the found status), otherwise the errno of the look.
   int look_up(const std::string& name) {
-    return sys::fstatat(current_.get(), name.c_str(), &found_->info,
+    return sys::fstatat(here(), here_name(name), &found_->info,
                         AT_SYMLINK_NOFOLLOW) == 0
                ? 0
                : errno;
@@ -305,7 +352,7 @@ class Walk {
   }
 
   bool read_link(const std::string& name, std::string* target, uid_t* owner) {
-    return links::read_link(current_.get(), name, target, owner, fault_);
+    return links::read_link(here(), here_name(name), target, owner, fault_);
   }
 
   // Whether a link of `owner`'s may lead where the walk has now come: to
@@ -314,7 +361,9 @@ class Walk {
   bool judge(uid_t owner) {
     const struct stat* file =
         reached_end_ && found_->exists ? &found_->info : nullptr;
-    return links::leads_to_its_owner(owner, current_.get(), reached_end_, file,
+    const int directory = opened();
+    if (directory < 0) return fail(errno);
+    return links::leads_to_its_owner(owner, directory, reached_end_, file,
                                      fault_);
   }
 
@@ -343,7 +392,12 @@ class Walk {
   std::vector<Step> steps_;
   const std::string_view path_;
   std::size_t at_ = 0;
-  UniqueFd current_;  // where the walk is
+  // Where the walk is: the top ("/" or the current directory, not yet
+  // opened) or the directory open as current_.
+  bool at_top_ = false;
+  bool top_is_root_ = false;
+  UniqueFd current_;
+  std::string from_root_;  // a name of "/" as here_name() made it
   // Its status, when the look on the way in gave it.
   struct stat current_info_ = {};
   bool current_known_ = false;

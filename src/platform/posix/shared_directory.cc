@@ -87,19 +87,14 @@ bool others_may_write(int directory_fd, const struct stat& info) {
   return !(errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
 }
 
-bool may_enter(int directory_fd, int entered, struct stat* info,
-               FileFault* fault) {
-  if (sys::fstat(entered, info) != 0) {
-    *fault = fault_from_errno(errno);
-    return false;
-  }
-  if (running_user_or_root(info->st_uid)) return true;
+bool may_enter(int directory_fd, const struct stat& entered, FileFault* fault) {
+  if (running_user_or_root(entered.st_uid)) return true;
   struct stat directory;
   if (sys::fstat(directory_fd, &directory) != 0) {
     *fault = fault_from_errno(errno);
     return false;
   }
-  if (owner_counts(info->st_uid, directory) ||
+  if (owner_counts(entered.st_uid, directory) ||
       !others_may_write(directory_fd, directory)) {
     return true;
   }
