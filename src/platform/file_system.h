@@ -163,13 +163,18 @@ class FileSystem {
     return true;
   }
 
-  // The entries of the directory of `path` whose names differ from its
-  // last name in case only, each with its identity (the exact name is not
-  // one). None on a host that does not tell case apart.
-  virtual bool case_variants(const std::string& path,
-                             std::vector<NamedFile>* variants) {
-    (void)path;
-    variants->clear();
+  // For each of the files `names` in `directory` (a directory part as
+  // paths are built here: empty, or ending in a separator), the entries
+  // beside it whose names differ from its own in case only, each with its
+  // identity (the file itself is none): beside the file a link leads to,
+  // for a name that is a link. One list per name, in their order, from one
+  // reading of the directory. None on a host that does not tell case
+  // apart.
+  virtual bool case_variants(const std::string& directory,
+                             const std::vector<std::string>& names,
+                             std::vector<std::vector<NamedFile>>* variants) {
+    (void)directory;
+    variants->assign(names.size(), {});
     return true;
   }
 

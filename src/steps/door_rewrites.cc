@@ -27,15 +27,23 @@ bool as_at_exit_info(const DoorSession& session, const NamedFile& variant) {
 Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
                           RunPaths* paths, DoorRewrites* rewrites) {
   if (found.kind != SessionKind::kSession) return ok_status();
+  std::vector<std::string> names;
+  for (const ChosenDropFile& file : paths->drop_files) {
+    names.push_back(file.name);
+  }
+  std::vector<std::vector<NamedFile>> variants;
   std::string path;
-  for (ChosenDropFile& file : paths->drop_files) {
+  if (!env.files.case_variants(std::string(paths->directory), names,
+                               &variants)) {
+    // The files are looked at together: the first stands for them.
+    drop_file_path(*paths, paths->drop_files.front(), &path);
+    return failed(Failure::kFileNotOpened, path, env.files.fault());
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ChosenDropFile& file = paths->drop_files[i];
     drop_file_path(*paths, file, &path);
-    std::vector<NamedFile> now;
-    if (!env.files.case_variants(path, &now)) {
-      return failed(Failure::kFileNotOpened, path, env.files.fault());
-    }
     std::vector<std::string> counting;
-    for (const NamedFile& variant : now) {
+    for (const NamedFile& variant : variants[i]) {
       if (as_at_exit_info(found.session, variant)) continue;
       bool counts = false;
       if (!env.files.variant_counts(path, variant.name, &counts)) {

@@ -202,17 +202,18 @@ Status write_new_session(const RunOptions& options, const RunPaths& paths,
   session.last_user = paths.last_user;
   session.caller = std::string(exit_info_name(record));
   session.began = env.clock.now();
-  std::string path;
   for (const ChosenDropFile& file : paths.drop_files) {
     session.drop_files.push_back(file.name);
-    std::vector<NamedFile> variants;
-    drop_file_path(paths, file, &path);
-    if (!env.files.case_variants(path, &variants)) {
-      return failed(Failure::kDropFileNotCreated, session_path(paths),
-                    env.files.fault());
-    }
-    session.variants.insert(session.variants.end(), variants.begin(),
-                            variants.end());
+  }
+  std::vector<std::vector<NamedFile>> variants;
+  if (!env.files.case_variants(std::string(paths.directory), session.drop_files,
+                               &variants)) {
+    return failed(Failure::kDropFileNotCreated, session_path(paths),
+                  env.files.fault());
+  }
+  for (const std::vector<NamedFile>& beside : variants) {
+    session.variants.insert(session.variants.end(), beside.begin(),
+                            beside.end());
   }
   const std::string text = render_session(session);
   return write_file(env.files, session_path(paths), bytes_of(text),

@@ -31,6 +31,10 @@ bool same_name(std::string_view a, std::string_view b);
 int find_case_variants_at(int directory_fd, std::string_view name,
                           std::vector<std::string>* found);
 
+// Every entry's name of the directory open as `directory_fd`, in byte
+// order; 0, or the host's error.
+int list_names(int directory_fd, std::vector<std::string>* names);
+
 }  // namespace varnex::dos_names
 
 #endif  // VARNEX_PLATFORM_POSIX_DOS_NAMES_H_

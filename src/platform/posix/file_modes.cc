@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
 
 namespace varnex::file_modes {
@@ -24,11 +25,9 @@ constexpr mode_t kNewFile = 0664;
 // A new record, before the umask.
 constexpr mode_t kNewRecord = 0666;
 
-// The user and group the process acts as, asked once.
-uid_t effective_user() {
-  static const uid_t user = ::geteuid();
-  return user;
-}
+using shared_directory::effective_user;
+
+// The group the process acts as, asked once.
 gid_t effective_group() {
   static const gid_t group = ::getegid();
   return group;

@@ -23,6 +23,43 @@ FileIdentity identity_of(const struct stat& info) {
   return identity;
 }
 
+bool fail(int error, FileFault* fault) {
+  *fault = fault_from_errno(error);
+  return false;
+}
+
+// The names of `names` (from a listing of the directory open as
+// `directory_fd`) but `file` itself, each with its identity, as variants.
+bool identify(int directory_fd, const std::string& file,
+              std::vector<std::string> names, std::vector<NamedFile>* variants,
+              FileFault* fault) {
+  for (std::string& name : names) {
+    if (name == file) continue;
+    struct stat info;
+    // A name gone since the listing is no variant any more.
+    if (sys::fstatat(directory_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+      if (errno == ENOENT) continue;
+      return fail(errno, fault);
+    }
+    variants->push_back({std::move(name), identity_of(info)});
+  }
+  return true;
+}
+
+// The variants of the file that the host path `path` leads to, beside it.
+bool variants_of_file(const char* path, std::vector<NamedFile>* variants,
+                      FileFault* fault) {
+  path_walk::Found found;
+  if (!path_walk::find_for_writing(path, true, &found, fault)) return false;
+  std::vector<std::string> names;
+  const int error = dos_names::find_case_variants_at(found.directory.get(),
+                                                     found.name, &names);
+  if (error != 0 && error != ENOENT) return fail(error, fault);
+  return identify(found.directory.get(), found.name, std::move(names), variants,
+                  fault);
+}
+
 }  // namespace
 
 bool owner_counts(int fd, const char* path, bool* counts, FileFault* fault) {
@@ -50,29 +87,42 @@ bool owner_counts(int fd, const char* path, bool* counts, FileFault* fault) {
   return true;
 }
 
-bool case_variants(const char* path, std::vector<NamedFile>* variants,
+bool case_variants(const char* directory, const std::vector<std::string>& names,
+                   std::vector<std::vector<NamedFile>>* variants,
                    FileFault* fault) {
-  variants->clear();
+  variants->assign(names.size(), {});
   path_walk::Found found;
-  if (!path_walk::find_for_writing(path, true, &found, fault)) return false;
-  std::vector<std::string> names;
-  const int error = dos_names::find_case_variants_at(found.directory.get(),
-                                                     found.name, &names);
-  if (error != 0 && error != ENOENT) {
-    *fault = fault_from_errno(error);
-    return false;
-  }
-  for (std::string& name : names) {
-    if (name == found.name) continue;  // the file itself
+  if (!path_walk::find_directory(directory, &found, fault)) return false;
+  const int directory_fd = found.directory.get();
+  std::vector<std::string> listed;
+  bool read = false;
+  std::string path;
+  for (std::size_t i = 0; i < names.size(); ++i) {
     struct stat info;
-    // A name gone since the listing is no variant any more.
-    if (sys::fstatat(found.directory.get(), name.c_str(), &info,
-                     AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) continue;
-      *fault = fault_from_errno(errno);
+    const bool there = sys::fstatat(directory_fd, names[i].c_str(), &info,
+                                    AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && errno != ENOENT) return fail(errno, fault);
+    if (there && S_ISLNK(info.st_mode)) {
+      // Beside the file the link leads to, wherever that is.
+      path.assign(directory).append(names[i]);
+      if (!variants_of_file(path.c_str(), &(*variants)[i], fault)) {
+        return false;
+      }
+      continue;
+    }
+    if (!read) {
+      const int error = dos_names::list_names(directory_fd, &listed);
+      if (error != 0) return fail(error, fault);
+      read = true;
+    }
+    std::vector<std::string> matching;
+    for (const std::string& name : listed) {
+      if (dos_names::same_name(name, names[i])) matching.push_back(name);
+    }
+    if (!identify(directory_fd, names[i], std::move(matching), &(*variants)[i],
+                  fault)) {
       return false;
     }
-    variants->push_back({std::move(name), identity_of(info)});
   }
   return true;
 }

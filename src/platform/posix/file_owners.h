@@ -20,8 +20,9 @@ namespace varnex::file_owners {
 // path `path`.
 bool owner_counts(int fd, const char* path, bool* counts, FileFault* fault);
 
-// FileSystem::case_variants for the host path `path`.
-bool case_variants(const char* path, std::vector<NamedFile>* variants,
+// FileSystem::case_variants for the host path `directory`.
+bool case_variants(const char* directory, const std::vector<std::string>& names,
+                   std::vector<std::vector<NamedFile>>* variants,
                    FileFault* fault);
 
 // FileSystem::variant_counts for the host path `path`.

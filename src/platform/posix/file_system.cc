@@ -33,6 +33,7 @@
 #include "platform/posix/listed_files.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/session_lock.h"
+#include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
 #include "platform/posix/temporary_files.h"
 #include "platform/posix/write_all.h"
@@ -47,11 +48,7 @@ class HostPath : public PathText {
   explicit HostPath(const std::string& path) : PathText(path, '\\', '/') {}
 };
 
-// The user and group the process acts as, asked once.
-uid_t effective_user() {
-  static const uid_t user = ::geteuid();
-  return user;
-}
+using shared_directory::effective_user;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -152,11 +149,12 @@ class PosixFileSystem : public FileSystem {
            last_fault_.fail_with(fault);
   }
 
-  bool case_variants(const std::string& path,
-                     std::vector<NamedFile>* variants) override {
+  bool case_variants(const std::string& directory,
+                     const std::vector<std::string>& names,
+                     std::vector<std::vector<NamedFile>>* variants) override {
     FileFault fault;
-    return file_owners::case_variants(HostPath(path).c_str(), variants,
-                                      &fault) ||
+    return file_owners::case_variants(HostPath(directory).c_str(), names,
+                                      variants, &fault) ||
            last_fault_.fail_with(fault);
   }
 

@@ -25,7 +25,8 @@ bool is_dot_or_dot_dot(const std::string& name) {
   return name.size() <= 2 && (name == "." || name == "..");
 }
 
-enum class Want { kRead, kWrite };
+// A directory is wanted as a whole path: every name of it is entered.
+enum class Want { kRead, kWrite, kDirectory };
 
 // One thing left to do: a name to look up, or a link's judgment, due once
 // what the link leads to has been reached.
@@ -70,7 +71,7 @@ class Walk {
       bool ok;
       if (step.judge) {
         ok = judge(step.link_owner);
-      } else if (last_name()) {
+      } else if (want_ != Want::kDirectory && last_name()) {
         // Every directory of the path given is judged by now: the one it
         // led to is the path's own.
         ok = (!from_path || note_path_directory()) &&
@@ -80,9 +81,11 @@ class Walk {
       }
       if (!ok) return false;
     }
-    if (!reached_end_) return fail(EISDIR);
-    if (opened() < 0) return fail(errno);
-    found_->directory = std::move(current_);
+    if (!reached_end_ && want_ != Want::kDirectory) return fail(EISDIR);
+    if (want_ != Want::kRead) {
+      if (opened() < 0) return fail(errno);
+      found_->directory = std::move(current_);
+    }
     found_->through_link = final_hops_ > 0;
     return true;
   }
@@ -116,10 +119,13 @@ class Walk {
   // Notes the identity of the directory the path's directory part led to.
   bool note_path_directory() {
     if (!current_known_) {
-      const int directory = opened();
-      if (directory < 0 || sys::fstat(directory, &current_info_) != 0) {
-        return fail(errno);
-      }
+      // The top is looked at without opening it, which a file read there
+      // does not need.
+      const int looked = at_top_
+                             ? sys::fstatat(AT_FDCWD, top_is_root_ ? "/" : ".",
+                                            &current_info_, 0)
+                             : sys::fstat(current_.get(), &current_info_);
+      if (looked != 0) return fail(errno);
     }
     found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
                               static_cast<std::uint64_t>(current_info_.st_ino)};
@@ -433,6 +439,11 @@ bool find_for_reading(const char* path, Found* found, FileFault* fault) {
 bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
                       FileFault* fault) {
   Walk walk(Want::kWrite, path, found, fault, last_as_spelled);
+  return walk.run();
+}
+
+bool find_directory(const char* path, Found* found, FileFault* fault) {
+  Walk walk(Want::kDirectory, *path == '\0' ? "." : path, found, fault);
   return walk.run();
 }
 

@@ -49,7 +49,8 @@ namespace varnex::path_walk {
 
 // The end of a walk.
 struct Found {
-  // Holds the file, or would hold it (writing only).
+  // Holds the file, or would hold it: a walk to write, or to a directory
+  // (find_directory), ends with it open; a walk to read keeps the file.
   UniqueFd directory;
   std::string name;  // the file's name in `directory`
   bool exists = false;
@@ -78,6 +79,11 @@ bool find_for_reading(const char* path, Found* found, FileFault* fault);
 // new file gets that name beside a case-variant of it.
 bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
                       FileFault* fault);
+
+// Finds and opens the directory `path` (a host path; empty for the current
+// directory), each of its names entered as a directory of a file's path
+// is, into `found->directory`.
+bool find_directory(const char* path, Found* found, FileFault* fault);
 
 // Whether a walk follows the link `name` of the directory open as
 // `directory`: false only when a link on its way is not trusted. Any other

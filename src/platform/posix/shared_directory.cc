@@ -33,12 +33,12 @@ std::uint32_t u32le(const std::uint8_t* at) {
          static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+}  // namespace
+
 uid_t effective_user() {
   static const uid_t user = ::geteuid();
   return user;
 }
-
-}  // namespace
 
 bool running_user_or_root(uid_t owner) {
   return owner == effective_user() || owner == 0;

@@ -18,6 +18,9 @@
 
 namespace varnex::shared_directory {
 
+// The user the process acts as, asked of the system once.
+uid_t effective_user();
+
 // Whether `owner` is the running user or root, whose entries always count.
 bool running_user_or_root(uid_t owner);
 
