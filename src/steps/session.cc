@@ -34,9 +34,15 @@ Status read_session_file(FileSystem& files, const std::string& path,
   bool ok = files.owner_counts(handle, path, counts) &&
             (!*counts || files.session_locked(handle, locked));
   FileFault fault = files.fault();
-  text->assign(kMaxSessionFileSize + 1, '\0');
+  // Room for the file as it was opened and a byte more, which tells the
+  // end; a file that has grown since gets room up to the largest.
+  text->assign(std::min<std::uint64_t>(size, kMaxSessionFileSize) + 1, '\0');
   std::size_t got = 0;
-  while (ok && *counts && got < text->size()) {
+  while (ok && *counts) {
+    if (got == text->size()) {
+      if (got > kMaxSessionFileSize) break;
+      text->resize(kMaxSessionFileSize + 1);
+    }
     const long long read = files.read_at(
         handle, got, reinterpret_cast<std::uint8_t*>(&(*text)[got]),
         text->size() - got);
@@ -171,11 +177,7 @@ Status check_session_record(const FoundSession& found, const RunPaths& paths,
 
 void take_session_drop_files(const FoundSession& found, RunPaths* paths) {
   if (found.kind != SessionKind::kSession) return;
-  // The reader took only names that stand for drop files.
-  std::vector<ChosenDropFile> chosen;
-  if (session_drop_files(found.session.drop_files, &chosen)) {
-    paths->drop_files = std::move(chosen);
-  }
+  paths->drop_files = found.session.chosen;
 }
 
 Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,

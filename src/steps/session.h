@@ -67,7 +67,7 @@ Status check_session_record(const FoundSession& found, const RunPaths& paths,
                             const LastUserRecord& record);
 
 // -o with a session: the drop files it lists, in place of those of -f.
-// The names were checked when the session was read.
+// The reader found what they stand for.
 void take_session_drop_files(const FoundSession& found, RunPaths* paths);
 
 // -i replacing a session: removes the drop files that session listed and

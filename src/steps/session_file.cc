@@ -311,8 +311,9 @@ bool parse_session(std::string_view text, DoorSession* session) {
   while (auto name = keys.next(kDropFile)) {
     session->drop_files.push_back(std::move(*name));
   }
-  std::vector<ChosenDropFile> chosen;
-  if (!session_drop_files(session->drop_files, &chosen)) return false;
+  if (!session_drop_files(session->drop_files, &session->chosen)) {
+    return false;
+  }
   while (auto value = keys.next(kVariant)) {
     auto variant = variant_of(*value, session->drop_files);
     if (!variant) return false;

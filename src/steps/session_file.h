@@ -55,6 +55,9 @@ struct DoorSession {
   // Names alone, never paths: each is one of the drop files the program
   // writes, in upper or lower case as it writes them.
   std::vector<std::string> drop_files;
+  // What the reader found `drop_files` to stand for (session_drop_files);
+  // the writer does not look at it.
+  std::vector<ChosenDropFile> chosen;
   std::vector<NamedFile> variants;
   // Each one of `drop_files`, or differs from one in case only.
   std::vector<std::string> left;
