@@ -514,6 +514,67 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
 
 // A rename cannot cross file systems: a temporary file beside the link
 // instead of beside its target would make this write fail.
+TEST_F(PosixFiles, CaseVariantsAreTheOtherSpellingsBesideEachFile) {
+  using Names = std::vector<std::string>;
+  static const struct {
+    std::vector<std::string> entries;
+    const char* directory;  // as the program spells it, "\\" at the end
+    Names names;
+    std::vector<Names> variants;  // per name; none: the call fails
+  } cases[] = {
+      {{"EXITINFO.BBS=a", "exitinfo.bbs=b", "DORINFO1.DEF=c"},
+       "",
+       {"EXITINFO.BBS", "DORINFO1.DEF"},
+       {{"exitinfo.bbs"}, {}}},
+      // The file itself need not be there; the variants come in byte order.
+      {{"door.sys=x", "Door.Sys=y", "DOOR32.SYS=z"},
+       "",
+       {"DOOR.SYS", "DOOR32.SYS"},
+       {{"Door.Sys", "door.sys"}, {}}},
+      // The directory found in any case, as every path's is.
+      {{"Door/", "Door/chain.txt=x"}, "DOOR\\", {"CHAIN.TXT"}, {{"chain.txt"}}},
+      // A name that is a link has the variants of the file it leads to,
+      // beside that file; the others' are still those of their directory.
+      {{"other/", "other/exitinfo.bbs=t", "other/EXITINFO.BBS=o",
+        "EXITINFO.BBS->other/exitinfo.bbs", "exitinfo.bbs=here",
+        "dorinfo1.def=d"},
+       "",
+       {"EXITINFO.BBS", "DORINFO1.DEF"},
+       {{"EXITINFO.BBS"}, {"dorinfo1.def"}}},
+      {{}, "NOWHERE\\", {"EXITINFO.BBS"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.directory) + c.names.front());
+    lay_out(c.entries);
+    const std::string directory = dir_.string() + "\\" + c.directory;
+    std::vector<std::vector<NamedFile>> variants;
+    const bool found = files_.case_variants(directory, c.names, &variants);
+    ASSERT_EQ(found, !c.variants.empty());
+    if (!found) {
+      EXPECT_EQ(files_.fault().error, FileError::kNoSuchFile);
+      continue;
+    }
+    ASSERT_EQ(variants.size(), c.names.size());
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+      Names names;
+      for (const NamedFile& variant : variants[i]) {
+        names.push_back(variant.name);
+      }
+      EXPECT_EQ(names, c.variants[i]) << c.names[i];
+    }
+  }
+  // Each variant comes with the identity of the file under that name.
+  lay_out({"EXITINFO.BBS=a", "exitinfo.bbs=bb"});
+  std::vector<std::vector<NamedFile>> variants;
+  ASSERT_TRUE(
+      files_.case_variants(dir_.string() + "\\", {"EXITINFO.BBS"}, &variants));
+  ASSERT_EQ(variants.at(0).size(), 1u);
+  const struct stat info = status_of("exitinfo.bbs");
+  EXPECT_EQ(variants[0][0].identity.file,
+            static_cast<std::uint64_t>(info.st_ino));
+  EXPECT_EQ(variants[0][0].identity.size, 2u);
+}
+
 TEST_F(PosixFiles, LinkToAnotherFileSystemIsWritten) {
   const fs::path other = "/dev/shm";
   struct stat here;
