@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <string_view>
-#include <vector>
 
 #include "platform/file_rules.h"
 #include "platform/path_text.h"
@@ -13,6 +12,8 @@
 #include "platform/posix/links.h"
 #include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
+#include "platform/posix/walk_directory.h"
+#include "platform/posix/walk_steps.h"
 
 namespace varnex::path_walk {
 namespace {
@@ -27,15 +28,6 @@ bool is_dot_or_dot_dot(const std::string& name) {
 
 // A directory is wanted as a whole path: every name of it is entered.
 enum class Want { kRead, kWrite, kDirectory };
-
-// One thing left to do: a name to look up, or a link's judgment, due once
-// what the link leads to has been reached.
-struct Step {
-  std::string name;
-  bool exact = false;  // from a link's target: no case-variant is looked for
-  bool judge = false;
-  uid_t link_owner = 0;
-};
 
 class Walk {
  public:
@@ -56,22 +48,21 @@ class Walk {
   bool start_in(int directory, const std::string& name) {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
     if (fd < 0) return fail(errno);
-    current_.reset(fd);
-    at_top_ = false;
+    current_.go_into(UniqueFd(fd));
     current_known_ = false;
-    steps_.push_back({name, true});
+    steps_.add({name, true});
     return true;
   }
 
   // Takes the steps left, then hands over the directory it ended in.
   bool finish() {
-    Step step;
+    WalkStep step;
     bool from_path;
-    while (next_step(&step, &from_path)) {
+    while (steps_.next(&step, &from_path)) {
       bool ok;
       if (step.judge) {
         ok = judge(step.link_owner);
-      } else if (want_ != Want::kDirectory && last_name()) {
+      } else if (want_ != Want::kDirectory && steps_.last_name()) {
         // Every directory of the path given is judged by now: the one it
         // led to is the path's own.
         ok = (!from_path || note_path_directory()) &&
@@ -83,8 +74,8 @@ class Walk {
     }
     if (!reached_end_ && want_ != Want::kDirectory) return fail(EISDIR);
     if (want_ != Want::kRead) {
-      if (opened() < 0) return fail(errno);
-      found_->directory = std::move(current_);
+      if (current_.opened() < 0) return fail(errno);
+      found_->directory = current_.release();
     }
     found_->through_link = final_hops_ > 0;
     return true;
@@ -93,118 +84,28 @@ class Walk {
  private:
   bool start() {
     if (path_.empty()) return fail(ENOENT);
-    at_ = 0;
     return open_top(path_.front() == '/');
-  }
-
-  // Takes the next thing to do: what links added first, then the next
-  // component of the path given (`*from_path`). False when nothing is left.
-  bool next_step(Step* step, bool* from_path) {
-    *from_path = steps_.empty();
-    if (!steps_.empty()) {
-      *step = std::move(steps_.back());
-      steps_.pop_back();
-      return true;
-    }
-    std::size_t end;
-    if (!next_component(&at_, &end)) return false;
-    // Into the step's own buffer: no name is built twice.
-    step->name.assign(path_.substr(at_, end - at_));
-    step->exact = false;
-    step->judge = false;
-    at_ = end;
-    return true;
   }
 
   // Notes the identity of the directory the path's directory part led to.
   bool note_path_directory() {
-    if (!current_known_) {
-      // The top is looked at without opening it, which a file read there
-      // does not need.
-      const int looked = at_top_
-                             ? sys::fstatat(AT_FDCWD, top_is_root_ ? "/" : ".",
-                                            &current_info_, 0)
-                             : sys::fstat(current_.get(), &current_info_);
-      if (looked != 0) return fail(errno);
+    if (!current_known_ && current_.look(&current_info_) != 0) {
+      return fail(errno);
     }
     found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
                               static_cast<std::uint64_t>(current_info_.st_ino)};
     return true;
   }
 
-  // Finds the component of the path given that starts at or after `*at`:
-  // from `*at` to `*end`.
-  bool next_component(std::size_t* at, std::size_t* end) const {
-    const std::string_view path = path_;
-    while (*at < path.size() && path[*at] == '/') ++*at;
-    if (*at >= path.size()) return false;
-    *end = path.find('/', *at);
-    if (*end == std::string_view::npos) *end = path.size();
-    return true;
-  }
-
-  // Starts again at "/" or at the current directory. The top is opened
-  // only when the walk needs it as a directory of its own (its status, its
-  // names, the directory it ends in): a name looked up there goes from the
-  // current directory, with "/" before it for "/", which saves opening and
-  // closing the top on every walk that goes on below it.
+  // Starts again at "/" or at the current directory.
   bool open_top(bool absolute) {
-    current_.reset();
-    at_top_ = true;
-    top_is_root_ = absolute;
+    current_.go_to_top(absolute);
     current_known_ = false;
     return true;
   }
 
-  // The directory the walk is in, to look a name up from: what here_name()
-  // makes of the name goes with it.
-  int here() const { return at_top_ ? AT_FDCWD : current_.get(); }
-
-  // `name` as looked up from here().
-  const char* here_name(const std::string& name) {
-    if (!at_top_ || !top_is_root_) return name.c_str();
-    from_root_.assign(1, '/').append(name);
-    return from_root_.c_str();
-  }
-
-  // The directory the walk is in, open; -1 (with errno set) when the top
-  // cannot be opened.
-  int opened() {
-    if (at_top_) {
-      const int fd = sys::openat(AT_FDCWD, top_is_root_ ? "/" : ".",
-                                 kDirectoryOnly, mode_t{0});
-      if (fd < 0) return -1;
-      current_.reset(fd);
-      at_top_ = false;
-    }
-    return current_.get();
-  }
-
-  // Puts the components of `path` before the steps left: steps_ is taken
-  // from its back, so they go on in reverse.
-  void add_steps(const std::string& path, bool exact) {
-    std::size_t end = path.size();
-    while (end > 0) {
-      const std::size_t slash = path.rfind('/', end - 1);
-      const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
-      if (end > at) steps_.push_back({path.substr(at, end - at), exact});
-      if (slash == std::string::npos) break;
-      end = slash;
-    }
-  }
-
-  // Whether no name is left after the one being looked up.
-  bool last_name() const {
-    for (const Step& step : steps_) {
-      if (!step.judge) return false;
-    }
-    std::size_t at = at_;
-    std::size_t end;
-    return !next_component(&at, &end);
-  }
-
   // Goes down into the directory `step.name`.
-  bool enter(Step& step) {
+  bool enter(WalkStep& step) {
     if (step.name == ".") return true;
     std::string& name = step.name;
     int fd = open_directory(name);
@@ -218,8 +119,7 @@ class Walk {
       UniqueFd entered(fd);
       current_known_ = name != "..";
       if (current_known_ && !may_enter(entered.get())) return false;
-      current_ = std::move(entered);
-      at_top_ = false;
+      current_.go_into(std::move(entered));
       return true;
     }
     // Not a directory: perhaps a link to one.
@@ -228,7 +128,8 @@ class Walk {
   }
 
   int open_directory(const std::string& name) {
-    return sys::openat(here(), here_name(name), kDirectoryOnly, mode_t{0});
+    return sys::openat(current_.fd(), current_.here(name), kDirectoryOnly,
+                       mode_t{0});
   }
 
   // Whether the walk may go on into `entered`, a directory of the current
@@ -240,7 +141,7 @@ class Walk {
     if (shared_directory::running_user_or_root(current_info_.st_uid)) {
       return true;
     }
-    const int directory = opened();
+    const int directory = current_.opened();
     if (directory < 0) return fail(errno);
     return shared_directory::may_enter(directory, current_info_, fault_);
   }
@@ -249,7 +150,7 @@ class Walk {
   // directory (case_variants.h).
   case_variants::Choice choose_variant(std::string* name,
                                        case_variants::Use use) {
-    const int directory = opened();
+    const int directory = current_.opened();
     if (directory < 0) {
       fail(errno);
       return case_variants::Choice::kFailed;
@@ -265,15 +166,15 @@ class Walk {
   }
 
   // The last name, for reading: an existing regular file, opened.
-  bool read_final(Step& step) {
+  bool read_final(WalkStep& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
     std::string& name = step.name;
     if (step.exact) {
       // Reached through a link: a device or a FIFO behind it is refused
       // before it is ever opened.
       struct stat info;
-      if (sys::fstatat(here(), here_name(name), &info, AT_SYMLINK_NOFOLLOW) !=
-          0) {
+      if (sys::fstatat(current_.fd(), current_.here(name), &info,
+                       AT_SYMLINK_NOFOLLOW) != 0) {
         return fail(errno);
       }
       if (S_ISLNK(info.st_mode)) return follow(name, true);
@@ -297,11 +198,11 @@ class Walk {
   }
 
   int open_to_read(const std::string& name) {
-    return sys::openat(here(), here_name(name), kReading, mode_t{0});
+    return sys::openat(current_.fd(), current_.here(name), kReading, mode_t{0});
   }
 
   // The last name, for writing: its status, or nothing there.
-  bool write_final(Step& step) {
+  bool write_final(WalkStep& step) {
     if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
     std::string& name = step.name;
     int error = look_up(name);
@@ -320,7 +221,7 @@ class Walk {
   // 0 when `name` is there in the current directory (its status, links not
   // followed, in the found status), otherwise the errno of the look.
   int look_up(const std::string& name) {
-    return sys::fstatat(here(), here_name(name), &found_->info,
+    return sys::fstatat(current_.fd(), current_.here(name), &found_->info,
                         AT_SYMLINK_NOFOLLOW) == 0
                ? 0
                : errno;
@@ -343,7 +244,7 @@ class Walk {
     if (!read_link(name, &target, &owner)) return false;
     if (target.empty()) return fail(ENOENT);
     if (!shared_directory::running_user_or_root(owner)) {
-      steps_.push_back({{}, false, true, owner});
+      steps_.add({{}, false, true, owner});
     }
     if (last) {
       std::string& target_so_far = found_->target;
@@ -352,13 +253,14 @@ class Walk {
       target_so_far = links::path_of_target(before, target);
       ++final_hops_;
     }
-    add_steps(target, true);
+    steps_.add_path(target, true);
     if (target.front() == '/') return open_top(true);
     return true;
   }
 
   bool read_link(const std::string& name, std::string* target, uid_t* owner) {
-    return links::read_link(here(), here_name(name), target, owner, fault_);
+    return links::read_link(current_.fd(), current_.here(name), target, owner,
+                            fault_);
   }
 
   // Whether a link of `owner`'s may lead where the walk has now come: to
@@ -367,7 +269,7 @@ class Walk {
   bool judge(uid_t owner) {
     const struct stat* file =
         reached_end_ && found_->exists ? &found_->info : nullptr;
-    const int directory = opened();
+    const int directory = current_.opened();
     if (directory < 0) return fail(errno);
     return links::leads_to_its_owner(owner, directory, reached_end_, file,
                                      fault_);
@@ -393,17 +295,9 @@ class Walk {
   Found* const found_;
   FileFault* const fault_;
   const bool last_as_spelled_;  // writing: no case-variant of the last name
-  // What links added, the next step last; then the components of the path
-  // given from at_ on.
-  std::vector<Step> steps_;
   const std::string_view path_;
-  std::size_t at_ = 0;
-  // Where the walk is: the top ("/" or the current directory, not yet
-  // opened) or the directory open as current_.
-  bool at_top_ = false;
-  bool top_is_root_ = false;
-  UniqueFd current_;
-  std::string from_root_;  // a name of "/" as here_name() made it
+  WalkSteps steps_{path_};
+  WalkDirectory current_;  // where the walk is
   // Its status, when the look on the way in gave it.
   struct stat current_info_ = {};
   bool current_known_ = false;
