@@ -99,12 +99,16 @@ bool same_name(std::string_view a, std::string_view b) {
 
 int list_names(int directory_fd, std::vector<std::string>* names) {
   names->clear();
-  const int error = read_names(directory_fd, [names](std::string_view entry) {
+  return read_names(directory_fd, [names](std::string_view entry) {
     names->emplace_back(entry);
   });
-  // string compares bytes as unsigned values, as memcmp does.
-  std::sort(names->begin(), names->end());
-  return error;
+}
+
+void find_case_variants_in(const std::vector<std::string>& names,
+                           std::string_view name,
+                           std::vector<std::string>* found) {
+  VariantSearch search(name, found);
+  for (const std::string& entry : names) search.take(entry);
 }
 
 int find_case_variants_at(int directory_fd, std::string_view name,

@@ -31,9 +31,15 @@ bool same_name(std::string_view a, std::string_view b);
 int find_case_variants_at(int directory_fd, std::string_view name,
                           std::vector<std::string>* found);
 
-// Every entry's name of the directory open as `directory_fd`, in byte
-// order; 0, or the host's error.
+// Every entry's name of the directory open as `directory_fd`, as the
+// directory gives them; 0, or the host's error.
 int list_names(int directory_fd, std::vector<std::string>* names);
+
+// The names of `names` that differ from `name` in case only, in byte
+// order, as find_case_variants_at finds them in a directory.
+void find_case_variants_in(const std::vector<std::string>& names,
+                           std::string_view name,
+                           std::vector<std::string>* found);
 
 }  // namespace varnex::dos_names
 

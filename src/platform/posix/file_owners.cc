@@ -116,9 +116,7 @@ bool case_variants(const char* directory, const std::vector<std::string>& names,
       read = true;
     }
     std::vector<std::string> matching;
-    for (const std::string& name : listed) {
-      if (dos_names::same_name(name, names[i])) matching.push_back(name);
-    }
+    dos_names::find_case_variants_in(listed, names[i], &matching);
     if (!identify(directory_fd, names[i], std::move(matching), &(*variants)[i],
                   fault)) {
       return false;
