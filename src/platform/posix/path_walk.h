@@ -1,7 +1,7 @@
-// Finding the file that a POSIX path names, one component at a time from a
-// directory held open, so that every symbolic link met on the way (in a
-// directory of the path, in a link's target, or as the last name) is seen
-// and judged before anything is read or written through it.
+// Finding the file that a POSIX path names, one component at a time, each
+// opened from the directory before it, so that every symbolic link met on
+// the way (in a directory of the path, in a link's target, or as the last
+// name) is seen and judged before anything is read or written through it.
 //
 // A link is followed when it belongs to the user running the program or to
 // root, or when what it leads to (the file; for a file not there yet, the
@@ -30,10 +30,10 @@
 // of another account (not the running user's, root's or that directory's
 // owner's) is never entered: "directory of another account".
 //
-// Each walk starts afresh from "/" or the current directory and keeps
-// nothing when it ends: what a run needs of a directory across its files
-// (the same one for all of them) it checks by the identity the walk
-// reports.
+// Each walk starts afresh from "/" or the current directory (opened only
+// when it is needed: walk_directory.h) and keeps nothing when it ends:
+// what a run needs of a directory across its files (the same one for all
+// of them) it checks by the identity the walk reports.
 #ifndef VARNEX_PLATFORM_POSIX_PATH_WALK_H_
 #define VARNEX_PLATFORM_POSIX_PATH_WALK_H_
 
