@@ -55,14 +55,6 @@ class FixedText {
   std::uint8_t size_ = 0;
 };
 
-// The numbers 0 to 99 as two digits each: "00", "01", ... "99".
-inline constexpr char kDigitPairs[] =
-    "0001020304050607080910111213141516171819"
-    "2021222324252627282930313233343536373839"
-    "4041424344454647484950515253545556575859"
-    "6061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // "AB:CD", "AB/CD/EF": each field as its last two digits (a year 2000 is
 // "00"), `separator` between them, written straight into the text.
 template <std::size_t Count>
@@ -74,9 +66,8 @@ constexpr FixedText<3 * Count - 1> two_digit_fields(const int (&fields)[Count],
     if (i != 0) *out++ = separator;
     int kept = fields[i] % 100;
     if (kept < 0) kept += 100;
-    const char* digits = kDigitPairs + 2 * kept;
-    *out++ = digits[0];
-    *out++ = digits[1];
+    *out++ = static_cast<char>('0' + kept / 10);
+    *out++ = static_cast<char>('0' + kept % 10);
   }
   text.set_size(3 * Count - 1);
   return text;

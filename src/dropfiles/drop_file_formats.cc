@@ -40,13 +40,6 @@ constexpr DropFileFormat kFormats[] = {
 };
 
 constexpr std::size_t kRows = std::size(kFormats);
-constexpr std::size_t kLongestName = [] {
-  std::size_t longest = 0;
-  for (const DropFileFormat& format : kFormats) {
-    longest = std::max(longest, format.name.size());
-  }
-  return longest;
-}();
 constexpr std::string_view kNodeCharacters =
     "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -62,23 +55,14 @@ constexpr char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Found when compiling: the one row whose name is a pattern (DORINFO?.DEF);
-// for each length, the rows -f may name with a name of that length, so that
-// a name is compared only with those.
+// The one row whose name is a pattern (DORINFO?.DEF), found when
+// compiling.
 constexpr std::size_t kPatternRow = [] {
   std::size_t row = 0;
   while (kFormats[row].name.find('?') == std::string_view::npos) ++row;
   return row;
 }();
-constexpr auto kRowsOfLength = [] {
-  std::array<RowBits, kLongestName + 1> rows{};
-  for (std::size_t row = 0; row < kRows; ++row) {
-    const DropFileFormat& format = kFormats[row];
-    if (format.written == Written::kWithTheRowBefore) continue;
-    rows[format.name.size()] |= static_cast<RowBits>(1u << row);
-  }
-  return rows;
-}();
+
 bool is_node_character(char c) {
   return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
@@ -143,15 +127,18 @@ struct NamedFormats {
 // Records `given` in `by_f`; false when no row has that name. An exact
 // name goes before the pattern: DORINFO1.DEF is its own row.
 bool name_row(std::string_view given, NamedFormats* by_f) {
-  if (given.size() > kLongestName) return false;
   char node = '\0';
   bool node_named = false;
-  for (RowBits rows = kRowsOfLength[given.size()]; rows != 0;
-       rows &= static_cast<RowBits>(rows - 1)) {
-    const auto row = static_cast<std::size_t>(std::countr_zero(rows));
+  for (std::size_t row = 0; row < kRows; ++row) {
+    const DropFileFormat& format = kFormats[row];
+    // A file written only with another (USERS.SYS) is no name of -f.
+    if (format.written == Written::kWithTheRowBefore ||
+        format.name.size() != given.size()) {
+      continue;
+    }
     if (row == kPatternRow) {
-      node_named = spells(given, kFormats[row].name, &node);
-    } else if (spells(given, kFormats[row].name, &node)) {
+      node_named = spells(given, format.name, &node);
+    } else if (spells(given, format.name, &node)) {
       // A later naming sets the case.
       by_f->rows |= static_cast<RowBits>(1u << row);
       by_f->row_names[row] = given;
