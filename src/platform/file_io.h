@@ -31,6 +31,10 @@ class InputFile {
                std::size_t* count);
   bool close();
 
+  // The open file, for what is asked of the file itself (its owner, a lock
+  // on it).
+  FileSystem::Handle handle() const { return handle_; }
+
  private:
   FileSystem& files_;
   FileSystem::Handle handle_ = -1;

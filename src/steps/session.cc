@@ -7,6 +7,7 @@
 
 #include "byte_image.h"
 #include "dropfiles/exit_info.h"
+#include "platform/file_io.h"
 #include "steps/load.h"
 #include "steps/reporter.h"
 #include "steps/step_support.h"
@@ -25,40 +26,24 @@ std::string_view exit_info_name(const LastUserRecord& record) {
 // byte past the largest.
 Status read_session_file(FileSystem& files, const std::string& path,
                          bool* counts, bool* locked, std::string* text) {
-  FileSystem::Handle handle = -1;
-  std::uint64_t size = 0;
-  if (!files.open_read(path, &handle, &size)) {
+  InputFile file(files);
+  if (!file.open(path)) {
     return failed(Failure::kFileNotOpened, path, files.fault());
   }
   *locked = false;
-  bool ok = files.owner_counts(handle, path, counts) &&
-            (!*counts || files.session_locked(handle, locked));
-  FileFault fault = files.fault();
-  // Room for the file as it was opened and a byte more, which tells the
-  // end; a file that has grown since gets room up to the largest.
-  text->assign(std::min<std::uint64_t>(size, kMaxSessionFileSize) + 1, '\0');
+  // On the stack and not cleared first: only the bytes read are kept.
+  std::uint8_t bytes[kMaxSessionFileSize + 1];
   std::size_t got = 0;
-  while (ok && *counts) {
-    if (got == text->size()) {
-      if (got > kMaxSessionFileSize) break;
-      text->resize(kMaxSessionFileSize + 1);
-    }
-    const long long read = files.read_at(
-        handle, got, reinterpret_cast<std::uint8_t*>(&(*text)[got]),
-        text->size() - got);
-    if (read < 0) {
-      ok = false;
-      fault = files.fault();
-    }
-    if (read <= 0) break;
-    got += static_cast<std::size_t>(read);
-  }
-  text->resize(got);
-  if (!files.close(handle) && ok) {
+  bool ok = files.owner_counts(file.handle(), path, counts) &&
+            (!*counts || (files.session_locked(file.handle(), locked) &&
+                          file.read_at(0, bytes, &got)));
+  FileFault fault = files.fault();
+  if (!file.close() && ok) {
     ok = false;
     fault = files.fault();
   }
   if (!ok) return failed(Failure::kFileNotOpened, path, fault);
+  text->assign(reinterpret_cast<const char*>(bytes), got);
   return ok_status();
 }
 

@@ -84,7 +84,7 @@ class Walk {
  private:
   bool start() {
     if (path_.empty()) return fail(ENOENT);
-    return open_top(path_.front() == '/');
+    return start_at_top(path_.front() == '/');
   }
 
   // Notes the identity of the directory the path's directory part led to.
@@ -98,7 +98,7 @@ class Walk {
   }
 
   // Starts again at "/" or at the current directory.
-  bool open_top(bool absolute) {
+  bool start_at_top(bool absolute) {
     current_.go_to_top(absolute);
     current_known_ = false;
     return true;
@@ -254,7 +254,7 @@ class Walk {
       ++final_hops_;
     }
     steps_.add_path(target, true);
-    if (target.front() == '/') return open_top(true);
+    if (target.front() == '/') return start_at_top(true);
     return true;
   }
 
