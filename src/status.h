@@ -62,6 +62,15 @@ enum class Failure {
   kLogNotWritten,            // -l: the log cannot be written (a warning)
   kSessionInProgress,        // the session is held by a door that runs (-r)
   kDoorNotStarted,           // -r: the door cannot be started
+  // -o's carrying back of a session that was cut short, and what the next
+  // run makes of it.
+  kCarryingNotBegun,        // -o: the session cannot be marked: nothing done
+  kSessionNotEnded,         // -o: the record is written, the session stays
+  kSessionFinished,         // -o: the changes were in; the clean-up is done
+  kRecordNotAsCarried,      // -o: the record matches neither state
+  kSessionNotCarriedBack,   // -i: the changes are still to be carried
+  kSessionCarriedNotEnded,  // -i, a warning: the changes are in the record
+  kSessionCarriedUnknown,   // -i, a warning: the record changed since
 };
 
 struct Status {

@@ -29,6 +29,10 @@ using testing::ProcessOptions;
 using testing::ProcessResult;
 using testing::without_stamps;
 
+// What a door session of -r leaves in the drop directory once it has
+// ended: the lock file it made the first time, empty.
+const std::vector<std::string> kLockFileOnly = {"VARNEX.LCK"};
+
 class DoorEndToEnd : public testing::GenerationTest {
  protected:
   // A door as a shell script of the scratch directory, run as ./door.sh.
@@ -115,8 +119,9 @@ TEST_F(DoorEndToEnd, TheDoorsEndAndWhatItLeavesCarriedBack) {
           << out;
       EXPECT_EQ(read("max/LASTUSER.BBS"), two_steps);
       EXPECT_EQ(read("max/LASTUSER.BBS") != before, c.record_changed);
-      // The session ended: nothing is left in the drop directory.
-      EXPECT_EQ(entries("door"), std::vector<std::string>{});
+      // The session ended: nothing but the lock file -r keeps is left in
+      // the drop directory.
+      EXPECT_EQ(entries("door"), kLockFileOnly);
     }
   }
 }
@@ -158,7 +163,7 @@ TEST_F(DoorEndToEnd, ADoorThatCannotBeStartedEndsTheSession) {
       EXPECT_EQ(result.status, 1);
       EXPECT_EQ(result.err, c.err);
       EXPECT_EQ(read("max/LASTUSER.BBS"), before);
-      EXPECT_EQ(entries("door"), std::vector<std::string>{});
+      EXPECT_EQ(entries("door"), kLockFileOnly);
       const std::string log = testing::with_stamps_named(read("node.log"));
       EXPECT_NE(log.find(": STAMP VNX00 Door started: "), std::string::npos)
           << log;
@@ -237,7 +242,7 @@ TEST_F(DoorEndToEnd, SignalsToVarnexReachTheDoor) {
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(read("out.txt").find(c.ended), std::string::npos)
         << read("out.txt");
-    EXPECT_EQ(entries("door"), std::vector<std::string>{});
+    EXPECT_EQ(entries("door"), kLockFileOnly);
   }
 }
 
@@ -268,7 +273,7 @@ TEST_F(DoorEndToEnd, ASessionInProgressHoldsTheDropDirectory) {
     write("release", "");
     const ProcessResult result = testing::wait_process_result(pid, 10);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(entries("door"), std::vector<std::string>{});
+    EXPECT_EQ(entries("door"), kLockFileOnly);
   }
 }
 

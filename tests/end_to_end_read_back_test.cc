@@ -469,13 +469,15 @@ TEST_F(ReadBackEndToEnd, RemovesTheRunsDropFilesOnlyAndKeepsThemWithK) {
   EXPECT_EQ(read("door/NOTES.TXT"), "the sysop's\r\n");
 }
 
-// A drop file that cannot be removed is named with its reason once the
-// record is written, and the run ends with status 1.
-TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
+// An -o run by an account that may read the drop directory but not write
+// it cannot mark the session before the record is written, so it writes
+// nothing, however often it is run; once the directory may be written, one
+// -o carries the door's change, once.
+TEST_F(ReadBackEndToEnd, AnOThatMayNotWriteTheDropDirectoryWritesNothing) {
   ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
   put_exit_info(ei::kMinutesOnLineAt, 30);
   // The program runs as an ordinary user, who may read and write the files
-  // but not remove them from the drop directory.
+  // but not make or remove names in the drop directory.
   constexpr fs::perms kEveryone =
       fs::perms::others_read | fs::perms::others_write | fs::perms::group_read |
       fs::perms::group_write;
@@ -489,23 +491,28 @@ TEST_F(ReadBackEndToEnd, ADropFileThatCannotBeRemovedIsNamed) {
       dir_ / "door",
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
       fs::perm_options::remove);
+  const std::string record = read("max/LASTUSER.BBS");
+  const std::string session = read("door/VARNEX.SES");
   testing::ProcessOptions unprivileged;
   unprivileged.as_unprivileged_user = true;
-  const ProcessResult result = varnex({"-q", "-o", "-ddoor"}, unprivileged);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const ProcessResult result = varnex({"-q", "-o", "-ddoor"}, unprivileged);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "Error: Unable to create door/VARNEX.SES!\n  Permission denied\n"
+              "  nothing was carried back: run -o again once this is "
+              "mended\n");
+    EXPECT_EQ(read("max/LASTUSER.BBS"), record);
+    EXPECT_EQ(read("door/VARNEX.SES"), session);
+  }
   fs::permissions(dir_ / "door", fs::perms::owner_write, fs::perm_options::add);
-  // The session, which should be marked carried back, cannot be written
-  // in that directory either: it stays as -i wrote it, and says so.
-  EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(result.err,
-            "Error: Unable to remove door/EXITINFO.BBS\n  Permission denied\n"
-            "Error: Unable to remove door/DORINFO1.DEF\n  Permission denied\n"
-            "Error: Unable to create door/VARNEX.SES!\n  Permission denied\n");
+  const ProcessResult mended = varnex({"-q", "-o", "-ddoor"});
+  EXPECT_EQ(mended.status, 0) << mended.err;
   LastUserRecord expected = sample_caller();
   put_s16le(expected.bytes, lu::kMinutesOnLineAt, 30);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
-  EXPECT_EQ(
-      entries("door"),
-      (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS", "VARNEX.SES"}));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 }  // namespace

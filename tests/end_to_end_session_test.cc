@@ -356,7 +356,7 @@ TEST_F(SessionEndToEnd, TheSessionFileNamesTheRunAndHoldsNoPassword) {
                                  std::to_string(variant.st_size) + " " +
                                  std::to_string(variant.st_mtim.tv_sec) + ".";
     EXPECT_TRUE(
-        text.starts_with("Varnex door session 1\ntask=3\n"
+        text.starts_with("Varnex door session 2\ntask=3\n"
                          "last_user=max\\LASTUS03.BBS\n"
                          "caller=Anna Maria Lindqvist\nbegan="))
         << text;

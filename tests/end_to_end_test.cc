@@ -423,11 +423,23 @@ TEST_F(EndToEnd, ToLastUserFailuresLeaveBothFiles) {
   const std::string last_user = read("max/LASTUSER.BBS");
   const std::string exit_info = read("EXITINFO.BBS");
 
-  // The record cannot be rewritten under a file-size limit below 240 bytes.
+  // Under a file-size limit below 240 bytes neither the session's mark,
+  // written before the record, nor (without a session) the record can be
+  // written.
+  const std::string session = read("VARNEX.SES");
   const ProcessResult limited = varnex({"-o"}, size_limited(100));
   EXPECT_EQ(limited.status, 1);
-  EXPECT_EQ(limited.err, "Error opening max/LASTUSER.BBS\n  File too large\n");
+  EXPECT_EQ(limited.err,
+            "Error: Unable to create VARNEX.SES!\n  File too large\n"
+            "  nothing was carried back: run -o again once this is mended\n");
   EXPECT_EQ(limited.out.find("Successfully"), std::string::npos);
+  EXPECT_EQ(read("VARNEX.SES"), session);
+  fs::remove(dir_ / "VARNEX.SES");
+  const ProcessResult without_session = varnex({"-o"}, size_limited(100));
+  EXPECT_EQ(without_session.status, 1);
+  EXPECT_EQ(without_session.err,
+            "Error opening max/LASTUSER.BBS\n  File too large\n");
+  EXPECT_EQ(without_session.out.find("Successfully"), std::string::npos);
 
   // A short exit-information file is refused before the record is read.
   write("EXITINFO.BBS", exit_info.substr(0, 1492));
@@ -476,10 +488,15 @@ TEST_F(EndToEnd, ReadOnlyDirectoriesRefuseTheWritesAndKeepTheFiles) {
   for (const char* file : {"EXITINFO.BBS", "VARNEX.SES"}) {
     fs::permissions(dir_ / file, fs::perms::others_read, fs::perm_options::add);
   }
+  // The session is marked before the record is written, in a directory
+  // the user may not write either: nothing is written.
+  const std::string session = read("VARNEX.SES");
   const ProcessResult to_last_user = varnex({"-o"}, unprivileged());
   EXPECT_EQ(to_last_user.status, 1);
   EXPECT_EQ(to_last_user.err,
-            "Error opening max/LASTUSER.BBS\n  Permission denied\n");
+            "Error: Unable to create VARNEX.SES!\n  Permission denied\n"
+            "  nothing was carried back: run -o again once this is mended\n");
+  EXPECT_EQ(read("VARNEX.SES"), session);
   EXPECT_EQ(to_last_user.out.find("Successfully"), std::string::npos);
   EXPECT_EQ(read("max/LASTUSER.BBS"), last_user);
   EXPECT_EQ(entries("max"), std::vector<std::string>{"LASTUSER.BBS"});

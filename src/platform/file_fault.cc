@@ -42,6 +42,8 @@ std::string reason_text(const FileFault& fault) {
       return "more than one file of that name";
     case FileError::kDirectoryOfAnotherAccount:
       return "directory of another account";
+    case FileError::kFileOfAnotherAccount:
+      return "file of another account";
     case FileError::kDirectoryReplaced:
       return "directory replaced during the run";
     case FileError::kWritableByOthers:

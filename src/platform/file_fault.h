@@ -29,6 +29,7 @@ enum class FileError {
   kOtherHardLinks,      // "has other hard links": an output with two names
   kMoreThanOneFile,     // "more than one file of that name": in any case
   kDirectoryOfAnotherAccount,  // "directory of another account"
+  kFileOfAnotherAccount,       // "file of another account"
   kDirectoryReplaced,          // "directory replaced during the run"
   kWritableByOthers,           // "writable by others": a log anyone could forge
   kExecFormat,                 // "Exec format error": a door that is no program

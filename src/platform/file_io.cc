@@ -105,6 +105,7 @@ bool write_file_atomically(FileSystem& files, const std::string& path,
   }
   if (ok && files.commit(temporary)) return true;
   if (ok) *fault = files.fault();
+  if (temporary.in_place) return false;
   if (temporary.replaced) {
     if (left_behind != nullptr) {
       *left_behind = temporary.shown.empty()

@@ -61,17 +61,21 @@ enum class Durability {
   // A drop file lives for one door session: after a crash the BBS writes it
   // again, so it needs to be whole, not flushed.
   kWhole,
-  // The caller's permanent record: flushed before the rename, so that a
-  // crash leaves the old record or the new one, never an empty file.
+  // The caller's permanent record and a session being carried back:
+  // flushed before the rename and its directory after it, so that a crash
+  // leaves the old file or the new one, never an empty file, and one whose
+  // write returned is there after a crash.
   kFlushed,
 };
 
 // Writes `contents` as the file `path`, whole or not at all: the bytes go to
 // a new file beside it, which is closed (flushed first when `durability`
 // says so) and renamed over `path`. On any failure `path` is as it was and
-// the new file is removed, with one exception: when the new file is in
+// the new file is removed, with two exceptions: when the new file is in
 // place but the old one could not be removed, the write fails with the path
-// of the old one in `left_behind` (when given). With `name_as_spelled` the
+// of the old one in `left_behind` (when given); when a flushed file is in
+// place but its directory could not be flushed, the write fails with the
+// new file there. With `name_as_spelled` the
 // file's own name is written as spelled even where a name that differs
 // from it in case only is there (TemporaryFile::name_as_spelled).
 bool write_file_atomically(FileSystem& files, const std::string& path,

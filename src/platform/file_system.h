@@ -86,9 +86,12 @@ class FileSystem {
                                 TemporaryFile* temporary) = 0;
   // Puts the closed temporary file in the place of the file it was made to
   // replace, in one step: a reader sees the old file or the new one, never
-  // a mixture. On failure the temporary file is still there, to discard,
-  // unless `temporary.replaced` says that the new file is in place and the
-  // old one, swapped out under the temporary name, could not be removed.
+  // a mixture. A flushed file's directory is flushed after it, where the
+  // host needs it. On failure the temporary file is still there, to
+  // discard, unless `temporary.replaced` says that the new file is in place
+  // and the old one, swapped out under the temporary name, could not be
+  // removed, or `temporary.in_place` that the new file is in place but its
+  // directory could not be flushed.
   virtual bool commit(TemporaryFile& temporary) = 0;
   // Removes the closed temporary file; its destination is not touched.
   virtual bool discard(TemporaryFile& temporary) = 0;
@@ -233,6 +236,9 @@ struct TemporaryFile {
   // Set by a commit that put the new file in place but left the old one
   // under the temporary name.
   bool replaced = false;
+  // Set by a commit that put a flushed file in place but could not make
+  // its directory durable: nothing is left to discard.
+  bool in_place = false;
 };
 
 // The host's own file system.

@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "steps/door_rewrites.h"
 #include "steps/load.h"
+#include "steps/reporter.h"
 #include "steps/session.h"
 #include "steps/step_support.h"
 
@@ -105,44 +106,82 @@ Status read_door_files(const RunOptions& options, const RunPaths& paths,
   return ok_status();
 }
 
-// The drop files of the run, once their changes are in the record: left in
-// the directory, the next -o (or a door run for the next caller) would
-// take them for its own. EXITINFO.BBS goes first, so that a second -o finds
-// nothing to carry back. Only files the run names are removed, never the
-// links to them, and never a file that was not read back. `path` holds
-// each file's path in turn; the names of the files that stay go to
-// `stayed`.
-void remove_drop_files(const RunPaths& paths,
-                       const std::vector<const ChosenDropFile*>& not_read_back,
-                       RunEnvironment& env, std::string* path,
-                       std::vector<std::string>* stayed) {
+// What the clean-up after the record's write does with the drop files of
+// the run: left in the directory, the next -o (or a door run for the next
+// caller) would take them for its own. EXITINFO.BBS goes first, so that a
+// second -o finds nothing to carry back. A file that was not read back
+// stays, and so does every file but those the door removed under -k; the
+// listed files whose place a door's rewrite took go with it, and the
+// rewrites that were not read stay.
+CleanUp plan_clean_up(const RunPaths& paths, const DoorRewrites& rewrites,
+                      const std::vector<const ChosenDropFile*>& not_read_back,
+                      const std::vector<const ChosenDropFile*>& gone,
+                      bool keep) {
+  const auto among = [](const std::vector<const ChosenDropFile*>& files,
+                        const ChosenDropFile& file) {
+    return std::find(files.begin(), files.end(), &file) != files.end();
+  };
+  CleanUp clean_up;
+  clean_up.left = rewrites.left;
   for (const ChosenDropFile& file : paths.drop_files) {
-    if (std::find(not_read_back.begin(), not_read_back.end(), &file) !=
-        not_read_back.end()) {
-      stayed->push_back(file.name);
-      continue;
+    if (keep ? !among(gone, file) : among(not_read_back, file)) {
+      clean_up.left.push_back(file.name);
+    } else if (!keep) {
+      clean_up.removing.push_back(file.name);
     }
-    if (!env.files.remove(drop_file_path(paths, file, path))) {
-      report_error(failed(Failure::kNotRemoved, *path, env.files.fault()), env);
-      stayed->push_back(file.name);
+  }
+  std::vector<std::string>& replaced = keep ? clean_up.left : clean_up.removing;
+  replaced.insert(replaced.end(), rewrites.replaced.begin(),
+                  rewrites.replaced.end());
+  return clean_up;
+}
+
+// Removes the files `clean_up` removes, never the links to them; the names
+// of the files that stay, and of those that could not be removed (each
+// told), go to `stayed`.
+void clean_up_drop_files(const RunPaths& paths, const CleanUp& clean_up,
+                         RunEnvironment& env,
+                         std::vector<std::string>* stayed) {
+  *stayed = clean_up.left;
+  std::string path;
+  for (const std::string& name : clean_up.removing) {
+    path.assign(paths.directory).append(name);
+    if (!env.files.remove(path)) {
+      report_error(failed(Failure::kNotRemoved, path, env.files.fault()), env);
+      stayed->push_back(name);
     }
   }
 }
 
-// Removes the listed drop files `names` whose place a door's rewrite
-// under another case took; one that cannot be removed is told and joins
-// `stayed`.
-void remove_replaced_files(const RunPaths& paths,
-                           const std::vector<std::string>& names,
-                           RunEnvironment& env, std::string* path,
-                           std::vector<std::string>* stayed) {
-  for (const std::string& name : names) {
-    path->assign(paths.directory).append(name);
-    if (!env.files.remove(*path)) {
-      report_error(failed(Failure::kNotRemoved, *path, env.files.fault()), env);
-      stayed->push_back(name);
-    }
-  }
+// Ends a session whose record holds the door's changes: the clean-up, then
+// the session. The clean-up's failures were told; they end the run with
+// kWarned.
+Status finish_session(const RunPaths& paths, const FoundSession& found,
+                      const CleanUp& clean_up, RunEnvironment& env) {
+  std::vector<std::string> stayed;
+  clean_up_drop_files(paths, clean_up, env, &stayed);
+  const bool removed_all = stayed.size() == clean_up.left.size();
+  const Status status = end_session(found, stayed, env);
+  if (!status.ok()) return status;
+  return removed_all ? ok_status() : failed(Failure::kWarned);
+}
+
+// -o on a session that an earlier -o was carrying back when it stopped,
+// its record as that -o wrote it: only its clean-up is left to do.
+Status finish_carried_session(const RunPaths& paths, const FoundSession& found,
+                              RunEnvironment& env) {
+  report_finishing(found, env);
+  const CleanUp clean_up = {found.session.removing, found.session.left};
+  return finish_session(paths, found, clean_up, env);
+}
+
+// A message that names the session's caller and when it began, about the
+// record at `path`.
+Status of_session_record(Failure failure, const FoundSession& found,
+                         const std::string& path) {
+  Status status = failed(failure, path);
+  status.names = {found.session.caller, report_stamp(found.session.began)};
+  return status;
 }
 
 }  // namespace
@@ -165,6 +204,21 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   LastUserRecord record = last_user_from(contents.bytes());
   status = check_session_record(found, paths, record);
   if (!status.ok()) return status;
+  const bool in_session = found.kind == SessionKind::kSession;
+  // An earlier -o that stopped after it marked the session: the record
+  // says whether it wrote the door's changes, which are never carried
+  // twice.
+  if (in_session && found.session.carried_back == CarriedBack::kCarrying) {
+    switch (carried_record(found.session, contents.bytes())) {
+      case CarriedRecord::kAfter:
+        return finish_carried_session(paths, found, env);
+      case CarriedRecord::kNeither:
+        return of_session_record(Failure::kRecordNotAsCarried, found,
+                                 paths.last_user);
+      case CarriedRecord::kBefore:
+        break;  // not written: carried as if for the first time
+    }
+  }
   DoorRewrites rewrites;
   status = take_door_rewrites(found, env, &paths, &rewrites);
   if (!status.ok()) return status;
@@ -178,8 +232,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   const ExitInfoChanges changes = read_exit_info(exit_record);
   reporter.status(
       {"Updating File Data for ", reporter.name(changes.user_name), "\n"});
-  status =
-      check_caller(changes, record, path, found.kind == SessionKind::kSession);
+  status = check_caller(changes, record, path, in_session);
   if (!status.ok()) return status;
   const std::int16_t minutes_left = get_s16le(record.bytes, lu::kMinutesLeftAt);
   std::vector<DoorFileChanges> file_changes;
@@ -192,9 +245,20 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   for (const DoorFileChanges& later : file_changes) {
     apply_door_file_changes(later, record);
   }
-  // The file is the caller's permanent record: written whole, with the
-  // bytes of a longer record kept, or not at all.
+  const CleanUp clean_up = plan_clean_up(paths, rewrites, not_read_back, gone,
+                                         options.keep_drop_files);
+  // The record as it is and as it will be, with the bytes of a longer
+  // record kept: the session names both before the record is written, so
+  // that a run stopped at any point leaves a state the next one knows.
+  const RecordIdentity before = identity_of(contents.bytes());
   copy_record_into(record, contents.bytes());
+  if (in_session) {
+    status = begin_carrying(clean_up, before, identity_of(contents.bytes()),
+                            env, &found);
+    if (!status.ok()) return status;
+  }
+  // The file is the caller's permanent record: written whole, or not at
+  // all, and on the disk before the clean-up.
   status = write_file(env.files, paths.last_user, contents.bytes(),
                       NewFileAccess::kLikeExisting, Durability::kFlushed,
                       Failure::kFileNotOpened);
@@ -202,23 +266,9 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   report_stored(record, minutes_left, config, options, reporter);
   reporter.status(
       {"Successfully updated LASTUS", last_user_infix(options), ".BBS\n\n"});
-  std::vector<std::string> stayed = rewrites.left;
-  if (options.keep_drop_files) {
-    for (const ChosenDropFile& file : paths.drop_files) {
-      if (std::find(gone.begin(), gone.end(), &file) == gone.end()) {
-        stayed.push_back(file.name);
-      }
-    }
-    stayed.insert(stayed.end(), rewrites.replaced.begin(),
-                  rewrites.replaced.end());
-  } else {
-    remove_drop_files(paths, not_read_back, env, &path, &stayed);
-    remove_replaced_files(paths, rewrites.replaced, env, &path, &stayed);
-  }
-  const bool warned = !not_read_back.empty() || !gone.empty() ||
-                      !rewrites.left.empty() ||
-                      (!options.keep_drop_files && !stayed.empty());
-  status = end_session(found, stayed, env);
+  const bool warned =
+      !not_read_back.empty() || !gone.empty() || !rewrites.left.empty();
+  status = finish_session(paths, found, clean_up, env);
   if (!status.ok()) return status;
   return warned ? failed(Failure::kWarned) : ok_status();
 }

@@ -126,6 +126,18 @@ std::string two_digits(int value) {
   return text.size() < 2 ? "0" + text : text;
 }
 
+std::string_view carried_back_words(CarriedBack carried_back) {
+  switch (carried_back) {
+    case CarriedBack::kNo:
+      break;
+    case CarriedBack::kCarrying:
+      return ", carrying back cut short";
+    case CarriedBack::kYes:
+      return ", carried back";
+  }
+  return "";
+}
+
 // The door session the drop directory holds, as its "Door session" line
 // tells it: whose, which task, since when, and whether it was carried
 // back.
@@ -144,7 +156,7 @@ std::string door_session(const FoundSession& found, TextShown shown) {
          ", since " + decimal(began.year) + "-" + two_digits(began.month) +
          "-" + two_digits(began.day) + " " + two_digits(began.hour) + ":" +
          two_digits(began.minute) + ":" + two_digits(began.second) +
-         (session.carried_back ? ", carried back" : "");
+         std::string(carried_back_words(session.carried_back));
 }
 
 // Whether the session `found` names the drop file `name`.

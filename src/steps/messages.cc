@@ -130,6 +130,32 @@ constexpr FailureMessage kMessages[] = {
      "Error: ", " holds a door session in progress\n", true, false, false, 1},
     {Failure::kDoorNotStarted, "Error: Unable to run ", "\n", true, false, true,
      1},
+    {Failure::kCarryingNotBegun, "Error: Unable to create ", "!\n", true, false,
+     true, 1, "  nothing was carried back: run -o again once this is mended\n"},
+    {Failure::kSessionNotEnded, "Error: Unable to create ", "!\n", true, false,
+     true, 1, "  the record is written: the next -o ends the session\n"},
+    {Failure::kSessionFinished, "Warning: ",
+     " held a door session of %s from %s whose carrying back was cut short\n"
+     "  its changes are in the record: the clean-up is finished now\n",
+     true, false, false, 0},
+    {Failure::kRecordNotAsCarried, "Error: ",
+     " changed while the door session of %s from %s was carried back\n"
+     "  the door's changes may already be in it\n",
+     true, false, false, 1,
+     "  check the record, then remove the session file VARNEX.SES\n"},
+    {Failure::kSessionNotCarriedBack, "Error: ",
+     " holds a door session of %s from %s whose carrying back was cut short\n",
+     true, false, false, 1,
+     "  run varnex -o with this node's options to carry it back\n"},
+    {Failure::kSessionCarriedNotEnded, "Warning: ",
+     " held a door session of %s from %s whose carrying back was cut short\n"
+     "  its changes are in the record\n",
+     true, false, false, 0},
+    {Failure::kSessionCarriedUnknown, "Warning: ",
+     " held a door session of %s from %s whose carrying back was cut short\n"
+     "  the record has changed since: check that the door's changes are in "
+     "it\n",
+     true, false, false, 0},
 };
 
 // `after` with each "%s" replaced by the next of `names`, each shown as a

@@ -93,7 +93,8 @@ Status to_exit_info(const RunOptions& options, const RunPaths& paths,
 }
 
 // -r: -i, the door, -o. The session is held locked while the door runs
-// and until -o has taken it; a hang-up or termination that comes before
+// and until -o has ended it, by a lock file of its own that outlives the
+// session file's replacements; a hang-up or termination that comes before
 // the door has started means it is not started.
 Status run_door_session(const RunOptions& options, const RunPaths& paths,
                         const PrmConfig& config, Reporter& reporter,
@@ -105,10 +106,8 @@ Status run_door_session(const RunOptions& options, const RunPaths& paths,
   if (!status.ok()) return status;
   // A session that cannot be locked is not begun: -o ends it at once.
   FileSystem::Handle lock = -1;
-  const std::string session = session_path(paths);
-  Status door = ok_status();
-  if (!env.files.lock_session(session, &lock)) {
-    door = failed(Failure::kFileNotOpened, session, env.files.fault());
+  Status door = lock_session(paths, env, &lock);
+  if (!door.ok()) {
     report_error(door, env);
   } else if (!signals.termination_came()) {
     const int limit = door_time_limit(options, minutes_left);

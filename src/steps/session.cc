@@ -20,23 +20,20 @@ std::string_view exit_info_name(const LastUserRecord& record) {
   return lu_user_name(record).substr(0, exit_info::kUserNameMaxChars);
 }
 
-// The session file's bytes, from one opening: whose it is, whether a
-// door session that runs holds it, and what it holds are read from the
-// same file. A file larger than any session is read no further than one
-// byte past the largest.
+// The session file's bytes, from one opening: whose it is and what it
+// holds are read from the same file. A file larger than any session is
+// read no further than one byte past the largest.
 Status read_session_file(FileSystem& files, const std::string& path,
-                         bool* counts, bool* locked, std::string* text) {
+                         bool* counts, std::string* text) {
   InputFile file(files);
   if (!file.open(path)) {
     return failed(Failure::kFileNotOpened, path, files.fault());
   }
-  *locked = false;
   // On the stack and not cleared first: only the bytes read are kept.
   std::uint8_t bytes[kMaxSessionFileSize + 1];
   std::size_t got = 0;
   bool ok = files.owner_counts(file.handle(), path, counts) &&
-            (!*counts || (files.session_locked(file.handle(), locked) &&
-                          file.read_at(0, bytes, &got)));
+            (!*counts || file.read_at(0, bytes, &got));
   FileFault fault = files.fault();
   if (!file.close() && ok) {
     ok = false;
@@ -45,6 +42,46 @@ Status read_session_file(FileSystem& files, const std::string& path,
   if (!ok) return failed(Failure::kFileNotOpened, path, fault);
   text->assign(reinterpret_cast<const char*>(bytes), got);
   return ok_status();
+}
+
+// Whether a door session that runs (-r) holds the lock file `path`. No
+// file, or one of an account that does not count, holds nothing.
+Status read_session_lock(FileSystem& files, const std::string& path,
+                         bool* locked) {
+  *locked = false;
+  InputFile file(files);
+  if (!file.open(path)) {
+    const FileFault fault = files.fault();
+    if (fault.error == FileError::kNoSuchFile) return ok_status();
+    return failed(Failure::kFileNotOpened, path, fault);
+  }
+  bool counts = false;
+  bool ok = files.owner_counts(file.handle(), path, &counts) &&
+            (!counts || files.session_locked(file.handle(), locked));
+  FileFault fault = files.fault();
+  if (!file.close() && ok) {
+    ok = false;
+    fault = files.fault();
+  }
+  if (!ok) return failed(Failure::kFileNotOpened, path, fault);
+  return ok_status();
+}
+
+// A message about the session that names its caller and when it began.
+Status of_session(Failure failure, const FoundSession& found) {
+  Status status = failed(failure, found.path);
+  status.names = {found.session.caller, report_stamp(found.session.began)};
+  return status;
+}
+
+// Writes `session` as the session file `path`, flushed to the disk with
+// its directory when `durability` says so.
+Status write_session(const DoorSession& session, const std::string& path,
+                     Durability durability, Failure failure,
+                     RunEnvironment& env) {
+  const std::string text = render_session(session);
+  return write_file(env.files, path, bytes_of(text), NewFileAccess::kOwnerOnly,
+                    durability, failure, true);
 }
 
 // The session's task as its messages name it.
@@ -64,15 +101,46 @@ std::string session_path(const RunPaths& paths) {
   return std::string(paths.directory).append(kSessionFileName);
 }
 
+std::string session_lock_path(const RunPaths& paths) {
+  return std::string(paths.directory).append(kSessionLockFileName);
+}
+
+Status lock_session(const RunPaths& paths, RunEnvironment& env,
+                    FileSystem::Handle* lock) {
+  const std::string path = session_lock_path(paths);
+  bool taken = env.files.lock_session(path, lock);
+  // Made once, empty, the first time a door session runs in the directory,
+  // and kept: a lock on a file that is replaced or removed would be lost.
+  if (!taken && env.files.fault().error == FileError::kNoSuchFile) {
+    const Status made =
+        write_file(env.files, path, {}, NewFileAccess::kOwnerOnly,
+                   Durability::kWhole, Failure::kFileNotOpened, true);
+    if (!made.ok()) return made;
+    taken = env.files.lock_session(path, lock);
+  }
+  if (!taken) return failed(Failure::kFileNotOpened, path, env.files.fault());
+  // Another account's file would hold a lock that no run looks at.
+  bool counts = true;
+  if (*lock != -1 && !env.files.owner_counts(*lock, path, &counts)) {
+    const FileFault fault = env.files.fault();
+    env.files.unlock_session(*lock);
+    return failed(Failure::kFileNotOpened, path, fault);
+  }
+  if (!counts) {
+    env.files.unlock_session(*lock);
+    return failed(Failure::kFileNotOpened, path,
+                  {FileError::kFileOfAnotherAccount, 0});
+  }
+  return ok_status();
+}
+
 Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
                     FoundSession* found) {
   found->path = session_path(paths);
   found->kind = SessionKind::kNone;
   bool counts = false;
-  bool locked = false;
   std::string text;
-  Status status =
-      read_session_file(files, found->path, &counts, &locked, &text);
+  Status status = read_session_file(files, found->path, &counts, &text);
   if (!status.ok()) {
     // No file, or no directory to hold one: the drop files' own writes
     // say what is wrong with the directory.
@@ -85,8 +153,11 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
   // Another account's file is as good as absent: it can neither hold the
   // directory nor steer what -o reads.
   if (!counts) return ok_status();
-  if (locked && !ours) {
-    return failed(Failure::kSessionInProgress, found->path);
+  if (!ours) {
+    bool locked = false;
+    status = read_session_lock(files, session_lock_path(paths), &locked);
+    if (!status.ok()) return status;
+    if (locked) return failed(Failure::kSessionInProgress, found->path);
   }
   found->kind = parse_session(text, &found->session) ? SessionKind::kSession
                                                      : SessionKind::kNotSession;
@@ -95,6 +166,7 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
 
 Status judge_session_for_exit_info(const FoundSession& found,
                                    const RunOptions& options,
+                                   const RunPaths& paths, ByteSpan record_file,
                                    RunEnvironment& env) {
   switch (found.kind) {
     case SessionKind::kNone:
@@ -105,14 +177,32 @@ Status judge_session_for_exit_info(const FoundSession& found,
     case SessionKind::kSession:
       break;
   }
-  if (found.session.carried_back) return ok_status();
+  const DoorSession& session = found.session;
+  if (session.carried_back == CarriedBack::kYes) return ok_status();
   if (!is_own_task(found, options)) {
     return of_task(Failure::kSessionOfAnotherNode, found);
+  }
+  if (session.carried_back == CarriedBack::kCarrying) {
+    const CarriedRecord record = session.last_user == paths.last_user
+                                     ? carried_record(session, record_file)
+                                     : CarriedRecord::kNeither;
+    switch (record) {
+      case CarriedRecord::kBefore:
+        // The door's changes are still to be carried: a new session would
+        // lose them.
+        return of_session(Failure::kSessionNotCarriedBack, found);
+      case CarriedRecord::kAfter:
+        report_error(of_session(Failure::kSessionCarriedNotEnded, found), env);
+        return ok_status();
+      case CarriedRecord::kNeither:
+        report_error(of_session(Failure::kSessionCarriedUnknown, found), env);
+        return ok_status();
+    }
   }
   // The door, the BBS or the machine stopped before -o ran: its drop
   // files are replaced below, and the sysop learns that a session was lost.
   Status warning = failed(Failure::kSessionNeverCarriedBack, found.path);
-  warning.names = {report_stamp(found.session.began)};
+  warning.names = {report_stamp(session.began)};
   report_error(warning, env);
   return ok_status();
 }
@@ -122,11 +212,22 @@ Status take_session_and_record(const RunOptions& options, const RunPaths& paths,
                                LastUserRecord* record) {
   Status status = find_session(env.files, paths, false, found);
   if (!status.ok()) return status;
-  status = judge_session_for_exit_info(*found, options, env);
-  if (!status.ok()) return status;
+  // A session that is not being carried back is judged before the record
+  // is read, so that another node's stops the run whatever the record.
+  const bool carrying = found->kind == SessionKind::kSession &&
+                        found->session.carried_back == CarriedBack::kCarrying;
+  if (!carrying) {
+    status = judge_session_for_exit_info(*found, options, paths, {}, env);
+    if (!status.ok()) return status;
+  }
   LastUserFile last_user;
   status = load_last_user_file(env.files, paths.last_user, &last_user);
   if (!status.ok()) return status;
+  if (carrying) {
+    status = judge_session_for_exit_info(*found, options, paths,
+                                         last_user.bytes(), env);
+    if (!status.ok()) return status;
+  }
   *record = last_user_from(last_user.bytes());
   return ok_status();
 }
@@ -141,7 +242,7 @@ Status judge_session_for_last_user(const FoundSession& found,
     case SessionKind::kSession:
       break;
   }
-  if (found.session.carried_back) {
+  if (found.session.carried_back == CarriedBack::kYes) {
     return failed(Failure::kAlreadyCarriedBack, found.path);
   }
   if (!is_own_task(found, options)) {
@@ -160,6 +261,33 @@ Status check_session_record(const FoundSession& found, const RunPaths& paths,
   return ok_status();
 }
 
+CarriedRecord carried_record(const DoorSession& session, ByteSpan record_file) {
+  const RecordIdentity now = identity_of(record_file);
+  // A door that changed nothing leaves the two the same: its session needs
+  // only its clean-up.
+  if (now == session.record_after) return CarriedRecord::kAfter;
+  if (now == session.record_before) return CarriedRecord::kBefore;
+  return CarriedRecord::kNeither;
+}
+
+Status begin_carrying(const CleanUp& clean_up,
+                      const RecordIdentity& record_before,
+                      const RecordIdentity& record_after, RunEnvironment& env,
+                      FoundSession* found) {
+  DoorSession& session = found->session;
+  session.carried_back = CarriedBack::kCarrying;
+  session.record_before = record_before;
+  session.record_after = record_after;
+  session.removing = clean_up.removing;
+  session.left = clean_up.left;
+  return write_session(session, found->path, Durability::kFlushed,
+                       Failure::kCarryingNotBegun, env);
+}
+
+void report_finishing(const FoundSession& found, RunEnvironment& env) {
+  report_error(of_session(Failure::kSessionFinished, found), env);
+}
+
 void take_session_drop_files(const FoundSession& found, RunPaths* paths) {
   if (found.kind != SessionKind::kSession) return;
   paths->drop_files = found.session.chosen;
@@ -168,8 +296,15 @@ void take_session_drop_files(const FoundSession& found, RunPaths* paths) {
 Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
                                RunEnvironment& env) {
   if (found.kind != SessionKind::kSession) return ok_status();
+  // A session whose carrying back was cut short still names what its
+  // clean-up was to remove.
+  std::vector<std::string> names = found.session.drop_files;
+  if (found.session.carried_back == CarriedBack::kCarrying) {
+    names.insert(names.end(), found.session.removing.begin(),
+                 found.session.removing.end());
+  }
   std::string path;
-  for (const std::string& name : found.session.drop_files) {
+  for (const std::string& name : names) {
     const bool written_again = std::any_of(
         paths.drop_files.begin(), paths.drop_files.end(),
         [&name](const ChosenDropFile& file) { return file.name == name; });
@@ -202,10 +337,8 @@ Status write_new_session(const RunOptions& options, const RunPaths& paths,
     session.variants.insert(session.variants.end(), beside.begin(),
                             beside.end());
   }
-  const std::string text = render_session(session);
-  return write_file(env.files, session_path(paths), bytes_of(text),
-                    NewFileAccess::kOwnerOnly, Durability::kWhole,
-                    Failure::kDropFileNotCreated, true);
+  return write_session(session, session_path(paths), Durability::kWhole,
+                       Failure::kDropFileNotCreated, env);
 }
 
 Status end_session(const FoundSession& found,
@@ -221,12 +354,11 @@ Status end_session(const FoundSession& found,
   // Every file that stays, with the password perhaps, stays named by a
   // session, which no later -o carries back again.
   DoorSession session = found.session;
-  session.carried_back = true;
+  session.carried_back = CarriedBack::kYes;
+  session.removing.clear();
   session.left = stayed;
-  const std::string text = render_session(session);
-  return write_file(env.files, found.path, bytes_of(text),
-                    NewFileAccess::kOwnerOnly, Durability::kWhole,
-                    Failure::kDropFileNotCreated, true);
+  return write_session(session, found.path, Durability::kWhole,
+                       Failure::kSessionNotEnded, env);
 }
 
 }  // namespace varnex

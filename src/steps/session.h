@@ -40,12 +40,27 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
 // The session file's path in the run's drop directory.
 std::string session_path(const RunPaths& paths);
 
+// The lock file beside the session file: -r holds it locked while its
+// door runs and until its -o is done.
+std::string session_lock_path(const RunPaths& paths);
+
+// -r: takes the session's lock (kFileNotOpened when it cannot be taken);
+// `lock` is let go by env.files.unlock_session.
+Status lock_session(const RunPaths& paths, RunEnvironment& env,
+                    FileSystem::Handle* lock);
+
 // -i: whether it may replace what `found` holds. Another task's session
 // that was not carried back stops the run; a session of its own task that
 // was never carried back, and a file that is not a session, are warned
-// about on the error stream and replaced.
+// about on the error stream and replaced. A session of its own task that
+// -o was carrying back is judged against the record `record_file`, the
+// last-user file at `paths.last_user`: with the door's changes in it, the
+// session is warned about and replaced (its clean-up is finished); with
+// the record as it was before them, the run stops (a later -o carries
+// them); with neither, the session is warned about and replaced.
 Status judge_session_for_exit_info(const FoundSession& found,
                                    const RunOptions& options,
+                                   const RunPaths& paths, ByteSpan record_file,
                                    RunEnvironment& env);
 
 // -i (and -e, which reads as -i): the drop directory's session judged as
@@ -66,6 +81,35 @@ Status judge_session_for_last_user(const FoundSession& found,
 Status check_session_record(const FoundSession& found, const RunPaths& paths,
                             const LastUserRecord& record);
 
+// Where the last-user file stands against a session that -o was carrying
+// back.
+enum class CarriedRecord {
+  kBefore,   // as before the door's changes: they are still to be carried
+  kAfter,    // as -o wrote it: the changes are in it
+  kNeither,  // changed since: whether they are in it cannot be told
+};
+CarriedRecord carried_record(const DoorSession& session, ByteSpan record_file);
+
+// The clean-up after the record's write: the files it removes and those
+// that stay, by name in the drop directory.
+struct CleanUp {
+  std::vector<std::string> removing;
+  std::vector<std::string> left;
+};
+
+// -o with a session, before the record is written: marks the session as
+// being carried back, with the record before and after and the clean-up,
+// flushed to the disk with its directory. kCarryingNotBegun when it cannot
+// be written: then nothing is.
+Status begin_carrying(const CleanUp& clean_up,
+                      const RecordIdentity& record_before,
+                      const RecordIdentity& record_after, RunEnvironment& env,
+                      FoundSession* found);
+
+// -o on a session whose record already holds the door's changes: tells the
+// sysop that the session's carrying back was cut short and is finished now.
+void report_finishing(const FoundSession& found, RunEnvironment& env);
+
 // -o with a session: the drop files it lists, in place of those of -f.
 // The reader found what they stand for.
 void take_session_drop_files(const FoundSession& found, RunPaths* paths);
@@ -82,9 +126,11 @@ Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
 Status write_new_session(const RunOptions& options, const RunPaths& paths,
                          const LastUserRecord& record, RunEnvironment& env);
 
-// -o, once the record is written: removes the session file, or, when
-// `stayed` names drop files left in the directory (or with -k, which
-// leaves them all), marks the session carried back and names them.
+// -o, once the record is written and the clean-up done: removes the
+// session file, or, when `stayed` names drop files left in the directory
+// (or with -k, which leaves them all), marks the session carried back and
+// names them. A session left as it was (kNotRemoved, kSessionNotEnded)
+// still says it was being carried back, and the next -o ends it.
 Status end_session(const FoundSession& found,
                    const std::vector<std::string>& stayed, RunEnvironment& env);
 

@@ -11,7 +11,10 @@
 namespace varnex {
 namespace {
 
-constexpr std::string_view kFormatLine = "Varnex door session 1";
+// The first line of each version this build reads; it writes the last.
+constexpr std::string_view kFormatLines[] = {"Varnex door session 1",
+                                             "Varnex door session 2"};
+constexpr int kVersionWritten = 2;
 
 // The keys, in the order of their lines.
 constexpr std::string_view kTask = "task";
@@ -19,12 +22,20 @@ constexpr std::string_view kLastUser = "last_user";
 constexpr std::string_view kCaller = "caller";
 constexpr std::string_view kBegan = "began";
 constexpr std::string_view kCarriedBack = "carried_back";
+constexpr std::string_view kRecordBefore = "record_before";
+constexpr std::string_view kRecordAfter = "record_after";
 constexpr std::string_view kDropFile = "drop_file";
 constexpr std::string_view kVariant = "variant";
+constexpr std::string_view kRemove = "remove";
 constexpr std::string_view kLeft = "left";
+
+// carried_back's values, by CarriedBack.
+constexpr std::string_view kCarriedBackValues[] = {"no", "carrying", "yes"};
 
 constexpr int kHighestTask = 254;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// A digest's digits, as sha256sum prints them.
+constexpr char kDigestDigits[] = "0123456789abcdef";
 
 bool needs_escape(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
 
@@ -87,6 +98,17 @@ std::string variant_text(const NamedFile& variant) {
                                                      : id.changed_seconds));
   text.push_back('.');
   append_digits(text, id.changed_nanoseconds, 9);
+  return text;
+}
+
+std::string identity_text(const RecordIdentity& identity) {
+  std::string text;
+  append_digits(text, identity.size);
+  text.push_back(' ');
+  for (const std::uint8_t byte : identity.digest) {
+    text.push_back(kDigestDigits[byte >> 4]);
+    text.push_back(kDigestDigits[byte & 0x0F]);
+  }
   return text;
 }
 
@@ -196,6 +218,42 @@ class LineReader {
   std::size_t at_ = 0;
 };
 
+// "SIZE DIGEST" as identity_text writes it.
+std::optional<RecordIdentity> identity_from(std::string_view text) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::string_view size = text.substr(0, blank);
+  const std::string_view digits = text.substr(blank + 1);
+  const auto bytes = number_of<std::uint64_t>(size);
+  if (!bytes || size != std::to_string(*bytes) ||
+      digits.size() != 2 * kSha256Size) {
+    return std::nullopt;
+  }
+  RecordIdentity identity;
+  identity.size = *bytes;
+  const std::string_view hex(kDigestDigits);
+  for (std::size_t i = 0; i < kSha256Size; ++i) {
+    const std::size_t high = hex.find(digits[2 * i]);
+    const std::size_t low = hex.find(digits[2 * i + 1]);
+    if (high == std::string_view::npos || low == std::string_view::npos) {
+      return std::nullopt;
+    }
+    identity.digest[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
+  return identity;
+}
+
+std::optional<CarriedBack> carried_back_from(std::string_view text,
+                                             int version) {
+  for (std::size_t i = 0; i < std::size(kCarriedBackValues); ++i) {
+    const auto value = static_cast<CarriedBack>(i);
+    // Version 1 knew no "carrying".
+    if (version == 1 && value == CarriedBack::kCarrying) continue;
+    if (text == kCarriedBackValues[i]) return value;
+  }
+  return std::nullopt;
+}
+
 bool is_plain_name(std::string_view name) {
   return !name.empty() && name.find_first_of("\\/:") == std::string::npos &&
          name.find("..") == std::string::npos;
@@ -259,21 +317,51 @@ std::optional<NamedFile> variant_of(std::string_view text,
   return variant;
 }
 
+// The lines of `key`, each a drop file or a name that differs from one in
+// case only, none twice.
+bool read_names(LineReader& keys, std::string_view key,
+                const std::vector<std::string>& drop_files,
+                std::vector<std::string>* names) {
+  while (auto name = keys.next(key)) {
+    const bool listed = std::any_of(drop_files.begin(), drop_files.end(),
+                                    [&name](const std::string& file) {
+                                      return same_ignoring_case(file, *name);
+                                    });
+    const bool twice =
+        std::find(names->begin(), names->end(), *name) != names->end();
+    if (!listed || twice) return false;
+    names->push_back(std::move(*name));
+  }
+  return true;
+}
+
 }  // namespace
 
+RecordIdentity identity_of(std::span<const std::uint8_t> bytes) {
+  return {bytes.size(), sha256(bytes)};
+}
+
 std::string render_session(const DoorSession& session) {
-  std::string text(kFormatLine);
+  std::string text(kFormatLines[kVersionWritten - 1]);
   text.push_back('\n');
   append_line(text, kTask, std::to_string(session.task));
   append_line(text, kLastUser, session.last_user);
   append_line(text, kCaller, session.caller);
   append_line(text, kBegan, time_text(session.began));
-  append_line(text, kCarriedBack, session.carried_back ? "yes" : "no");
+  append_line(text, kCarriedBack,
+              kCarriedBackValues[static_cast<int>(session.carried_back)]);
+  if (session.carried_back != CarriedBack::kNo) {
+    append_line(text, kRecordBefore, identity_text(session.record_before));
+    append_line(text, kRecordAfter, identity_text(session.record_after));
+  }
   for (const std::string& name : session.drop_files) {
     append_line(text, kDropFile, name);
   }
   for (const NamedFile& variant : session.variants) {
     append_line(text, kVariant, variant_text(variant));
+  }
+  for (const std::string& name : session.removing) {
+    append_line(text, kRemove, name);
   }
   for (const std::string& name : session.left) append_line(text, kLeft, name);
   return text;
@@ -281,10 +369,11 @@ std::string render_session(const DoorSession& session) {
 
 bool parse_session(std::string_view text, DoorSession* session) {
   std::vector<std::string_view> lines;
-  if (!split_lines(text, &lines) || lines.empty() ||
-      lines.front() != kFormatLine) {
-    return false;
-  }
+  if (!split_lines(text, &lines) || lines.empty()) return false;
+  const auto* format = std::find(std::begin(kFormatLines),
+                                 std::end(kFormatLines), lines.front());
+  if (format == std::end(kFormatLines)) return false;
+  const int version = static_cast<int>(format - std::begin(kFormatLines)) + 1;
   const std::vector<std::string_view> rest(lines.begin() + 1, lines.end());
   LineReader keys(rest);
   const auto task = keys.next(kTask);
@@ -295,19 +384,33 @@ bool parse_session(std::string_view text, DoorSession* session) {
   if (!task || !last_user || !caller || !began || !carried_back) return false;
   const auto task_number = number_of<int>(*task);
   const auto began_at = time_of(*began);
+  const auto how_far = carried_back_from(*carried_back, version);
   if (!task_number || *task_number < 0 || *task_number > kHighestTask ||
-      (*task != std::to_string(*task_number)) || !began_at ||
-      (*carried_back != "yes" && *carried_back != "no")) {
+      (*task != std::to_string(*task_number)) || !began_at || !how_far) {
     return false;
   }
+  session->version = version;
   session->task = *task_number;
   session->last_user = *last_user;
   session->caller = *caller;
   session->began = *began_at;
-  session->carried_back = *carried_back == "yes";
+  session->carried_back = *how_far;
+  session->record_before = {};
+  session->record_after = {};
   session->drop_files.clear();
   session->variants.clear();
+  session->removing.clear();
   session->left.clear();
+  // Version 2 names the record -o wrote once it has begun to write it.
+  if (version >= 2 && *how_far != CarriedBack::kNo) {
+    const auto before = keys.next(kRecordBefore);
+    const auto after = keys.next(kRecordAfter);
+    const auto before_identity = before ? identity_from(*before) : std::nullopt;
+    const auto after_identity = after ? identity_from(*after) : std::nullopt;
+    if (!before_identity || !after_identity) return false;
+    session->record_before = *before_identity;
+    session->record_after = *after_identity;
+  }
   while (auto name = keys.next(kDropFile)) {
     session->drop_files.push_back(std::move(*name));
   }
@@ -319,20 +422,15 @@ bool parse_session(std::string_view text, DoorSession* session) {
     if (!variant) return false;
     session->variants.push_back(std::move(*variant));
   }
-  while (auto name = keys.next(kLeft)) {
-    // A drop file, or what a door wrote under a name that differs from one
-    // in case only.
-    const bool listed =
-        std::any_of(session->drop_files.begin(), session->drop_files.end(),
-                    [&name](const std::string& file) {
-                      return same_ignoring_case(file, *name);
-                    });
-    const bool twice = std::find(session->left.begin(), session->left.end(),
-                                 *name) != session->left.end();
-    if (!listed || twice) return false;
-    session->left.push_back(std::move(*name));
+  if (version >= 2 && *how_far == CarriedBack::kCarrying &&
+      !read_names(keys, kRemove, session->drop_files, &session->removing)) {
+    return false;
   }
-  return keys.done() && (session->left.empty() || session->carried_back);
+  if (!read_names(keys, kLeft, session->drop_files, &session->left)) {
+    return false;
+  }
+  return keys.done() &&
+         (session->left.empty() || session->carried_back != CarriedBack::kNo);
 }
 
 }  // namespace varnex

@@ -226,6 +226,12 @@ class PosixFileSystem : public FileSystem {
       return false;
     }
     listed_files::unlist(directory.get(), name);
+    // A file flushed before its rename is on the disk once its directory
+    // is: a power loss after this keeps the new file, never the old one.
+    if (temporary.flushed && !flush_directory(directory.get())) {
+      temporary.in_place = true;
+      return false;
+    }
     return true;
   }
 
@@ -304,6 +310,18 @@ class PosixFileSystem : public FileSystem {
 
   bool remove(int directory, const char* name) {
     return sys::unlinkat(directory, name, 0) == 0;
+  }
+
+  // The walk holds a directory by a descriptor that cannot be flushed
+  // (O_PATH): it is opened for reading to be flushed. A directory this
+  // user may not read, and a file system that cannot flush one (EINVAL,
+  // some network shares), keep their renames as durable as they make them.
+  bool flush_directory(int directory) {
+    const int fd = sys::openat(directory, ".",
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC, mode_t{0});
+    if (fd < 0) return errno == EACCES || failed();
+    UniqueFd readable(fd);
+    return sys::fsync(readable.get()) == 0 || errno == EINVAL || failed();
   }
 
   // Finds where a file written as `host` belongs and checks that it may be
