@@ -18,6 +18,7 @@ namespace {
 
 using testing::Bytes;
 using testing::kEveryDropFile;
+using testing::kLastUser;
 using testing::RunHarness;
 
 // The reason the in-memory files give for an injected failure: EIO, as a
@@ -109,14 +110,44 @@ Expected expected_for_exit_info_run(const std::string& operation) {
           "Successfully create " + path};
 }
 
-Expected expected_for_last_user_run(const std::string& operation) {
+// The lock file of C:\DOOR, looked at by a run whose session is not its own.
+constexpr char kSessionLock[] = "C:\\DOOR\\VARNEX.LCK";
+
+// The failure an -o run reports when `operation` fails; `after_record`:
+// the operation comes after the record's write.
+Expected expected_for_last_user_run(const std::string& operation,
+                                    bool after_record) {
   if (operation.find("MAX.PRM") != std::string::npos) {
     return {std::string("Error: Unable to open MAX.PRM\n") + kInjected, 255,
             "Updating File Data"};
   }
-  if (operation.find(kSession) != std::string::npos) {
-    return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
+  if (operation.starts_with("remove ")) {
+    return {"Error: Unable to remove " + operation.substr(7) + "\n" + kInjected,
+            1, ""};
+  }
+  if (operation.find(kSessionLock) != std::string::npos) {
+    return {std::string("Error opening ") + kSessionLock + "\n" + kInjected, 1,
             "Updating File Data"};
+  }
+  if (operation.find(kSession) != std::string::npos) {
+    if (operation == std::string("open ") + kSession ||
+        operation == std::string("read ") + kSession ||
+        operation == std::string("close ") + kSession) {
+      return {std::string("Error opening ") + kSession + "\n" + kInjected, 1,
+              "Updating File Data"};
+    }
+    // Marked before the record is written, and after it when files stay.
+    if (after_record) {
+      return {std::string("Error: Unable to create ") + kSession + "!\n" +
+                  kInjected +
+                  "  the record is written: the next -o ends the session\n",
+              1, ""};
+    }
+    return {std::string("Error: Unable to create ") + kSession + "!\n" +
+                kInjected +
+                "  nothing was carried back: run -o again once this is "
+                "mended\n",
+            1, "Successfully updated"};
   }
   const std::string drop_file = drop_file_of(operation);
   if (!drop_file.empty()) {
@@ -170,13 +201,20 @@ TEST(FaultInjection, EveryOperationOfAToExitInfoRun) {
   }
 }
 
+// Every file operation of an -o run, failed in turn: the run reports the
+// failure of its step, and either wrote the door's changes or left the
+// record as it was. Then -o runs twice more without a fault: the record
+// and the drop directory end as a run without the fault leaves them, the
+// door's changes in the record once.
 TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
-  for (const std::vector<std::string>& args : kToLastUserRuns) {
+  std::vector<std::vector<std::string>> runs = kToLastUserRuns;
+  runs.push_back({"-dC:\\DOOR", kEveryDropFile, "-k", "-o"});
+  for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(trace_of(args));
     RunHarness prepare;
     add_system(prepare, false);
-    std::vector<std::string> to_exit_info = args;
-    to_exit_info.back() = "-i";
+    std::vector<std::string> to_exit_info = {args[0], "-i"};
+    if (args.size() > 2) to_exit_info.insert(to_exit_info.begin() + 1, args[1]);
     ASSERT_EQ(prepare.run(to_exit_info), 0);
     // A door that changed the level and the minutes.
     prepare.files.files["C:\\DOOR\\EXITINFO.BBS"][373] = 80;
@@ -187,47 +225,46 @@ TEST(FaultInjection, EveryOperationOfAToLastUserRun) {
     clean.files.log.clear();
     clean.files.operations = 0;
     ASSERT_EQ(clean.run(args), 0);
-    ASSERT_NE(clean.files.files, prepare.files.files);
+    ASSERT_NE(clean.files.files.at(kLastUser),
+              prepare.files.files.at(kLastUser));
+    const std::vector<std::string> operations = clean.files.log;
+    const auto record_commit = std::find_if(
+        operations.begin(), operations.end(), [](const std::string& operation) {
+          return operation.starts_with(std::string("commit ") + kLastUser);
+        });
+    ASSERT_NE(record_commit, operations.end());
+    const std::size_t record_written =
+        static_cast<std::size_t>(record_commit - operations.begin()) + 1;
     int faults = 0;
-    for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
-      const std::string& operation = clean.files.log[k - 1];
+    for (std::size_t k = 1; k <= operations.size(); ++k) {
+      const std::string& operation = operations[k - 1];
       SCOPED_TRACE("operation " + std::to_string(k) + ": " + operation);
       RunHarness h;
       h.files = prepare.files;
       h.files.log.clear();
       h.files.operations = 0;
       h.files.fail_at = static_cast<int>(k);
-      if (operation.starts_with("remove ")) {
-        // The record is written; the drop file that could not be removed
-        // stays, and the run says so.
-        const std::string path = operation.substr(7);
-        EXPECT_EQ(h.run(args), 1);
-        EXPECT_EQ(h.err.text(),
-                  "Error: Unable to remove " + path + "\n" + kInjected);
-        EXPECT_EQ(h.out.text(), clean.out.text());
-        auto expected_files = clean.files.files;
-        expected_files[path] = prepare.files.files.at(path);
-        if (path != kSession) {
-          // The session stays too, carried back, naming the file.
-          const Bytes& open = prepare.files.files.at(kSession);
-          expected_files[kSession] =
-              testing::bytes_of(testing::carried_back_session(
-                  std::string(open.begin(), open.end()),
-                  path.substr(path.rfind('\\') + 1)));
-        }
-        EXPECT_EQ(h.files.files.size(), expected_files.size());
-        EXPECT_TRUE(h.files.files == expected_files);
-        EXPECT_EQ(h.files.open_handles(), 0u);
-        ++faults;
-        continue;
-      }
-      const Expected expected = expected_for_last_user_run(operation);
+      const Expected expected =
+          expected_for_last_user_run(operation, k > record_written);
       EXPECT_EQ(h.run(args), expected.status);
       EXPECT_EQ(h.err.text(), expected.err);
       EXPECT_TRUE(clean.out.text().starts_with(h.out.text()));
-      EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos);
-      EXPECT_EQ(h.files.files, prepare.files.files);
+      if (!expected.success_line.empty()) {
+        EXPECT_EQ(h.out.text().find(expected.success_line), std::string::npos);
+      }
       EXPECT_EQ(h.files.open_handles(), 0u);
+      // The record holds the door's changes, or is as it was.
+      const Bytes& record = h.files.files.at(kLastUser);
+      EXPECT_EQ(record == clean.files.files.at(kLastUser), k > record_written);
+      if (k <= record_written) {
+        EXPECT_EQ(record, prepare.files.files.at(kLastUser));
+      }
+      // Once mended: the same end as the run without a fault.
+      h.files.fail_at = 0;
+      h.run(args);
+      h.run(args);
+      EXPECT_EQ(h.files.files.at(kLastUser), clean.files.files.at(kLastUser));
+      EXPECT_TRUE(h.files.files == clean.files.files);
       ++faults;
     }
     std::printf("faults injected into %s: %d\n", trace_of(args).c_str(),
@@ -256,6 +293,14 @@ TEST(FaultInjection, EveryOperationOfARunDoorRun) {
   add_system(to_exit_info, false);
   ASSERT_EQ(to_exit_info.run({"-dC:\\DOOR", "-i"}), 0);
   const std::size_t exit_info_operations = to_exit_info.files.log.size();
+  const std::vector<std::string>& operations = clean.files.log;
+  const std::size_t record_written = static_cast<std::size_t>(
+      std::find_if(operations.begin(), operations.end(),
+                   [](const std::string& operation) {
+                     return operation.starts_with(std::string("commit ") +
+                                                  kLastUser);
+                   }) -
+      operations.begin() + 1);
   int faults = 0;
   for (std::size_t k = 1; k <= clean.files.log.size(); ++k) {
     const std::string& operation = clean.files.log[k - 1];
@@ -270,17 +315,23 @@ TEST(FaultInjection, EveryOperationOfARunDoorRun) {
       const Expected expected = expected_for_exit_info_run(operation);
       EXPECT_EQ(status, expected.status);
       EXPECT_EQ(h.err.text(), expected.err);
-    } else if (operation.starts_with("remove ")) {
-      EXPECT_EQ(status, 1);
-      EXPECT_TRUE(h.err.text().starts_with("Error: Unable to remove " +
-                                           operation.substr(7) + "\n"))
-          << h.err.text();
     } else {
-      const Expected expected = expected_for_last_user_run(operation);
+      const Expected expected =
+          expected_for_last_user_run(operation, k > record_written);
       EXPECT_EQ(status, expected.status);
       EXPECT_EQ(h.err.text(), expected.err);
     }
     EXPECT_EQ(h.files.open_handles(), 0u);
+    // A fault in the way back leaves what a later -o finishes or carries:
+    // the record ends with the door's changes once, or, when the fault
+    // came before the door, untouched.
+    h.files.fail_at = 0;
+    h.run({"-dC:\\DOOR", "-o"});
+    h.run({"-dC:\\DOOR", "-o"});
+    if (!before_door) {
+      EXPECT_EQ(h.files.files.at(kLastUser), clean.files.files.at(kLastUser));
+      EXPECT_TRUE(h.files.files == clean.files.files);
+    }
     ++faults;
   }
   std::printf("faults injected into -r: %d\n", faults);

@@ -136,34 +136,32 @@ CleanUp plan_clean_up(const RunPaths& paths, const DoorRewrites& rewrites,
   return clean_up;
 }
 
-// Removes the files `clean_up` removes, never the links to them; the names
-// of the files that stay, and of those that could not be removed (each
-// told), go to `stayed`.
-void clean_up_drop_files(const RunPaths& paths, const CleanUp& clean_up,
-                         RunEnvironment& env,
-                         std::vector<std::string>* stayed) {
-  *stayed = clean_up.left;
+// Removes the files `clean_up` removes, never the links to them; false
+// when one could not be removed (each such is told).
+bool clean_up_drop_files(const RunPaths& paths, const CleanUp& clean_up,
+                         RunEnvironment& env) {
+  bool removed_all = true;
   std::string path;
   for (const std::string& name : clean_up.removing) {
     path.assign(paths.directory).append(name);
     if (!env.files.remove(path)) {
       report_error(failed(Failure::kNotRemoved, path, env.files.fault()), env);
-      stayed->push_back(name);
+      removed_all = false;
     }
   }
+  return removed_all;
 }
 
 // Ends a session whose record holds the door's changes: the clean-up, then
-// the session. The clean-up's failures were told; they end the run with
-// kWarned.
+// the session. A file that could not be removed keeps the session as it
+// is, being carried back, so that the next -o finishes the clean-up; the
+// run ends with kWarned.
 Status finish_session(const RunPaths& paths, const FoundSession& found,
                       const CleanUp& clean_up, RunEnvironment& env) {
-  std::vector<std::string> stayed;
-  clean_up_drop_files(paths, clean_up, env, &stayed);
-  const bool removed_all = stayed.size() == clean_up.left.size();
-  const Status status = end_session(found, stayed, env);
-  if (!status.ok()) return status;
-  return removed_all ? ok_status() : failed(Failure::kWarned);
+  if (!clean_up_drop_files(paths, clean_up, env)) {
+    return failed(Failure::kWarned);
+  }
+  return end_session(found, clean_up.left, env);
 }
 
 // -o on a session that an earlier -o was carrying back when it stopped,

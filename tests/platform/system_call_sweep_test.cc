@@ -241,15 +241,19 @@ class SystemCallSweep : public testing::ScratchTest {
 
   // Runs `args` once without a fault, then once per call and error with
   // that call failed, from the files `before`; `outputs` are the files the
-  // run writes, in order, and `reported` what it may report. `removed` are
-  // the files an -o run removes once all is written, each with the words
-  // that say it could not be: such a file stays as it was, the rest is as
-  // the run without a fault left it.
+  // run writes, in order, and `reported` what it may report. With `later`
+  // (an -o run), each faulted run is followed by `later` run twice without
+  // a fault, which must end where the run without a fault ended: the
+  // record holds the door's changes once. The faulted -o run itself left
+  // the record as it was or as the run without a fault wrote it (its first
+  // output); `removed` are the files it removes once the record is written,
+  // each with the words that say it could not be.
   void sweep(
       const std::vector<std::string>& args, const Tree& before,
       const std::vector<std::string>& outputs,
       const std::vector<Reported>& reported,
-      const std::vector<std::pair<std::string, std::string>>& removed = {}) {
+      const std::vector<std::pair<std::string, std::string>>& removed = {},
+      const std::vector<std::string>& later = {}) {
     restore(before);
     count_every_call();
     injection = {};
@@ -272,53 +276,74 @@ class SystemCallSweep : public testing::ScratchTest {
         EXPECT_EQ(open_descriptors(), descriptors);
         // The signals held for a temporary file are let go on every path.
         EXPECT_EQ(testing::blocked_signals(), blocked);
-        if (error == EINTR || kGotPast.count(calls[k - 1]) != 0) {
-          EXPECT_EQ(result.status, 0) << result.err;
-          EXPECT_EQ(result.err, "");
-          EXPECT_EQ(result.out, clean.out);
-          EXPECT_EQ(tree(), after);
-          continue;
-        }
-        const auto kept =
-            std::find_if(removed.begin(), removed.end(), [&](const auto& file) {
-              return result.err == file.second + reason_for(error);
-            });
-        if (kept != removed.end()) {
-          EXPECT_EQ(result.status, 1);
-          EXPECT_EQ(result.out, clean.out);
-          Tree expected = after;
-          expected[kept->first] = before.at(kept->first);
-          // A drop file that stays keeps the session, carried back and
-          // naming it.
-          const auto session = before.find(kSessionFile);
-          if (session != before.end() && kept->first != kSessionFile) {
-            expected[kSessionFile] = testing::carried_back_session(
-                session->second, fs::path(kept->first).filename().string());
-          }
-          EXPECT_EQ(tree(), expected);
-          continue;
-        }
-        const Reported* match = nullptr;
-        for (const Reported& r : reported) {
-          if (result.err ==
-              r.before_reason + reason_for(error) + r.after_reason) {
-            match = &r;
-          }
-        }
-        if (match == nullptr) {
-          ADD_FAILURE() << "unexpected report: " << result.err;
-          continue;
-        }
-        EXPECT_EQ(result.status, match->status);
-        // The files written before the failure are new, the rest as they
-        // were; nothing else is there.
-        Tree expected = before;
-        for (std::size_t i = 0; i < match->outputs_done; ++i) {
-          expected[outputs[i]] = after.at(outputs[i]);
-        }
-        EXPECT_EQ(tree(), expected);
+        judge_faulted_run(result, clean, error, calls[k - 1], before, after,
+                          outputs, reported, removed, !later.empty());
+        if (later.empty()) continue;
+        injection = {};
+        run(later);
+        run(later);
+        EXPECT_EQ(tree(), after);
       }
     }
+  }
+
+  // What a run with one call failed must have reported and left.
+  void judge_faulted_run(
+      const Result& result, const Result& clean, int error,
+      const std::string& call, const Tree& before, const Tree& after,
+      const std::vector<std::string>& outputs,
+      const std::vector<Reported>& reported,
+      const std::vector<std::pair<std::string, std::string>>& removed,
+      bool carries_back) {
+    if (error == EINTR || kGotPast.count(call) != 0) {
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out, clean.out);
+      EXPECT_EQ(tree(), after);
+      return;
+    }
+    const auto kept =
+        std::find_if(removed.begin(), removed.end(), [&](const auto& file) {
+          return result.err == file.second + reason_for(error);
+        });
+    if (kept != removed.end()) {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, clean.out);
+      const Tree files = tree();
+      EXPECT_EQ(files.at(outputs.front()), after.at(outputs.front()));
+      // A drop file that stays is as the door left it; the session stays
+      // marked as being carried back, for the next -o to end.
+      if (kept->first != kSessionFile) {
+        EXPECT_EQ(files.at(kept->first), before.at(kept->first));
+      }
+      return;
+    }
+    const Reported* match = nullptr;
+    for (const Reported& r : reported) {
+      if (result.err == r.before_reason + reason_for(error) + r.after_reason) {
+        match = &r;
+      }
+    }
+    if (match == nullptr) {
+      ADD_FAILURE() << "unexpected report: " << result.err;
+      return;
+    }
+    EXPECT_EQ(result.status, match->status);
+    if (carries_back) {
+      // The record as it was, or, where only the flush of its directory
+      // failed, as the run without a fault wrote it.
+      const std::string record = tree().at(outputs.front());
+      EXPECT_TRUE(record == before.at(outputs.front()) ||
+                  record == after.at(outputs.front()));
+      return;
+    }
+    // The files written before the failure are new, the rest as they
+    // were; nothing else is there.
+    Tree expected = before;
+    for (std::size_t i = 0; i < match->outputs_done; ++i) {
+      expected[outputs[i]] = after.at(outputs[i]);
+    }
+    EXPECT_EQ(tree(), expected);
   }
 };
 
@@ -401,6 +426,7 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
         {
             {"Error: Unable to open " + shown("MAX.PRM") + "\n", "", 255, 0},
             {"Error opening " + door + "/VARNEX.SES\n", "", 1, 0},
+            {"Error opening " + door + "/VARNEX.LCK\n", "", 1, 0},
             {"Error opening " + door + "/EXITINFO.BBS\n", "", 1, 0},
             {"Error opening " + record + "\n", "", 1, 0},
             {"Error opening " + door + "/DOOR.SYS\n", "", 1, 0},
@@ -408,6 +434,10 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
             // The names beside each drop file, looked at for a door's
             // rewrite under another case.
             {"Error opening " + door + "/DORINFO1.DEF\n", "", 1, 0},
+            // The session, marked before the record is written.
+            {"Error: Unable to create " + door + "/VARNEX.SES!\n",
+             "  nothing was carried back: run -o again once this is mended\n",
+             1, 0},
         },
         {{"door/EXITINFO.BBS",
           "Error: Unable to remove " + door + "/EXITINFO.BBS\n"},
@@ -415,7 +445,8 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
          {"door/CHAIN.TXT", "Error: Unable to remove " + door + "/CHAIN.TXT\n"},
          {"door/DORINFO1.DEF",
           "Error: Unable to remove " + door + "/DORINFO1.DEF\n"},
-         {kSessionFile, "Error: Unable to remove " + door + "/VARNEX.SES\n"}});
+         {kSessionFile, "Error: Unable to remove " + door + "/VARNEX.SES\n"}},
+        back);
 }
 
 // The most bytes one pread returns, for the test below (0: no limit).

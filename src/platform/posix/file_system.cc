@@ -313,13 +313,13 @@ class PosixFileSystem : public FileSystem {
   }
 
   // The walk holds a directory by a descriptor that cannot be flushed
-  // (O_PATH): it is opened for reading to be flushed. A directory this
-  // user may not read, and a file system that cannot flush one (EINVAL,
-  // some network shares), keep their renames as durable as they make them.
+  // (O_PATH): it is opened for reading to be flushed. A file system that
+  // cannot flush a directory (EINVAL, some network shares) keeps its
+  // renames as durable as it makes them.
   bool flush_directory(int directory) {
     const int fd = sys::openat(directory, ".",
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, mode_t{0});
-    if (fd < 0) return errno == EACCES || failed();
+    if (fd < 0) return failed();
     UniqueFd readable(fd);
     return sys::fsync(readable.get()) == 0 || errno == EINVAL || failed();
   }
