@@ -8,6 +8,8 @@
 // exactly as a run without the fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,9 @@ struct Injection {
   int fail_at = 0;
   int error = 0;
   int calls = 0;
+  // Or: the process is killed (SIGKILL) at the `kill_at`th call (from 1),
+  // before it is made.
+  int kill_at = 0;
   // Or: the calls named `name` whose numbers (from 1, among the calls of
   // that name) are in `failed` fail with `error`.
   std::string name;
@@ -56,7 +61,9 @@ bool fails(const std::string& name) {
   injection.log.push_back(name);
   const bool by_name =
       name == injection.name && injection.failed.count(++injection.named) != 0;
-  if (++injection.calls != injection.fail_at && !by_name) return false;
+  const int call = ++injection.calls;
+  if (call == injection.kill_at) ::kill(::getpid(), SIGKILL);
+  if (call != injection.fail_at && !by_name) return false;
   errno = injection.error;
   return true;
 }
@@ -447,6 +454,62 @@ TEST_F(SystemCallSweep, EveryCallOfAToLastUserRun) {
           "Error: Unable to remove " + door + "/DORINFO1.DEF\n"},
          {kSessionFile, "Error: Unable to remove " + door + "/VARNEX.SES\n"}},
         back);
+}
+
+// An -o run killed before any one of its calls, by a signal no handler
+// sees (as a power loss would stop it, as far as the files go): two later
+// -o runs end where a run without the stop ended, the door's changes in
+// the record once. What the killed run left under a temporary name stays
+// (no run reads it), and is all that differs.
+TEST_F(SystemCallSweep, AToLastUserRunKilledAtAnyCallIsCarriedBackOnce) {
+  lay_out_system(false);
+  const std::vector<std::string> to_exit_info = {"-p" + program_path("MAX.PRM"),
+                                                 "-d" + program_path("door"),
+                                                 "-i", "-fDOOR.SYS,CHAIN.TXT"};
+  ASSERT_EQ(run(to_exit_info).status, 0);
+  // A door that gave 30 minutes, DOOR.SYS line 42, which -o adds to the
+  // minutes left: carried twice, they would show.
+  std::string door_sys = read("door/DOOR.SYS");
+  std::size_t line_42 = 0;
+  for (int line = 1; line < 42; ++line) {
+    line_42 = door_sys.find("\r\n", line_42) + 2;
+  }
+  door_sys.replace(line_42, door_sys.find("\r\n", line_42) - line_42, "30");
+  write("door/DOOR.SYS", door_sys);
+  const std::vector<std::string> back = {"-p" + program_path("MAX.PRM"),
+                                         "-d" + program_path("door"), "-o"};
+  const Tree before = tree();
+  count_every_call();
+  injection = {};
+  ASSERT_EQ(run(back).status, 0);
+  system_calls() = host_system_calls();
+  const Tree after = tree();
+  const std::size_t calls = injection.log.size();
+  for (std::size_t k = 1; k <= calls; ++k) {
+    SCOPED_TRACE("killed at call " + std::to_string(k) + " (" +
+                 injection.log[k - 1] + ")");
+    restore(before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      count_every_call();
+      injection = {};
+      injection.kill_at = static_cast<int>(k);
+      run(back);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    run(back);
+    run(back);
+    Tree left = tree();
+    for (auto file = left.begin(); file != left.end();) {
+      file = file->first.find(".~") != std::string::npos ? left.erase(file)
+                                                         : std::next(file);
+    }
+    EXPECT_EQ(left, after);
+  }
 }
 
 // The most bytes one pread returns, for the test below (0: no limit).
