@@ -220,7 +220,15 @@ Status examine(const RunOptions& options, const RunPaths& paths,
   FoundSession found;
   LastUserRecord record;
   Status status = take_session_and_record(options, paths, env, &found, &record);
-  if (!status.ok()) return status;
+  if (!status.ok()) {
+    // A session cut short while it was carried back is what the sysop
+    // needs to see.
+    if (found.kind == SessionKind::kSession &&
+        found.session.carried_back == CarriedBack::kCarrying) {
+      out.line("Door session", door_session(found, out.shown()));
+    }
+    return status;
+  }
   const Caller caller = make_caller(record, config, options, LocalTime{});
   show_record(record, caller, out);
   return show_drop_directory(paths, found, env, out);
