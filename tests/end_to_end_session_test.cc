@@ -209,6 +209,37 @@ TEST_F(SessionEndToEnd, ASessionFileThatIsNotOneStopsToLastUser) {
        "carried_back=no\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"},
       {"a control character unescaped",
        session_with("drop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\x01\n")},
+      {"a version this build does not know",
+       "Varnex door session 9\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+       "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+       "carried_back=no\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"},
+      // Only a session carried back names files that stayed.
+      {"not carried back, yet a file left",
+       session_with("drop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"
+                    "left=DORINFO1.DEF\n")},
+      {"carrying in version 1, which knew no such state",
+       "Varnex door session 1\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+       "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+       "carried_back=carrying\ndrop_file=EXITINFO.BBS\n"
+       "drop_file=DORINFO1.DEF\n"},
+      {"carrying without the record's identities",
+       "Varnex door session 2\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+       "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+       "carried_back=carrying\ndrop_file=EXITINFO.BBS\n"
+       "drop_file=DORINFO1.DEF\n"},
+      {"a digest cut short",
+       "Varnex door session 2\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+       "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+       "carried_back=carrying\nrecord_before=240 00ff\n"
+       "record_after=240 00ff\ndrop_file=EXITINFO.BBS\n"
+       "drop_file=DORINFO1.DEF\n"},
+      {"not carried back, yet with the record's identities",
+       "Varnex door session 2\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+       "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+       "carried_back=no\nrecord_before=240 " +
+           std::string(64, '0') + "\nrecord_after=240 " +
+           std::string(64, '0') +
+           "\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"},
   };
   for (const bool maximus3 : {false, true}) {
     for (const auto& c : cases) {
@@ -224,6 +255,64 @@ TEST_F(SessionEndToEnd, ASessionFileThatIsNotOneStopsToLastUser) {
       EXPECT_EQ(read("max/LASTUSER.BBS"), record);
       EXPECT_EQ(door_files(), before);
     }
+  }
+}
+
+// A session of version 1, left by a build before this one, is read as it
+// was written: -o carries it back; one carried back is refused again.
+TEST_F(SessionEndToEnd, AVersionOneSessionIsReadAsItWasWritten) {
+  for (const bool maximus3 : {false, true}) {
+    for (const bool carried_back : {false, true}) {
+      SCOPED_TRACE(std::string(generation(maximus3)) +
+                   (carried_back ? ", carried back" : ", not carried back"));
+      lay_out(maximus3);
+      ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+      door_changes_exit_info();
+      write(kSession,
+            "Varnex door session 1\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
+            "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
+            "carried_back=" +
+                std::string(carried_back ? "yes" : "no") +
+                "\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n");
+      const std::string record = read("max/LASTUSER.BBS");
+      const ProcessResult result = varnex({"-q", "-o", "-ddoor"});
+      if (carried_back) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "Error: door/VARNEX.SES has already been carried back\n");
+        EXPECT_EQ(read("max/LASTUSER.BBS"), record);
+      } else {
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(read("max/LASTUSER.BBS"), record);
+        EXPECT_EQ(entries("door"), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+// A caller's name and a record's path with DEL (0x7F) in them are written
+// escaped in the session file and read back as they were.
+TEST_F(SessionEndToEnd, DelInANameOrAPathIsEscapedAndReadBack) {
+  for (const bool maximus3 : {false, true}) {
+    SCOPED_TRACE(generation(maximus3));
+    lay_out(maximus3);
+    fs::create_directories(dir_ / "max\x7f");
+    LastUserRecord record = caller();
+    set_sample_caller_name(record, "Anna\x7f" "Berg");
+    write("max\x7f/LASTUSER.BBS", file_bytes(record));
+    write("MAX.PRM", make_prm_image(prm_fields("max\x7f\\")));
+    ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
+    const std::string text = read(kSession);
+    EXPECT_NE(text.find("\nlast_user=max%7F\\LASTUSER.BBS\n"
+                        "caller=Anna%7FBerg\n"),
+              std::string::npos)
+        << text;
+    door_changes_exit_info();
+    const std::string before = read("max\x7f/LASTUSER.BBS");
+    const ProcessResult result = varnex({"-q", "-o", "-ddoor"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(read("max\x7f/LASTUSER.BBS"), before);
+    EXPECT_EQ(entries("door"), std::vector<std::string>{});
   }
 }
 
