@@ -5,6 +5,7 @@
 // record file's size), and the files such a run and a whole run leave.
 // Every table runs on a Maximus 2 and a Maximus 3 system.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -116,7 +117,7 @@ TEST_F(CutShortEndToEnd, ToLastUserCarriesOnceOrFinishesOrRefuses) {
     // into the state to test; `once` is the record of a whole -o.
     std::function<void(CutShortEndToEnd&, const std::string& once)> state;
     int status;
-    const char* err;  // "" or the finishing warning (kFinished)
+    const char* err;   // "" or the finishing warning (kFinished)
     bool record_once;  // the record holds the door's changes, once
   } cases[] = {
       {"stopped before the record was written",
@@ -239,6 +240,56 @@ TEST_F(CutShortEndToEnd, ToExitInfoRefusesOrReplacesIt) {
                 (std::vector<std::string>{"DORINFO1.DEF", "EXITINFO.BBS",
                                           "VARNEX.SES"}));
     }
+  }
+}
+
+// A drop directory on a full disk: -o -k cannot mark the session, so it
+// writes nothing, however often it runs; once there is room, one -o -k
+// carries the door's 30 minutes, and every later -o refuses.
+TEST_F(CutShortEndToEnd, AFullDiskUnderTheDropDirectoryCarriesOnceWhenMended) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "mounting a small file system needs root";
+  }
+  for (const bool maximus3 : {false, true}) {
+    SCOPED_TRACE(generation(maximus3));
+    lay_out(maximus3);
+    const std::string door = path("door").string();
+    if (testing::run_process(
+            {"/bin/mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", door})
+            .status != 0) {
+      GTEST_SKIP() << "no tmpfs can be mounted here";
+    }
+    // Unmounted however the case ends.
+    struct Unmount {
+      std::string door;
+      ~Unmount() { testing::run_process({"/bin/umount", door}); }
+    } unmount{door};
+    ASSERT_EQ(varnex({"-q", "-i", "-ddoor", "-fDOOR.SYS"}).status, 0);
+    write("door/DOOR.SYS", with_line(read("door/DOOR.SYS"), 42, "30"));
+    const std::string untouched = read(kRecord);
+    const std::string once = carried_once();
+    ASSERT_NE(once, untouched);
+    testing::run_process(
+        {"/bin/dd", "if=/dev/zero", "of=" + door + "/FILL", "bs=4096"});
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      const ProcessResult result = varnex({"-q", "-o", "-k", "-ddoor"});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err,
+                "Error: Unable to create door/VARNEX.SES!\n"
+                "  No space left on device\n"
+                "  nothing was carried back: run -o again once this is "
+                "mended\n");
+      EXPECT_EQ(read(kRecord), untouched);
+    }
+    fs::remove(path("door/FILL"));
+    EXPECT_EQ(varnex({"-q", "-o", "-k", "-ddoor"}).status, 0);
+    EXPECT_EQ(read(kRecord), once);
+    const ProcessResult again = varnex({"-q", "-o", "-ddoor"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err,
+              "Error: door/VARNEX.SES has already been carried back\n");
+    EXPECT_EQ(read(kRecord), once);
   }
 }
 

@@ -237,8 +237,7 @@ TEST_F(SessionEndToEnd, ASessionFileThatIsNotOneStopsToLastUser) {
        "Varnex door session 2\ntask=0\nlast_user=max\\LASTUSER.BBS\n"
        "caller=Anna Maria Lindqvist\nbegan=2027-01-05 12:34:56\n"
        "carried_back=no\nrecord_before=240 " +
-           std::string(64, '0') + "\nrecord_after=240 " +
-           std::string(64, '0') +
+           std::string(64, '0') + "\nrecord_after=240 " + std::string(64, '0') +
            "\ndrop_file=EXITINFO.BBS\ndrop_file=DORINFO1.DEF\n"},
   };
   for (const bool maximus3 : {false, true}) {
@@ -298,7 +297,9 @@ TEST_F(SessionEndToEnd, DelInANameOrAPathIsEscapedAndReadBack) {
     lay_out(maximus3);
     fs::create_directories(dir_ / "max\x7f");
     LastUserRecord record = caller();
-    set_sample_caller_name(record, "Anna\x7f" "Berg");
+    set_sample_caller_name(record,
+                           "Anna\x7f"
+                           "Berg");
     write("max\x7f/LASTUSER.BBS", file_bytes(record));
     write("MAX.PRM", make_prm_image(prm_fields("max\x7f\\")));
     ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);

@@ -133,7 +133,7 @@ using Tree = std::map<std::string, std::string>;
 
 // The session file of the drop directory, and the line it begins with.
 constexpr char kSessionFile[] = "door/VARNEX.SES";
-constexpr std::string_view kSessionFirstLine = "Varnex door session 1\n";
+constexpr std::string_view kSessionFirstLine = "Varnex door session 2\n";
 
 class Win32SystemCallSweep : public testing::ScratchTest {
  protected:
@@ -194,8 +194,11 @@ class Win32SystemCallSweep : public testing::ScratchTest {
   // Runs `args` once without a fault, then once per call and error with
   // that call failed, from the files `before`. Every file ends as it was
   // before or as the run without a fault left it, or is gone where that
-  // run removed it.
-  void sweep(const std::vector<std::string>& args, const Tree& before) {
+  // run removed it. With `later` (an -o run), each faulted run is followed
+  // by `later` run twice without a fault, which must end where the run
+  // without a fault ended: the door's changes in the record once.
+  void sweep(const std::vector<std::string>& args, const Tree& before,
+             const std::vector<std::string>& later = {}) {
     restore(before);
     count_every_call();
     injection = {};
@@ -217,12 +220,19 @@ class Win32SystemCallSweep : public testing::ScratchTest {
         injection.error = error;
         const Result result = run(args);
         const Tree now = tree();
+        if (!later.empty()) {
+          injection = {};
+          injection.fail_at = 0;
+          run(later);
+          run(later);
+          EXPECT_EQ(tree(), after);
+        }
         for (const auto& [name, bytes] : now) {
           EXPECT_EQ(name.find(".~"), std::string::npos) << name;
           const bool as_before = before.count(name) && before.at(name) == bytes;
           const bool as_after = after.count(name) && after.at(name) == bytes;
-          // A session that could not be ended is marked carried back: a
-          // whole session file still.
+          // A session that could not be ended, or was marked before the
+          // record was written, is a whole session file still.
           const bool session_kept = name == kSessionFile &&
                                     bytes.starts_with(kSessionFirstLine) &&
                                     bytes.back() == '\n';
@@ -285,7 +295,7 @@ TEST_F(Win32SystemCallSweep, EveryCallOfAToLastUserRun) {
   std::vector<std::string> back = args;
   back.push_back("-o");
   back.push_back("-fDOOR.SYS");
-  sweep(back, tree());
+  sweep(back, tree(), back);
 }
 
 }  // namespace
