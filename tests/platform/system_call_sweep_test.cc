@@ -512,6 +512,54 @@ TEST_F(SystemCallSweep, AToLastUserRunKilledAtAnyCallIsCarriedBackOnce) {
   }
 }
 
+// Every system call of a real -r run, failed in turn, then -o run twice
+// without a fault. The door, a script that gives the caller 30 minutes
+// (DOOR.SYS line 42, which -o adds to the minutes left), runs unless the
+// fault stops -i or the lock first. The record ends with the door's
+// minutes once, or, where the door never ran, as it was: never twice.
+TEST_F(SystemCallSweep, EveryCallOfARunDoorsWayBack) {
+  lay_out_system(false);
+  write("door.sh", "#!/bin/sh\nsed -i '42s/^[0-9-]*/30/' " +
+                       (dir_ / "door/DOOR.SYS").string() + "\n");
+  fs::permissions(dir_ / "door.sh", fs::perms::owner_all,
+                  fs::perm_options::add);
+  const std::vector<std::string> common = {"-p" + program_path("MAX.PRM"),
+                                           "-d" + program_path("door")};
+  std::vector<std::string> door_run = common;
+  door_run.insert(door_run.end(), {"-q", "-r", "-fDOOR.SYS", "--",
+                                   (dir_ / "door.sh").string()});
+  std::vector<std::string> back = common;
+  back.insert(back.end(), {"-q", "-o"});
+  const Tree before = tree();
+  count_every_call();
+  injection = {};
+  const Result clean = run(door_run);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  system_calls() = host_system_calls();
+  const Tree after = tree();
+  const std::string untouched = before.at("max/LASTUSER.BBS");
+  const std::string once = after.at("max/LASTUSER.BBS");
+  ASSERT_NE(once, untouched);
+  const std::vector<std::string> calls = injection.log;
+  for (const int error : {EIO, ENOSPC}) {
+    for (std::size_t k = 1; k <= calls.size(); ++k) {
+      SCOPED_TRACE("call " + std::to_string(k) + " (" + calls[k - 1] +
+                   ") failed with errno " + std::to_string(error));
+      restore(before);
+      count_every_call();
+      injection = {};
+      injection.fail_at = static_cast<int>(k);
+      injection.error = error;
+      run(door_run);
+      system_calls() = host_system_calls();
+      run(back);
+      run(back);
+      const std::string record = read("max/LASTUSER.BBS");
+      EXPECT_TRUE(record == once || record == untouched);
+    }
+  }
+}
+
 // The most bytes one pread returns, for the test below (0: no limit).
 std::size_t pread_limit = 0;
 
