@@ -1,6 +1,6 @@
 // Bytes -> the session file's reader: never a crash, and a text it takes
-// for a session is one its writer gives back as the same session, whose
-// text the reader takes again unchanged.
+// for a session (of either version) is one its writer gives back as the
+// same session, whose text the reader takes again unchanged.
 #include <string>
 #include <string_view>
 
@@ -28,8 +28,10 @@ bool same_session(const varnex::DoorSession& a, const varnex::DoorSession& b) {
   }
   return a.task == b.task && a.last_user == b.last_user &&
          a.caller == b.caller && same_time(a.began, b.began) &&
-         a.carried_back == b.carried_back && a.drop_files == b.drop_files &&
-         a.left == b.left;
+         a.carried_back == b.carried_back &&
+         a.record_before == b.record_before &&
+         a.record_after == b.record_after && a.drop_files == b.drop_files &&
+         a.removing == b.removing && a.left == b.left;
 }
 
 }  // namespace

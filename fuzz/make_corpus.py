@@ -276,6 +276,17 @@ SEEDS = {
                    b"carried_back=no\r\ndrop_file=EXITINFO.BBS\r\n"
                    b"drop_file=DORINFO1.DEF\r\n",
         "not_one": b"Varnex door session 2\n",
+        # Version 2, marked while -o writes the record: the record's size
+        # and digest before and after, the clean-up's files.
+        "carrying": b"Varnex door session 2\ntask=3\n"
+                    b"last_user=C:\\MAX\\LASTUS03.BBS\n"
+                    b"caller=Anna Maria Lindqvist\n"
+                    b"began=2027-01-05 12:34:56\ncarried_back=carrying\n"
+                    b"record_before=240 " + b"0f" * 32 + b"\n"
+                    b"record_after=460 " + b"e1" * 32 + b"\n"
+                    b"drop_file=EXITINFO.BBS\ndrop_file=DOOR.SYS\n"
+                    b"drop_file=DORINFO1.DEF\nremove=EXITINFO.BBS\n"
+                    b"remove=DORINFO1.DEF\nleft=DOOR.SYS\n",
     },
 }
 
