@@ -50,7 +50,7 @@
 #include "dropfiles/drop_file_formats.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "sha256.h"
+#include "steps/session_values.h"
 
 namespace varnex {
 
@@ -68,14 +68,6 @@ enum class CarriedBack {
   kCarrying,  // -o is writing the record, or stopped before its clean-up
               // was done: the record tells which (record_before, _after)
   kYes,       // the record is written and files stayed in the directory
-};
-
-// A last-user file's bytes as a session names them.
-struct RecordIdentity {
-  std::uint64_t size = 0;
-  Sha256Digest digest{};
-
-  bool operator==(const RecordIdentity&) const = default;
 };
 
 RecordIdentity identity_of(std::span<const std::uint8_t> bytes);
