@@ -11,7 +11,8 @@
 // files uploaded and downloaded, the real level), and removes the drop
 // files it read back. A text file it read back keeps, line by line, the
 // form of the file -i writes for the record (tests/support/
-// door_file_forms.h) and holds at least the lines a file may end after; a
+// door_file_forms.h), as it stands or with a door kit's known move of its
+// lines taken back, and holds at least the lines a file may end after; a
 // USERS.SYS read back holds a whole record with its version and record
 // size in place.
 #include "dropfiles/exit_info.h"
@@ -53,15 +54,10 @@ std::vector<std::string_view> lines_of(const std::vector<std::uint8_t>& bytes) {
 void check_form(const varnex::testing::DoorFileForms& format,
                 const std::vector<std::uint8_t>& door,
                 const std::vector<std::uint8_t>& written) {
-  const std::vector<std::string_view> door_lines = lines_of(door);
   const std::vector<std::string_view> written_lines = lines_of(written);
-  const std::string_view forms = format.forms;
-  FUZZ_CHECK(written_lines.size() == forms.size());
-  FUZZ_CHECK(door_lines.size() >= format.shortest);
-  for (std::size_t i = 0; i < door_lines.size() && i < forms.size(); ++i) {
-    FUZZ_CHECK(
-        varnex::testing::fits_form(forms[i], door_lines[i], written_lines[i]));
-  }
+  FUZZ_CHECK(written_lines.size() == std::string_view(format.forms).size());
+  FUZZ_CHECK(
+      varnex::testing::fits_forms(format, lines_of(door), written_lines));
 }
 
 // USERS.SYS as -o may read it back: 258 bytes or more, version 1530 at 0,

@@ -179,6 +179,27 @@ def sfdoors_dat(level=b"60", system_path=b""):
     return b"\r\n".join(lines) + b"\r\n"
 
 
+# The rewrites of the DOS version of the most used door kit: CHAIN.TXT's
+# last-call date cut to 7 characters and the sysop's name read into 15
+# bytes, over two lines; SFDOORS.DAT as 31 lines, without the time of day;
+# DOOR.SYS's names in capitals and its kilobytes in 16 bits.
+def kit_chain_txt(level=b"60"):
+    return chain_txt(level).replace(b"03/15/93", b"03/15/9").replace(
+        SYSOP, SYSOP[:14] + b"\n" + SYSOP[14:])
+
+
+def kit_sfdoors_dat(level=b"60"):
+    lines = sfdoors_dat(level).split(b"\r\n")
+    del lines[7]
+    return b"\r\n".join(lines)
+
+
+def kit_door_sys(level=b"60"):
+    return (door_sys(level).replace(b"Anna Lindqvist", b"ANNA LINDQVIST")
+            .replace(SYSOP, SYSOP.upper()).replace(b"Nightjar", b"NIGHTJAR")
+            .replace(b"\r\n70000\r\n", b"\r\n4464\r\n"))
+
+
 def users_sys(marked=0, level=60):
     record = bytearray(258)
     struct.pack_into("<H", record, 0, 1530)   # version
@@ -241,6 +262,10 @@ SEEDS = {
             exit_info(), last_user(),
             door=door_sys().replace(SYSOP + b"\r\n", SYSOP + b"\r\n\r\n")),
         "maximus3": door_files(exit_info(level=50), maximus3(last_user())),
+        "kit_rewrites": door_files(exit_info(), last_user(),
+                                   door=kit_door_sys(level=b"50"),
+                                   chain=kit_chain_txt(level=b"20"),
+                                   sfdoors=kit_sfdoors_dat(level=b"30")),
         "maximus3_door_changes": door_files(
             exit_info(), maximus3(last_user(), level=70) + b"\x5a" * 40,
             door=door_sys(level=b"40", minutes=b"57"),

@@ -1,9 +1,11 @@
-// What the most used door kit does to EXITINFO.BBS on the way back, as the
-// built program meets it, on a Maximus 2 and a Maximus 3 system: it keeps
-// 16 characters of the caller's name (in capitals) with a length byte of
-// 16, and on Linux it may read "exitinfo.bbs" and write its changes to a
-// new "EXITINFO.BBS". The door's bytes are made here as the kit writes
-// them.
+// What the most used door kit does to the drop files on the way back, as
+// the built program meets it, on a Maximus 2 and a Maximus 3 system: it
+// keeps 16 characters of the caller's name (in capitals) in EXITINFO.BBS
+// with a length byte of 16, and on Linux it may read "exitinfo.bbs" and
+// write its changes to a new "EXITINFO.BBS"; it keeps 7 characters of
+// CHAIN.TXT's last-call date, and its DOS version moves lines of CHAIN.TXT
+// and SFDOORS.DAT and writes DOOR.SYS's kilobytes in 16 bits. The door's
+// bytes are made here from -i's as the kit writes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,11 +26,48 @@ using testing::ProcessResult;
 
 // Offsets from the formats (little-endian numbers).
 constexpr std::size_t kExitNameAt = 241;             // EXITINFO.BBS, counted
+constexpr std::size_t kExitKilobytesDownAt = 383;    // EXITINFO.BBS, u16
 constexpr std::size_t kExitMinutesOnLineAt = 387;    // EXITINFO.BBS, s16
+constexpr std::size_t kRecordClassAt = 140;          // LASTUSER.BBS, s16
 constexpr std::size_t kRecordMinutesOnLineAt = 162;  // LASTUSER.BBS, s16
+constexpr std::size_t kRecordKilobytesDownAt = 206;  // LASTUSER.BBS, u32
+constexpr std::size_t kRecordLevelAt = 404;          // Maximus 3's, u16
+
+// The sample system's sysop, as MAX.PRM names him.
+constexpr char kSysopName[] = "Erik Johan Sandberg";
 
 // The sample caller, "Anna Maria Lindqvist".
 constexpr char kCallerName[] = "Anna Maria Lindqvist";
+
+std::string in_capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  return text;
+}
+
+using Lines = std::vector<std::string>;
+
+Lines lines_of(const std::string& text) {
+  Lines lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string text_of(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void put_u16(std::string& bytes, std::size_t at, unsigned value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
 
 class DoorKitEndToEnd : public testing::GenerationTest {
  public:
@@ -129,6 +168,70 @@ TEST_F(DoorKitEndToEnd, AVariantAsItWasAtTheStartIsNoRewrite) {
   EXPECT_EQ(record_minutes_on_line(), 45);
   EXPECT_EQ(entries("door"), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(read("door/EXITINFO.BBS"), "an old file of another program");
+}
+
+// The text files as the kit rewrites them, each with the door's level of 70
+// (EXTRA) on its level line, beside an EXITINFO.BBS in which the door took
+// 100 K more (70,000 K written as 4,464, left as 4,564): the record takes
+// the level, and the kilobytes that no text file changed stay 70,100.
+TEST_F(DoorKitEndToEnd, TheKitsRewritesOfTheTextFilesAreReadBack) {
+  static const struct {
+    const char* why;
+    const char* file;
+    std::size_t level_line;
+    void (*kit)(Lines& lines);  // what the kit makes of -i's lines
+  } cases[] = {
+      {"CHAIN.TXT: 7 characters of the last call's date", "CHAIN.TXT", 11,
+       [](Lines& l) { l[7] = l[7].substr(0, 7); }},
+      // The DOS version reads the sysop's name into 15 bytes: 14 characters
+      // and the rest on a line of its own, every later line one down.
+      {"CHAIN.TXT from the DOS kit: the date cut, the sysop's name split",
+       "CHAIN.TXT", 11,
+       [](Lines& l) {
+         l[7] = l[7].substr(0, 7);
+         ASSERT_EQ(l[22], kSysopName);
+         l[22] = "Erik Johan San";
+         l.insert(l.begin() + 23, "dberg");
+       }},
+      {"SFDOORS.DAT from the DOS kit: 31 lines, no time of day", "SFDOORS.DAT",
+       11, [](Lines& l) { l.erase(l.begin() + 7); }},
+      {"DOOR.SYS from the DOS kit: names in capitals, K in 16 bits", "DOOR.SYS",
+       15,
+       [](Lines& l) {
+         for (const std::size_t line : {10u, 35u, 36u}) {
+           l[line - 1] = in_capitals(l[line - 1]);
+         }
+         ASSERT_EQ(l[48], "70000");
+         l[48] = "4464";
+       }},
+  };
+  for (const bool maximus3 : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(testing::generation(maximus3)) + ": " + c.why);
+      lay_out(maximus3);
+      ASSERT_EQ(
+          varnex({"-q", "-i", "-ddoor", std::string("-f") + c.file}).status, 0);
+      const std::string path = std::string("door/") + c.file;
+      Lines lines = lines_of(read(path));
+      lines[c.level_line - 1] = "70";
+      c.kit(lines);
+      write(path, text_of(lines));
+      std::string exit_info = read("door/EXITINFO.BBS");
+      put_u16(exit_info, kExitKilobytesDownAt, 4564);
+      write("door/EXITINFO.BBS", exit_info);
+      std::string expected = read("max/LASTUSER.BBS");
+      put_u16(expected, kRecordClassAt, 6);  // EXTRA
+      if (maximus3) put_u16(expected, kRecordLevelAt, 70);
+      put_u16(expected, kRecordKilobytesDownAt, 70100 & 0xFFFF);
+      put_u16(expected, kRecordKilobytesDownAt + 2, 70100 >> 16);
+
+      const ProcessResult result = varnex({"-q", "-o", "-ddoor"});
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(read("max/LASTUSER.BBS"), expected);
+      EXPECT_EQ(entries("door"), std::vector<std::string>{});
+    }
+  }
 }
 
 }  // namespace

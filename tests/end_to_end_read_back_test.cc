@@ -352,13 +352,13 @@ TEST_F(ReadBackEndToEnd, DoorFilesNotReadBackBesideAChangedExitInfo) {
     std::string (*door_file)(const std::string& written);
     const char* err;
   } cases[] = {
-      // A kit that reads the sysop's name (Erik Johan Sandberg) into 15
-      // bytes writes the rest on a line of its own: K uploaded would be
-      // read from the seconds on line (780), K downloaded from the files
-      // uploaded (0).
+      // The sysop's name (Erik Johan Sandberg) over two lines that do not
+      // join into it, a letter lost: no kit's split, and every later line
+      // one down. K uploaded would be read from the seconds on line (780),
+      // K downloaded from the files uploaded (0).
       {"CHAIN.TXT with its lines moved", "CHAIN.TXT",
        [](const std::string& w) {
-         return with_line(w, 23, "Erik Johan San\r\ndberg");
+         return with_line(w, 23, "Erik Johan San\r\nberg");
        },
        "Warning: door/CHAIN.TXT was not read back\n  lines out of place\n"},
       // A door that inserted an empty line after the sysop's name and

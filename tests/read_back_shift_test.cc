@@ -1,11 +1,14 @@
 // A door file whose lines moved by one (a line inserted or dropped, as a
 // kit does that splits a long name or leaves a line out) would put each
 // value after the move in another field's place. -o reads such a file back
-// only where every moved line still fits its place: whole runs in one
-// process, a shift at every position of each file -o reads back.
+// only where every moved line still fits its place, or where the file is
+// the one rewrite that moves lines which a kit is known to make of it
+// (SFDOORS.DAT without the time of day): whole runs in one process, a
+// shift at every position of each file -o reads back.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sample_system.h"
@@ -30,13 +33,8 @@ std::vector<std::string> lines_of(const Bytes& bytes) {
   return lines;
 }
 
-// Whether the line `text`, of form `from` (a letter of kDoorFileForms),
-// fits a place of form `to` that -i wrote `there` in.
-bool fits(char from, const std::string& text, char to,
-          const std::string& there) {
-  if (to == 'T') return true;
-  if (to == 'S') return testing::fits_form(to, text, there);
-  return from == to;
+std::vector<std::string_view> views_of(const std::vector<std::string>& lines) {
+  return std::vector<std::string_view>(lines.begin(), lines.end());
 }
 
 TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
@@ -48,8 +46,8 @@ TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
       ASSERT_EQ(written.run({"-q", "-i", named}), 0);
       const std::vector<std::string> lines =
           lines_of(written.files.files.at(format.name));
-      const std::string forms = format.forms;
-      ASSERT_EQ(lines.size(), forms.size()) << format.name;
+      ASSERT_EQ(lines.size(), std::string_view(format.forms).size())
+          << format.name;
       for (const bool inserted : {true, false}) {
         // A line inserted before `at` (1-based; one past the end adds a
         // line after the last), or line `at` dropped.
@@ -59,20 +57,14 @@ TEST(ReadBackShift, ALineInsertedOrDroppedAnywhereIsReadOnlyWhereItFits) {
               std::string(generation.name) + ", " + format.name +
               (inserted ? ": an empty line before line " : ": line dropped: ") +
               std::to_string(at));
-          // The door's lines, each with the form of the line it was.
           std::vector<std::string> door = lines;
-          std::string door_forms = forms;
           if (inserted) {
             door.insert(door.begin() + static_cast<long>(at - 1), "");
-            door_forms.insert(at - 1, 1, 'T');
           } else {
             door.erase(door.begin() + static_cast<long>(at - 1));
-            door_forms.erase(at - 1, 1);
           }
-          bool fit = door.size() >= format.shortest;
-          for (std::size_t i = 0; i < door.size() && i < lines.size(); ++i) {
-            fit = fit && fits(door_forms[i], door[i], forms[i], lines[i]);
-          }
+          const bool fit =
+              testing::fits_forms(format, views_of(door), views_of(lines));
           std::string text;
           for (const std::string& line : door) text += line + "\r\n";
 

@@ -940,8 +940,8 @@ TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
       {"DOOR.SYS", "a flag that is no Y or N",
        [](const std::string& w) { return with_line(w, 22, "YES"); },
        "lines out of place"},
-      {"DOOR.SYS", "a date of four-digit year",
-       [](const std::string& w) { return with_line(w, 17, "03/05/2000"); },
+      {"DOOR.SYS", "a birth date of four-digit year",
+       [](const std::string& w) { return with_line(w, 32, "01/01/2000"); },
        "lines out of place"},
       {"DOOR.SYS", "a time with seconds",
        [](const std::string& w) { return with_line(w, 44, "14:03:09"); },
@@ -967,11 +967,12 @@ TEST(RunDropFiles, DoorFilesNotAsWrittenAreLeftOut) {
       {"CHAIN.TXT", "another system name",
        [](const std::string& w) { return with_line(w, 22, "Other BBS"); },
        "lines out of place"},
-      // A kit that reads the sysop's name into 15 bytes moves the lines
-      // after it down one: K uploaded would come from the log-on time.
-      {"CHAIN.TXT", "the sysop's name split over two lines",
+      // The sysop's name over two lines that do not join into it (a
+      // letter lost at the split): every later line one down, and K
+      // uploaded would come from the log-on time.
+      {"CHAIN.TXT", "the sysop's name split over two lines, a letter lost",
        [](const std::string& w) {
-         return with_line(w, 23, "Erik Johan Sand\r\nberg");
+         return with_line(w, 23, "Erik Johan San\r\nberg");
        },
        "lines out of place"},
       {"CHAIN.TXT", "another alias",

@@ -35,7 +35,7 @@ using F = LineForm;
 using C = const Caller&;
 
 constexpr TextLine kLines[] = {
-    {1, [](TextLines& o, C c) { o.add(c.name); }, F::kAsWritten},
+    {1, [](TextLines& o, C c) { o.add(c.name); }, F::kName},
     {2,  // speed code: 5 local, 1 = 300, 2 = 1200, 0 = 2400, 3 = 9600,
          // 4 = 19200, 6 = 38400, 7 other
      [](TextLines& o, C c) { o.add(speed_code(c.speed)); }, F::kNumber},

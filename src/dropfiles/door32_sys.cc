@@ -32,8 +32,8 @@ constexpr TextLine kLines[] = {
     {3, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},
     {4, fixed<"Maximus">, F::kText},
     {5, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
-    {6, [](TextLines& o, C c) { o.add(kit_name(c.name)); }, F::kAsWritten},
-    {7, [](TextLines& o, C c) { o.add(kit_name(c.alias)); }, F::kAsWritten},
+    {6, [](TextLines& o, C c) { o.add(kit_name(c.name)); }, F::kName},
+    {7, [](TextLines& o, C c) { o.add(kit_name(c.alias)); }, F::kName},
     {8, [](TextLines& o, C c) { o.add(c.level); }, F::kNumber},
     {9, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kNumber},
     {10,  // emulation: 0 plain, 1 ANSI, 2 AVATAR, 3 RIP

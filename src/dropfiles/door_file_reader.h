@@ -10,7 +10,9 @@
 // (one that splits a long name, or inserts or drops a line) would put one
 // field's value in another's place, and the rows' forms catch the move: a
 // line of the wrong form, or a name or path that no longer reads as
-// written, leaves the whole file out.
+// written, leaves the whole file out. The one move a format's kit is known
+// to make (KitRewrite) is taken back when the file holds exactly that
+// move, and the file is then judged as a whole one.
 #ifndef VARNEX_DROPFILES_DOOR_FILE_READER_H_
 #define VARNEX_DROPFILES_DOOR_FILE_READER_H_
 
@@ -36,10 +38,13 @@ bool keeps_form(std::string_view line, LineForm form, std::string_view written);
 // kDoorFileOutOfPlace when a line that is not read does not keep its form,
 // and with kDoorFileIncomplete when a line read holds no number its field
 // can hold (an optional "-" and 1 to 10 digits, nothing else, in range).
+// A file that fails so is read as `kit` moves the lines, when it holds that
+// move exactly; when that fails too, the failure is the whole file's.
 // `changes` is filled only when the file is read.
 Status read_text_door_file(std::string_view door_text, LineTable table,
-                           std::size_t shortest, const Caller& before,
-                           std::string_view name, DoorFileChanges* changes);
+                           std::size_t shortest, KitRewrite kit,
+                           const Caller& before, std::string_view name,
+                           DoorFileChanges* changes);
 
 }  // namespace varnex
 

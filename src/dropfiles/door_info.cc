@@ -22,18 +22,18 @@ using C = const Caller&;
 
 // DORINFO1.DEF keeps its own rules: no door-kit limit on names or minutes.
 constexpr TextLine kLines[] = {
-    {1, [](TextLines& o, C c) { o.add(c.system_name); }, F::kAsWritten},
-    {2, [](TextLines& o, C c) { o.add(c.sysop_first_name); }, F::kAsWritten},
+    {1, [](TextLines& o, C c) { o.add(c.system_name); }, F::kName},
+    {2, [](TextLines& o, C c) { o.add(c.sysop_first_name); }, F::kName},
     {3,  // the rest of the sysop's name, empty when it has no blank
-     [](TextLines& o, C c) { o.add(c.sysop_last_name); }, F::kAsWritten},
+     [](TextLines& o, C c) { o.add(c.sysop_last_name); }, F::kName},
     {4,  // COM0 for a local call, else -s, else MAX.PRM's port + 1
      [](TextLines& o, C c) { o.add_joined("COM", c.port); }, F::kText},
     {5, [](TextLines& o, C c) { o.add_joined(c.speed, " BAUD,N,8,1"); },
      F::kText},
     {6, fixed<" 0">, F::kNumber},
-    {7, [](TextLines& o, C c) { o.add(c.first_name); }, F::kAsWritten},
+    {7, [](TextLines& o, C c) { o.add(c.first_name); }, F::kName},
     {8,  // the rest of the caller's name, empty when it has no blank
-     [](TextLines& o, C c) { o.add(c.last_name); }, F::kAsWritten},
+     [](TextLines& o, C c) { o.add(c.last_name); }, F::kName},
     {9, [](TextLines& o, C c) { o.add(c.location); }, F::kText},
     {10,  // video mode 0, 1 or 2
      [](TextLines& o, C c) { o.add(video_line(c.video)); }, F::kNumber},

@@ -4,8 +4,9 @@
 //
 // Door kits rewrite it when the door ends, with the door's level, time
 // left, files, kilobytes and time credits; names in capitals, the locked
-// rate as "1" on a local call. Read back are the level, the counters and
-// the minutes the door gave or took.
+// rate as "1" on a local call, and from a DOS kit the kilobytes in 16
+// bits. Read back are the level, the counters and the minutes the door
+// gave or took.
 #ifndef VARNEX_DROPFILES_DOOR_SYS_H_
 #define VARNEX_DROPFILES_DOOR_SYS_H_
 

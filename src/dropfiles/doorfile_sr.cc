@@ -15,7 +15,7 @@ using C = const Caller&;
 
 constexpr TextLine kLines[] = {
     {1,  // the name the caller plays under
-     [](TextLines& o, C c) { o.add(c.alias); }, F::kAsWritten},
+     [](TextLines& o, C c) { o.add(c.alias); }, F::kName},
     {2, [](TextLines& o, C c) { o.add(graphics(c)); }, F::kNumber},  // ANSI
     {3,  // IBM graphics characters: with ANSI
      [](TextLines& o, C c) { o.add(graphics(c)); }, F::kNumber},
@@ -23,7 +23,7 @@ constexpr TextLine kLines[] = {
     {5, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},
     {6, [](TextLines& o, C c) { o.add(c.port); }, F::kNumber},  // 0: local
     {7, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kNumber},
-    {8, [](TextLines& o, C c) { o.add(c.name); }, F::kAsWritten},
+    {8, [](TextLines& o, C c) { o.add(c.name); }, F::kName},
 };
 static_assert(numbered_in_order(kLines));
 

@@ -21,6 +21,8 @@ namespace varnex {
 // The form of a line, which a door's rewrite of it must keep. A shift of
 // the lines (one inserted or dropped) moves lines onto rows of other forms,
 // so a file read back must keep every line's form, not only the ones read.
+// A form is held no stricter than what door kits write back: a date that a
+// kit cuts, and that no shift would tell from a whole file, is kText.
 enum class LineForm {
   kNumber,     // a whole number: an optional "-" and digits
   kYesNo,      // "Y" or "N", in either case
@@ -29,8 +31,11 @@ enum class LineForm {
   kDate,       // two digits, a separator, two digits, a separator, two
                // digits; blanks around it do not count
   kTime,       // two digits, ":", two digits; blanks around it do not count
-  kAsWritten,  // the names and the paths: as -i wrote the line, letters in
-               // either case, trailing blanks aside
+  kName,       // a name: as -i wrote the line, letters in either case,
+               // trailing blanks aside; or, of a longer name, the first 35
+               // characters, which the most used door kit holds of a name
+  kAsWritten,  // a path: as -i wrote the line, letters in either case,
+               // trailing blanks aside
   kText,       // any text: kits shorten phones, locations and passwords,
                // and count down the lines of time left
 };
@@ -55,6 +60,21 @@ struct TextLine {
 };
 
 using LineTable = std::span<const TextLine>;
+
+// How a door kit's rewrite of a format moves its lines, which the reader
+// takes back only when the file holds exactly that move.
+enum class KitMove {
+  kNone,
+  kSplit,    // the row's text over two lines, a part of it and the rest;
+             // every later line one down
+  kDropped,  // the row left out, every later line one up: the file holds
+             // one line less than the table
+};
+
+struct KitRewrite {
+  KitMove move = KitMove::kNone;
+  std::size_t line = 0;  // the row moved; never one that is read back
+};
 
 // A text fixed where the table is written: a row's `fixed<"Y">` writes "Y".
 template <std::size_t N>

@@ -18,9 +18,9 @@ using C = const Caller&;
 // back.
 constexpr TextLine kLines[] = {
     {1, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
-    {2, [](TextLines& o, C c) { o.add(c.name); }, F::kAsWritten},
+    {2, [](TextLines& o, C c) { o.add(c.name); }, F::kName},
     {3, [](TextLines& o, C c) { o.add(c.password); }, F::kText},
-    {4, [](TextLines& o, C c) { o.add(c.first_name); }, F::kAsWritten},
+    {4, [](TextLines& o, C c) { o.add(c.first_name); }, F::kName},
     {5, [](TextLines& o, C c) { o.add(c.speed); }, F::kNumber},  // 0: local
     {6, [](TextLines& o, C c) { o.add(c.port); }, F::kNumber},   // 0: local
     {7, [](TextLines& o, C c) { o.add(kit_minutes_left(c)); }, F::kText},
@@ -61,6 +61,11 @@ constexpr TextLine kLines[] = {
 };
 static_assert(numbered_in_order(kLines));
 
+// The most used door kit's DOS version rewrites the file as 31 lines,
+// without the time of day: every line after it one up.
+constexpr KitRewrite kKitRewrite = {KitMove::kDropped, 8};
+static_assert(kLines[kKitRewrite.line - 1].read == R::kNothing);
+
 }  // namespace
 
 std::string sfdoors_dat_text(const Caller& caller) {
@@ -69,8 +74,8 @@ std::string sfdoors_dat_text(const Caller& caller) {
 
 Status read_sfdoors_dat(std::string_view text, const Caller& before,
                         std::string_view name, DoorFileChanges* changes) {
-  return read_text_door_file(text, kLines, kShortestFile, before, name,
-                             changes);
+  return read_text_door_file(text, kLines, kShortestFile, kKitRewrite, before,
+                             name, changes);
 }
 
 }  // namespace varnex

@@ -16,7 +16,7 @@ using C = const Caller&;
 // 15-byte buffers, which a longer line overruns into the next.
 constexpr TextLine kLines[] = {
     {1, [](TextLines& o, C c) { o.add(c.user_number); }, F::kNumber},
-    {2, [](TextLines& o, C c) { o.add(kit_name(c.name)); }, F::kAsWritten},
+    {2, [](TextLines& o, C c) { o.add(kit_name(c.name)); }, F::kName},
     {3,
      [](TextLines& o, C c) {
        o.add(std::string_view(c.password).substr(0, kPasswordChars));
@@ -39,9 +39,9 @@ constexpr TextLine kLines[] = {
     {15, fixed<"Y">, F::kYesNo},  // hardware flow control
     {16,                          // error-correcting: a remote call
      [](TextLines& o, C c) { o.add(yes_no(c.speed != 0)); }, F::kYesNo},
-    {17, [](TextLines& o, C c) { o.add(c.system_name); }, F::kAsWritten},
-    {18, [](TextLines& o, C c) { o.add(c.sysop_name); }, F::kAsWritten},
-    {19, [](TextLines& o, C c) { o.add(kit_name(c.alias)); }, F::kAsWritten},
+    {17, [](TextLines& o, C c) { o.add(c.system_name); }, F::kName},
+    {18, [](TextLines& o, C c) { o.add(c.sysop_name); }, F::kName},
+    {19, [](TextLines& o, C c) { o.add(kit_name(c.alias)); }, F::kName},
     {20,  // RIP
      [](TextLines& o, C c) { o.add(yes_no(c.video == Video::kRip)); },
      F::kYesNo},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace varnex::testing {
 namespace {
@@ -50,11 +51,50 @@ bool fits_form(char form, std::string_view line, std::string_view written) {
     case 'H':
       return bare.size() == 5 && digit(bare[0]) && digit(bare[1]) &&
              bare[2] == ':' && digit(bare[3]) && digit(bare[4]);
-    case 'S':
+    case 'S': {
+      const std::string name = upper(trimmed(written, false));
+      const std::string kept = upper(trimmed(line, false));
+      return kept == name ||
+             (name.size() > 35 && kept == trimmed(name.substr(0, 35), false));
+    }
+    case 'P':
       return upper(trimmed(line, false)) == upper(trimmed(written, false));
     default:
       return true;
   }
+}
+
+bool fits_forms(const DoorFileForms& format,
+                const std::vector<std::string_view>& lines,
+                const std::vector<std::string_view>& written) {
+  const std::string_view forms = format.forms;
+  const auto each_fits = [&](const std::vector<std::string_view>& door) {
+    if (door.size() < format.shortest) return false;
+    for (std::size_t i = 0; i < door.size() && i < forms.size(); ++i) {
+      if (!fits_form(forms[i], door[i], written[i])) return false;
+    }
+    return true;
+  };
+  if (each_fits(lines)) return true;
+  // The kit's line, -i's text, back in its place.
+  std::vector<std::string_view> restored = lines;
+  if (const std::size_t at = format.split_by_kit; at != 0) {
+    if (lines.size() <= at || lines[at - 1].empty()) return false;
+    const std::string name = upper(trimmed(written[at - 1], false));
+    const std::string joined = upper(std::string(lines[at - 1]) +
+                                     std::string(trimmed(lines[at], false)));
+    if (lines[at - 1].size() >= name.size() || joined != name) return false;
+    restored.erase(restored.begin() + static_cast<long>(at));
+    restored[at - 1] = written[at - 1];
+    return each_fits(restored);
+  }
+  if (const std::size_t at = format.dropped_by_kit; at != 0) {
+    if (lines.size() + 1 != forms.size()) return false;
+    restored.insert(restored.begin() + static_cast<long>(at - 1),
+                    written[at - 1]);
+    return each_fits(restored);
+  }
+  return false;
 }
 
 }  // namespace varnex::testing
