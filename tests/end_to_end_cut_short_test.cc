@@ -79,14 +79,6 @@ class CutShortEndToEnd : public testing::GenerationTest {
     return once;
   }
 
-  Files door_files() const {
-    Files files;
-    for (const std::string& name : entries("door")) {
-      files[name] = read("door/" + name);
-    }
-    return files;
-  }
-
   // The drop directory as a -o killed after the record's write leaves
   // it: the session as marked, and `names` of the door's files.
   void killed_after_record(const std::vector<std::string>& names) {

@@ -39,15 +39,6 @@ class SessionEndToEnd : public testing::GenerationTest {
     return record;
   }
 
-  // Every file of the door directory with its bytes.
-  Files door_files() const {
-    Files files;
-    for (const std::string& name : entries("door")) {
-      files[name] = read("door/" + name);
-    }
-    return files;
-  }
-
   // The door's change to EXITINFO.BBS: 30 minutes on line.
   void door_changes_exit_info() {
     std::string bytes = read("door/EXITINFO.BBS");

@@ -5,6 +5,7 @@
 #define VARNEX_TESTS_SUPPORT_GENERATION_TEST_H_
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "sample_system.h"
@@ -20,6 +21,15 @@ class GenerationTest : public ProgramTest {
 
   std::filesystem::path path(const std::string& name) const {
     return dir_ / name;
+  }
+
+  // Every file of the drop directory "door", by name, with its bytes.
+  std::map<std::string, std::string> door_files() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : entries("door")) {
+      files[name] = read("door/" + name);
+    }
+    return files;
   }
 
   // The sample system of one generation, and nothing else.
