@@ -113,10 +113,12 @@ class FileSystem {
   virtual bool judge_write(const std::string& path, bool name_as_spelled,
                            bool* exists) = 0;
 
-  // The lock of a door session that runs. It is taken on the session file
-  // `path`, by a handle of its own that no program started inherits, and
-  // kept until unlock_session; it never stops anyone reading the file. A
-  // file system that refuses locks gives a handle of -1 and no failure.
+  // The lock of a door session that runs. It is taken on the existing
+  // file `path` (the session's lock file, which is never replaced), by a
+  // handle of its own that no program started inherits, and kept until
+  // unlock_session; it never stops anyone reading, writing or replacing
+  // the files beside it. A file system that refuses locks gives a handle
+  // of -1 and no failure.
   virtual bool lock_session(const std::string& path, Handle* lock) {
     (void)path;
     *lock = -1;

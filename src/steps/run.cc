@@ -24,6 +24,7 @@
 #include "steps/run_log.h"
 #include "steps/run_paths.h"
 #include "steps/session.h"
+#include "steps/session_lock.h"
 #include "steps/shown_text.h"
 #include "steps/step_support.h"
 #include "version.h"

@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "steps/load.h"
 #include "steps/reporter.h"
+#include "steps/session_lock.h"
 #include "steps/step_support.h"
 
 namespace varnex {
@@ -41,29 +42,6 @@ Status read_session_file(FileSystem& files, const std::string& path,
   }
   if (!ok) return failed(Failure::kFileNotOpened, path, fault);
   text->assign(reinterpret_cast<const char*>(bytes), got);
-  return ok_status();
-}
-
-// Whether a door session that runs (-r) holds the lock file `path`. No
-// file, or one of an account that does not count, holds nothing.
-Status read_session_lock(FileSystem& files, const std::string& path,
-                         bool* locked) {
-  *locked = false;
-  InputFile file(files);
-  if (!file.open(path)) {
-    const FileFault fault = files.fault();
-    if (fault.error == FileError::kNoSuchFile) return ok_status();
-    return failed(Failure::kFileNotOpened, path, fault);
-  }
-  bool counts = false;
-  bool ok = files.owner_counts(file.handle(), path, &counts) &&
-            (!counts || files.session_locked(file.handle(), locked));
-  FileFault fault = files.fault();
-  if (!file.close() && ok) {
-    ok = false;
-    fault = files.fault();
-  }
-  if (!ok) return failed(Failure::kFileNotOpened, path, fault);
   return ok_status();
 }
 
@@ -101,39 +79,6 @@ std::string session_path(const RunPaths& paths) {
   return std::string(paths.directory).append(kSessionFileName);
 }
 
-std::string session_lock_path(const RunPaths& paths) {
-  return std::string(paths.directory).append(kSessionLockFileName);
-}
-
-Status lock_session(const RunPaths& paths, RunEnvironment& env,
-                    FileSystem::Handle* lock) {
-  const std::string path = session_lock_path(paths);
-  bool taken = env.files.lock_session(path, lock);
-  // Made once, empty, the first time a door session runs in the directory,
-  // and kept: a lock on a file that is replaced or removed would be lost.
-  if (!taken && env.files.fault().error == FileError::kNoSuchFile) {
-    const Status made =
-        write_file(env.files, path, {}, NewFileAccess::kOwnerOnly,
-                   Durability::kWhole, Failure::kFileNotOpened, true);
-    if (!made.ok()) return made;
-    taken = env.files.lock_session(path, lock);
-  }
-  if (!taken) return failed(Failure::kFileNotOpened, path, env.files.fault());
-  // Another account's file would hold a lock that no run looks at.
-  bool counts = true;
-  if (*lock != -1 && !env.files.owner_counts(*lock, path, &counts)) {
-    const FileFault fault = env.files.fault();
-    env.files.unlock_session(*lock);
-    return failed(Failure::kFileNotOpened, path, fault);
-  }
-  if (!counts) {
-    env.files.unlock_session(*lock);
-    return failed(Failure::kFileNotOpened, path,
-                  {FileError::kFileOfAnotherAccount, 0});
-  }
-  return ok_status();
-}
-
 Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
                     FoundSession* found) {
   found->path = session_path(paths);
@@ -155,7 +100,7 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
   if (!counts) return ok_status();
   if (!ours) {
     bool locked = false;
-    status = read_session_lock(files, session_lock_path(paths), &locked);
+    status = session_locked(files, paths, &locked);
     if (!status.ok()) return status;
     if (locked) return failed(Failure::kSessionInProgress, found->path);
   }

@@ -40,15 +40,6 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
 // The session file's path in the run's drop directory.
 std::string session_path(const RunPaths& paths);
 
-// The lock file beside the session file: -r holds it locked while its
-// door runs and until its -o is done.
-std::string session_lock_path(const RunPaths& paths);
-
-// -r: takes the session's lock (kFileNotOpened when it cannot be taken);
-// `lock` is let go by env.files.unlock_session.
-Status lock_session(const RunPaths& paths, RunEnvironment& env,
-                    FileSystem::Handle* lock);
-
 // -i: whether it may replace what `found` holds. Another task's session
 // that was not carried back stops the run; a session of its own task that
 // was never carried back, and a file that is not a session, are warned
