@@ -200,13 +200,12 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
   status = load_last_user_file(env.files, paths.last_user, &contents);
   if (!status.ok()) return status;
   LastUserRecord record = last_user_from(contents.bytes());
-  status = check_session_record(found, paths, record);
-  if (!status.ok()) return status;
   const bool in_session = found.kind == SessionKind::kSession;
-  // An earlier -o that stopped after it marked the session: the record
-  // says whether it wrote the door's changes, which are never carried
-  // twice.
-  if (in_session && found.session.carried_back == CarriedBack::kCarrying) {
+  // An earlier -o that stopped after it marked the session: the record at
+  // the session's path says whether it wrote the door's changes, which are
+  // never carried twice.
+  if (in_session && found.session.carried_back == CarriedBack::kCarrying &&
+      found.session.last_user == paths.last_user) {
     switch (carried_record(found.session, contents.bytes())) {
       case CarriedRecord::kAfter:
         return finish_carried_session(paths, found, env);
@@ -217,6 +216,8 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
         break;  // not written: carried as if for the first time
     }
   }
+  status = check_session_record(found, paths, record);
+  if (!status.ok()) return status;
   DoorRewrites rewrites;
   status = take_door_rewrites(found, env, &paths, &rewrites);
   if (!status.ok()) return status;

@@ -39,8 +39,7 @@ Status lock_session(const RunPaths& paths, RunEnvironment& env,
   return ok_status();
 }
 
-Status session_locked(FileSystem& files, const RunPaths& paths,
-                      bool* locked) {
+Status session_locked(FileSystem& files, const RunPaths& paths, bool* locked) {
   const std::string path = session_lock_path(paths);
   *locked = false;
   InputFile file(files);
