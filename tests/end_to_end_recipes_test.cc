@@ -40,11 +40,9 @@ class KitRecipe : public ExampleBbs {
       ASSERT_EQ(made.status, 0) << made.err;
     }
     std::string session = readme_block_holding(kOneLineSessionHolds);
-    ASSERT_NE(session, "") << "no README block holds "
-                           << kOneLineSessionHolds;
+    ASSERT_NE(session, "") << "no README block holds " << kOneLineSessionHolds;
     if (!extra.empty()) session.insert(session.find(" -- "), " " + extra);
-    session.replace(session.rfind("DORINFO1.DEF"), door_file.size(),
-                    door_file);
+    session.replace(session.rfind("DORINFO1.DEF"), door_file.size(), door_file);
     write_script("node.sh", session);
   }
 
@@ -116,6 +114,37 @@ TEST_F(KitRecipe, TheLinksServeEverySessionOfTheNode) {
             "EXITINFO.BBS");
 }
 
+// The README's DOSBox line, run by sh in the system directory (it names
+// no MAX.PRM, so the one there is read), with the example door as a DOS
+// program: DOS finds EXITINFO.BBS in any case, and the door updates it in
+// place through DOSBox's drive.
+TEST_F(KitRecipe, TheReadmesDosBoxLineCarriesTheDosDoorsChangeBack) {
+#ifndef VARNEX_EXAMPLE_DOOR_DOS
+  GTEST_SKIP() << "no DOS door: nasm or DOSBox was missing when the tests "
+                  "were configured";
+#else
+  const std::string line = readme_block_holding("-- dosbox ");
+  ASSERT_NE(line, "") << "no README block runs a door under dosbox";
+  lay_out_bbs(3);
+  fs::create_directories(dir_ / "doors/trivia/node3");
+  fs::copy_file(VARNEX_EXAMPLE_DOOR_DOS, dir_ / "doors/trivia/trivia.exe");
+  write_script("dosbox.sh", line);
+  const std::string before = record();
+  ProcessOptions options;
+  options.directory = (dir_ / "max").string();
+  // No screen, no sound, and DOSBox's settings in the scratch directory.
+  options.environment = {"PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin",
+                         "HOME=" + dir_.string(), "SDL_VIDEODRIVER=dummy",
+                         "SDL_AUDIODRIVER=dummy"};
+  const ProcessResult result =
+      run_process({"/bin/sh", (dir_ / "dosbox.sh").string()}, options);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(door_was_given(), kSampleDoorInfo);
+  EXPECT_EQ(record(), with_door_change(before));
+  EXPECT_EQ(node_files(), std::vector<std::string>{});
+#endif
+}
+
 // The kit rewrites CHAIN.TXT with its line 8, the last call's date, cut to
 // 7 characters ("03/15/9").
 TEST_F(KitRecipe, TheKitsChainTxtRewriteIsCarriedBack) {
@@ -130,8 +159,8 @@ TEST_F(KitRecipe, TheKitsChainTxtRewriteIsCarriedBack) {
   EXPECT_NE(read("doors/trivia/node3.log").find("Door ended with status 0"),
             std::string::npos);
   EXPECT_EQ(record(), with_door_change(before));
-  EXPECT_EQ(node_files(), (std::vector<std::string>{
-                              "chain.txt", "dorinfo1.def", "exitinfo.bbs"}));
+  EXPECT_EQ(node_files(), (std::vector<std::string>{"chain.txt", "dorinfo1.def",
+                                                    "exitinfo.bbs"}));
 }
 
 }  // namespace
