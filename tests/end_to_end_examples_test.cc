@@ -1,19 +1,19 @@
 // The shell examples of a door session, taken from the README and the
 // manual page as printed and run under sh with the built program on PATH:
-// a sysop who copies one changes where the BBS is, nothing else.
+// a sysop who copies one changes where the BBS is, nothing else. The door
+// writes its changes back as the most used door kit does, and the
+// caller's record must take them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "sample_system.h"
+#include "support/document_examples.h"
+#include "support/example_bbs.h"
 #include "support/process.h"
 #include "support/program_test.h"
-#include "support/scratch_test.h"
 #include "version.h"
 
 namespace varnex::testing {
@@ -21,57 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The fenced block after the README's marker line for `name`, or "" when
-// there is none.
-std::string readme_example(const std::string& name) {
-  const std::string readme = read_file(VARNEX_README);
-  const std::string marker = "<!-- example: " + name + " -->\n";
-  const std::size_t at = readme.find(marker);
-  if (at == std::string::npos) return "";
-  const std::size_t open = readme.find('\n', at + marker.size());
-  const std::size_t close = readme.find("\n```\n", open);
-  if (open == std::string::npos || close == std::string::npos) return "";
-  return readme.substr(open + 1, close - open);
-}
-
-// The manual page's example under EXAMPLES as man shows it, each escaped
-// minus and backslash of the page as the character itself.
-std::string manual_example() {
-  const std::string page = read_file(VARNEX_MANUAL_PAGE);
-  const std::size_t section = page.find("\n.SH EXAMPLES\n");
-  if (section == std::string::npos) return "";
-  const std::size_t open = page.find("\n.EX\n", section);
-  const std::size_t close = page.find("\n.EE\n", open);
-  if (open == std::string::npos || close == std::string::npos) return "";
-  std::string text = page.substr(open + 5, close - open - 4);
-  text = std::regex_replace(text, std::regex("\\\\-"), "-");
-  return std::regex_replace(text, std::regex("\\\\e"), "\\");
-}
-
-class ShellExample : public ScratchTest {
+class ShellExample : public ExampleBbs {
  protected:
-  // A BBS under the scratch directory as the examples expect it: MAX.PRM
-  // and the record of task `task` in max/, the door in doors/trivia/, the
-  // program in bin/. No drop directory: the README's script makes it.
-  void lay_out_bbs(int task) {
-    fs::create_directories(dir_ / "max");
-    fs::create_directories(dir_ / "doors/trivia");
-    fs::create_directories(dir_ / "bin");
-    write("max/MAX.PRM",
-          make_prm_image(sample_prm_fields((dir_ / "max").string() + "/")));
-    char record[16];
-    std::snprintf(record, sizeof record, "LASTUS%02X.BBS", task);
-    record_path_ = dir_ / "max" / record;
-    write("max/" + std::string(record), file_bytes(sample_caller()));
-    fs::copy_file(VARNEX_BINARY, dir_ / "bin/varnex");
-    fs::copy_file(VARNEX_EXAMPLE_DOOR, dir_ / "doors/trivia/trivia");
-  }
-
   // The README's script in trivia.sh, with the BBS in the scratch
   // directory.
   void write_readme_script() {
@@ -84,32 +35,7 @@ class ShellExample : public ScratchTest {
     here.replace(here.find(site), site.size(), "\nbbs=" + dir_.string() + "\n");
     write("trivia.sh", here);
   }
-
-  // Runs `script` (a file in the scratch directory) under sh with `args`.
-  ProcessResult run_script(const std::string& script,
-                           const std::vector<std::string>& args,
-                           const std::string& door_removes = "") {
-    std::vector<std::string> argv = {
-        "/usr/bin/env", "PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin"};
-    if (!door_removes.empty()) {
-      argv.push_back("VARNEX_TEST_DOOR_REMOVES=" + door_removes);
-    }
-    argv.push_back("sh");
-    argv.push_back(script);
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessOptions options;
-    options.directory = dir_.string();
-    return run_process(argv, options);
-  }
-
-  fs::path record_path_;
 };
-
-// The DORINFO1.DEF of the sample caller: what the door must be given.
-constexpr char kSampleDoorInfo[] =
-    "The Lighthouse BBS\r\nErik\r\nJohan Sandberg\r\nCOM2\r\n"
-    "38400 BAUD,N,8,1\r\n 0\r\nAnna\r\nMaria Lindqvist\r\n"
-    "Sundsvall, Vasternorrland\r\n1\r\n60\r\n47\r\n-1\r\n";
 
 // The node's log as varnex writes it, its time stamps masked.
 std::string logged(const std::string& log) { return with_stamps_named(log); }
@@ -126,6 +52,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
     std::vector<std::string> args;
     int status;
     bool door_ran;
+    bool record_changed;  // the door's change reached the record
     // Lines the node's log holds, in order ("@" is the scratch
     // directory), or nullptr for no log.
     std::vector<std::string> log;
@@ -135,6 +62,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        "",
        {"3"},
        0,
+       true,
        true,
        {"+ STAMP VNX03 Begin, varnex " VARNEX_VERSION " -r\n",
         ": STAMP VNX03 Door started: @/doors/trivia/trivia "
@@ -147,6 +75,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        {"3"},
        255,
        false,
+       false,
        {"+ STAMP VNX03 Begin, varnex " VARNEX_VERSION " -r\n"
         "! STAMP VNX03 Error: Unable to open @/max/MAX.PRM  No such file or "
         "directory\n"
@@ -157,11 +86,12 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
        {"3"},
        1,
        true,
+       false,
        {": STAMP VNX03 Door ended with status 0\n",
         "! STAMP VNX03 Error opening @/doors/trivia/node3/EXITINFO.BBS  No "
         "such file or directory\n"
         "+ STAMP VNX03 End, status 1\n"}},
-      {"no node", false, "", {}, 2, false, {}},
+      {"no node", false, "", {}, 2, false, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +101,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
     lay_out_bbs(3);
     write_readme_script();
     if (c.without_config) fs::remove(dir_ / "max/MAX.PRM");
-    const std::string record = read_file(record_path_);
+    const std::string before = record();
     const std::string removes =
         *c.door_removes ? (dir_ / c.door_removes).string() : "";
 
@@ -184,7 +114,7 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
       EXPECT_FALSE(fs::exists(dir_ / "doors/trivia/node"));
     } else {
       EXPECT_EQ(result.err, "");
-      const std::string text = logged(read_file(log));
+      const std::string text = logged(read_document(log));
       std::size_t at = 0;
       for (const std::string& line : c.log) {
         const std::string expected =
@@ -195,15 +125,19 @@ TEST_F(ShellExample, ReadmeScriptRunsAsPrinted) {
       }
       EXPECT_EQ(at, text.size()) << text;
       EXPECT_TRUE(fs::is_directory(dir_ / "doors/trivia/node3"));
+      // The links the kit needs stay for the next session.
+      EXPECT_EQ(fs::read_symlink(dir_ / "doors/trivia/node3/exitinfo.bbs"),
+                "EXITINFO.BBS");
+      EXPECT_EQ(fs::read_symlink(dir_ / "doors/trivia/node3/dorinfo1.def"),
+                "DORINFO1.DEF");
     }
     EXPECT_EQ(result.out, "");
     const fs::path seen = dir_ / "doors/trivia/SEEN.DEF";
     EXPECT_EQ(fs::exists(seen), c.door_ran);
     if (c.door_ran) {
-      EXPECT_EQ(read_file(seen), kSampleDoorInfo);
+      EXPECT_EQ(door_was_given(), kSampleDoorInfo);
     }
-    // The door changed nothing: the caller's record is as it was.
-    EXPECT_EQ(read_file(record_path_), record);
+    EXPECT_EQ(record(), c.record_changed ? with_door_change(before) : before);
   }
 }
 
@@ -212,7 +146,8 @@ TEST_F(ShellExample, ReadmeScriptAppendsEachSessionToTheNodesLog) {
   write_readme_script();
   ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
   ASSERT_EQ(run_script("trivia.sh", {"1"}).status, 0);
-  const std::string text = logged(read_file(dir_ / "doors/trivia/node1.log"));
+  const std::string text =
+      logged(read_document(dir_ / "doors/trivia/node1.log"));
   const std::string begin =
       "+ STAMP VNX01 Begin, varnex " VARNEX_VERSION " -r\n";
   const std::string end = "+ STAMP VNX01 End, status 0\n";
@@ -222,10 +157,12 @@ TEST_F(ShellExample, ReadmeScriptAppendsEachSessionToTheNodesLog) {
 }
 
 TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
-  const std::string session = manual_example();
-  ASSERT_NE(session.find("/srv/bbs"), std::string::npos)
-      << "no session under /srv/bbs in the manual's EXAMPLES:\n"
-      << session;
+  const std::string session = manual_example("EXAMPLES", "/srv/bbs");
+  ASSERT_NE(session, "") << "no session under /srv/bbs in the manual's "
+                            "EXAMPLES";
+  // The links for the door kit, which the page says to make once.
+  const std::string links = manual_example("FILE NAMES ON LINUX", "ln -s");
+  ASSERT_NE(links, "") << "no links in the manual's FILE NAMES ON LINUX";
   const struct {
     const char* what;
     bool without_config;
@@ -233,7 +170,8 @@ TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
     bool door_ran;
     const char* err;  // "@" is the scratch directory
   } cases[] = {
-      {"a door session", false, 0, true, ""},
+      {"a door session: the record takes the door's change", false, 0, true,
+       ""},
       {"no MAX.PRM: the door is not started", true, 255, false,
        "Error: Unable to open @/max/MAX.PRM\n  No such file or directory\n"},
   };
@@ -243,12 +181,14 @@ TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
       fs::remove_all(entry.path());
     }
     lay_out_bbs(3);
-    // Made once by the sysop.
+    // Made once by the sysop, as the page says.
     fs::create_directories(dir_ / "doors/trivia/node3");
-    write("session.sh",
-          std::regex_replace(session, std::regex("/srv/bbs"), dir_.string()));
+    write("links.sh", links);
+    const ProcessResult made = run_script_in("doors/trivia/node3", "links.sh");
+    ASSERT_EQ(made.status, 0) << made.err;
+    write_script("session.sh", session);
     if (c.without_config) fs::remove(dir_ / "max/MAX.PRM");
-    const std::string record = read_file(record_path_);
+    const std::string before = record();
 
     const ProcessResult result = run_script("session.sh", {});
     EXPECT_EQ(result.status, c.status);
@@ -258,16 +198,16 @@ TEST_F(ShellExample, ManualPageSessionRunsAsPrinted) {
     const fs::path seen = dir_ / "doors/trivia/SEEN.DEF";
     EXPECT_EQ(fs::exists(seen), c.door_ran);
     if (c.door_ran) {
-      EXPECT_EQ(read_file(seen), kSampleDoorInfo);
+      EXPECT_EQ(door_was_given(), kSampleDoorInfo);
     }
-    EXPECT_EQ(read_file(record_path_), record);
+    EXPECT_EQ(record(), c.door_ran ? with_door_change(before) : before);
   }
 }
 
 // The README's way to try the script before the BBS is there: the sample
 // system's command as printed, and a door that shows its drop file.
 TEST_F(ShellExample, ReadmeScriptRunsOnTheSampleSystemItNames) {
-  const std::string readme = read_file(VARNEX_README);
+  const std::string readme = read_document(VARNEX_README);
   const std::string command = "varnex-sample --task 1 /srv/bbs/max";
   ASSERT_NE(readme.find("`" + command + "`"), std::string::npos)
       << "the README no longer names " << command;
@@ -288,7 +228,7 @@ TEST_F(ShellExample, ReadmeScriptRunsOnTheSampleSystemItNames) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, kSampleDoorInfo);
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(logged(read_file(dir_ / "doors/trivia/node1.log"))
+  EXPECT_NE(logged(read_document(dir_ / "doors/trivia/node1.log"))
                 .find(": STAMP VNX01 Door ended with status 0\n"),
             std::string::npos);
 }

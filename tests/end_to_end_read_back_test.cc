@@ -301,23 +301,28 @@ TEST_F(ReadBackEndToEnd, ExitInfoKilobytes) {
     std::int32_t today_before;
     std::uint16_t today_from_door;  // the 16-bit pattern the door wrote
     std::int32_t today_after;
+    std::uint32_t downloaded_before;
     std::uint16_t downloaded_from_door;
     std::uint32_t downloaded_after;
   } cases[] = {
-      {"400 K given back", 350, static_cast<std::uint16_t>(-50), -50, 4464,
-       70000},
+      {"400 K given back", 350, static_cast<std::uint16_t>(-50), -50, 70000,
+       4464, 70000},
       // 40,000 is written as -25,536.
       {"100 K more of 40,000", 40000, static_cast<std::uint16_t>(-25436), 40100,
-       4464, 70000},
+       70000, 4464, 70000},
       // 70,000 is written as 4,464.
-      {"100 K more of 70,000", 70000, 4564, 70100, 4564, 70100},
-      {"downloads lowered", 350, 350, 350, 4000, 69536},
+      {"100 K more of 70,000", 70000, 4564, 70100, 70000, 4564, 70100},
+      {"downloads lowered", 350, 350, 350, 70000, 4000, 69536},
+      // 4,294,967,195 is written as 65,435; 100 more is the field's top.
+      {"downloads raised to exactly 4,294,967,295", 350, 350, 350, 4294967195u,
+       65535, 4294967295u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     lay_out_sample_system();
     LastUserRecord caller = sample_caller();
     put_s32le(caller.bytes, lu::kKilobytesTodayAt, c.today_before);
+    put_u32le(caller.bytes, lu::kKilobytesDownloadedAt, c.downloaded_before);
     write("max/LASTUSER.BBS", file_bytes(caller));
     ASSERT_EQ(varnex({"-q", "-i", "-ddoor"}).status, 0);
     put_exit_info(ei::kKilobytesTodayAt, c.today_from_door);

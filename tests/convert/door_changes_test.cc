@@ -92,6 +92,9 @@ TEST(CarryCounter, NearestValueWithTheDoorsLow16Bits) {
       {4294967295, 65535, kUnsigned, 4294967295},
       {4294967295, 65435, kUnsigned, 4294967195},
       {4294967295, 99, kUnsigned, 4294901859},  // 2^32 + 99 is past the top
+      // Raised to exactly the top, which the field holds.
+      {4294967195, 65535, kUnsigned, 4294967295},
+      {kSigned - 100, 0xFFFF, kSigned, kSigned},
       // Kilobytes downloaded today is signed: a negative value is kept when
       // the door left it, and counts as 0 when the door changed it.
       {-5, 65531, kSigned, -5},

@@ -123,6 +123,19 @@ TEST(ChainTxtText, LineByLine) {
        "Bartholomew mnopqrstuvwxyzabcdef"},
       {"36-character name", arrange::long_name<36>, 4, ""},
       {"Maximus 3 age on 5 Mar 2000", arrange::maximus3, 5, "29"},
+      // Born 15 June 1970: 30 on the birthday itself, 29 the day before.
+      {"Maximus 3 age on the birthday, 15 Jun 2000",
+       [](CallerSetup& s) {
+         arrange::maximus3(s);
+         s.now = LocalTime{15, 6, 12, 0, 0, 2000};
+       },
+       5, "30"},
+      {"Maximus 3 age the day before the birthday, 14 Jun 2000",
+       [](CallerSetup& s) {
+         arrange::maximus3(s);
+         s.now = LocalTime{14, 6, 12, 0, 0, 2000};
+       },
+       5, "29"},
       {"birth month 13 is no date: age 0",
        [](CallerSetup& s) {
          arrange::maximus3(s);
