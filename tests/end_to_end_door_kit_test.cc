@@ -1,8 +1,9 @@
 // What the most used door kit does to the drop files on the way back, as
 // the built program meets it, on a Maximus 2 and a Maximus 3 system: it
 // keeps 16 characters of the caller's name (in capitals) in EXITINFO.BBS
-// with a length byte of 16, and on Linux it may read "exitinfo.bbs" and
-// write its changes to a new "EXITINFO.BBS"; it keeps 7 characters of
+// with a length byte of 16, and on Linux it reads a lower-case name and
+// writes to the upper-case one (EXITINFO.BBS updated in place, a text file
+// it rewrites as a new file under that name); it keeps 7 characters of
 // CHAIN.TXT's last-call date, and its DOS version moves lines of CHAIN.TXT
 // and SFDOORS.DAT and writes DOOR.SYS's kilobytes in 16 bits. The door's
 // bytes are made here from -i's as the kit writes them.
@@ -134,8 +135,9 @@ TEST_F(DoorKitEndToEnd, TheKitsShortenedNameIsTheCallersWithinASession) {
   }
 }
 
-// The kit, given lower-case names, reads "exitinfo.bbs" and writes its
-// changes to a new "EXITINFO.BBS" beside it.
+// A door given lower-case names that reads "exitinfo.bbs" and writes its
+// changes to a new "EXITINFO.BBS" beside it, as the kit writes the text
+// files it rewrites.
 TEST_F(DoorKitEndToEnd, ARewriteUnderAnotherCaseIsReadAndRemovedWithTheFile) {
   for (const bool maximus3 : {false, true}) {
     SCOPED_TRACE(maximus3 ? "Maximus 3" : "Maximus 2");

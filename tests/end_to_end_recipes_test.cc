@@ -60,7 +60,8 @@ TEST_F(KitRecipe, TheReadmesLinksCarryTheKitsChangesBack) {
     const char* door_ended;
     const char* door_says;  // on standard error
     bool record_changed;
-    std::vector<std::string> left;  // in the drop directory after -o
+    // In the drop directory after -o, beside the lock file of -r.
+    std::vector<std::string> left;
   } cases[] = {
       {"the README's links beside the upper-case files",
        true,
@@ -69,7 +70,7 @@ TEST_F(KitRecipe, TheReadmesLinksCarryTheKitsChangesBack) {
        "Door ended with status 0",
        "",
        true,
-       {"dorinfo1.def", "exitinfo.bbs"}},
+       {"VARNEX.LCK", "dorinfo1.def", "exitinfo.bbs"}},
       // The kit opens EXITINFO.BBS for update and cannot: -o finds the
       // file as -i wrote it, and ends with status 0 all the same.
       {"lower-case names alone: the kit writes nothing back",
@@ -79,7 +80,7 @@ TEST_F(KitRecipe, TheReadmesLinksCarryTheKitsChangesBack) {
        "Door ended with status 1",
        "example_door: cannot update node3/EXITINFO.BBS\n",
        false,
-       {}},
+       {"VARNEX.LCK"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,8 +109,8 @@ TEST_F(KitRecipe, TheLinksServeEverySessionOfTheNode) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(static_cast<unsigned char>(record()[kMinutesOnLineAt]), 37);
-  EXPECT_EQ(node_files(),
-            (std::vector<std::string>{"dorinfo1.def", "exitinfo.bbs"}));
+  EXPECT_EQ(node_files(), (std::vector<std::string>{
+                              "VARNEX.LCK", "dorinfo1.def", "exitinfo.bbs"}));
   EXPECT_EQ(fs::read_symlink(dir_ / "doors/trivia/node3/exitinfo.bbs"),
             "EXITINFO.BBS");
 }
@@ -141,15 +142,13 @@ TEST_F(KitRecipe, TheReadmesDosBoxLineCarriesTheDosDoorsChangeBack) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(door_was_given(), kSampleDoorInfo);
   EXPECT_EQ(record(), with_door_change(before));
-  EXPECT_EQ(node_files(), std::vector<std::string>{});
+  EXPECT_EQ(node_files(), std::vector<std::string>{"VARNEX.LCK"});
 #endif
 }
 
 // The kit rewrites CHAIN.TXT with its line 8, the last call's date, cut to
 // 7 characters ("03/15/9").
 TEST_F(KitRecipe, TheKitsChainTxtRewriteIsCarriedBack) {
-  GTEST_SKIP() << "-o does not yet take CHAIN.TXT with line 8 cut to 7 "
-                  "characters: it leaves the file out (lines out of place)";
   lay_out(true, "-fCHAIN.TXT");
   fs::create_symlink("CHAIN.TXT", dir_ / "doors/trivia/node3/chain.txt");
   const std::string before = record();
@@ -159,8 +158,9 @@ TEST_F(KitRecipe, TheKitsChainTxtRewriteIsCarriedBack) {
   EXPECT_NE(read("doors/trivia/node3.log").find("Door ended with status 0"),
             std::string::npos);
   EXPECT_EQ(record(), with_door_change(before));
-  EXPECT_EQ(node_files(), (std::vector<std::string>{"chain.txt", "dorinfo1.def",
-                                                    "exitinfo.bbs"}));
+  EXPECT_EQ(node_files(),
+            (std::vector<std::string>{"VARNEX.LCK", "chain.txt", "dorinfo1.def",
+                                      "exitinfo.bbs"}));
 }
 
 }  // namespace
