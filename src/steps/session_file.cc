@@ -200,7 +200,6 @@ bool parse_session(std::string_view text, DoorSession* session) {
       (*task != std::to_string(*task_number)) || !began_at || !how_far) {
     return false;
   }
-  session->version = version;
   session->task = *task_number;
   session->last_user = *last_user;
   session->caller = *caller;

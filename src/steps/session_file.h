@@ -73,7 +73,6 @@ enum class CarriedBack {
 RecordIdentity identity_of(std::span<const std::uint8_t> bytes);
 
 struct DoorSession {
-  int version = 2;  // as read; the writer writes version 2
   int task = 0;
   std::string last_user;
   std::string caller;
