@@ -114,34 +114,33 @@ Status keep_drop_files(std::string_view, RunOptions* options) {
 
 // Sets the run's mode to `mode`; another mode given before fails: -i with
 // -o as it always has, any other pair with the wider message.
-Status choose_mode(ConvertDirection mode, RunOptions* options) {
-  const ConvertDirection before = options->direction;
-  if (before != ConvertDirection::kNone && before != mode) {
-    const bool i_and_o = (before == ConvertDirection::kToExitInfo ||
-                          before == ConvertDirection::kToLastUser) &&
-                         (mode == ConvertDirection::kToExitInfo ||
-                          mode == ConvertDirection::kToLastUser);
+Status choose_mode(Mode mode, RunOptions* options) {
+  const Mode before = options->mode;
+  if (before != Mode::kNone && before != mode) {
+    const bool i_and_o =
+        (before == Mode::kWriteDropFiles || before == Mode::kCarryBack) &&
+        (mode == Mode::kWriteDropFiles || mode == Mode::kCarryBack);
     return failed(i_and_o ? Failure::kBothDirections
                           : Failure::kMoreThanOneMode);
   }
-  options->direction = mode;
+  options->mode = mode;
   return ok_status();
 }
 
 Status to_exit_info(std::string_view, RunOptions* options) {
-  return choose_mode(ConvertDirection::kToExitInfo, options);
+  return choose_mode(Mode::kWriteDropFiles, options);
 }
 
 Status to_last_user(std::string_view, RunOptions* options) {
-  return choose_mode(ConvertDirection::kToLastUser, options);
+  return choose_mode(Mode::kCarryBack, options);
 }
 
 Status run_door(std::string_view, RunOptions* options) {
-  return choose_mode(ConvertDirection::kRunDoor, options);
+  return choose_mode(Mode::kRunDoor, options);
 }
 
 Status examine(std::string_view, RunOptions* options) {
-  return choose_mode(ConvertDirection::kExamine, options);
+  return choose_mode(Mode::kExamine, options);
 }
 
 // The modes an option goes with, one bit each.
@@ -153,17 +152,17 @@ enum ModeBits : unsigned {
   kWithAny = kWithI | kWithO | kWithR | kWithE,
 };
 
-unsigned mode_bit(ConvertDirection mode) {
+unsigned mode_bit(Mode mode) {
   switch (mode) {
-    case ConvertDirection::kToExitInfo:
+    case Mode::kWriteDropFiles:
       return kWithI;
-    case ConvertDirection::kToLastUser:
+    case Mode::kCarryBack:
       return kWithO;
-    case ConvertDirection::kRunDoor:
+    case Mode::kRunDoor:
       return kWithR;
-    case ConvertDirection::kExamine:
+    case Mode::kExamine:
       return kWithE;
-    case ConvertDirection::kNone:
+    case Mode::kNone:
       break;
   }
   return kWithAny;
@@ -231,16 +230,16 @@ bool may_be_value(std::string_view arg) {
 
 }  // namespace
 
-char mode_letter(ConvertDirection mode) {
+char mode_letter(Mode mode) {
   switch (mode) {
-    case ConvertDirection::kToLastUser:
+    case Mode::kCarryBack:
       return 'o';
-    case ConvertDirection::kRunDoor:
+    case Mode::kRunDoor:
       return 'r';
-    case ConvertDirection::kExamine:
+    case Mode::kExamine:
       return 'e';
-    case ConvertDirection::kToExitInfo:
-    case ConvertDirection::kNone:
+    case Mode::kWriteDropFiles:
+    case Mode::kNone:
       break;
   }
   return 'i';
@@ -315,21 +314,20 @@ Status parse_command_line(std::span<const std::string_view> args,
     if (!status.ok()) return status;
     if (option->modes != kWithAny) limited.push_back(option);
   }
-  if (options->direction == ConvertDirection::kNone) {
+  if (options->mode == Mode::kNone) {
     return failed(Failure::kNoDirection);
   }
   // A door command goes with -r, and -r needs one.
-  if ((options->direction == ConvertDirection::kRunDoor) !=
-      !options->door_command.empty()) {
+  if ((options->mode == Mode::kRunDoor) != !options->door_command.empty()) {
     return failed(Failure::kCommandLineError);
   }
-  const unsigned mode = mode_bit(options->direction);
+  const unsigned mode = mode_bit(options->mode);
   for (const Option* option : limited) {
     if ((option->modes & mode) != 0) continue;
     // Named in lower case, as the usage text names it.
     const char letter = static_cast<char>(option->letter - 'A' + 'a');
     Status status = failed(Failure::kOptionNotForMode, std::string(1, letter));
-    status.names = {std::string(1, mode_letter(options->direction))};
+    status.names = {std::string(1, mode_letter(options->mode))};
     return status;
   }
   // Only the backslash counts as a separator, as on DOS.

@@ -21,12 +21,12 @@ namespace varnex {
 
 // The run's mode: -i, -o, -r (a whole door session: -i, the door, -o) or
 // -e (examine: every read of -i, no write).
-enum class ConvertDirection {
+enum class Mode {
   kNone,
-  kToExitInfo,
-  kToLastUser,
-  kRunDoor,
-  kExamine
+  kWriteDropFiles,  // -i
+  kCarryBack,       // -o
+  kRunDoor,         // -r
+  kExamine          // -e
 };
 
 // The longest path, directory or configuration path the program takes.
@@ -41,7 +41,7 @@ struct RunOptions {
   bool quiet = false;
   // -k: -o leaves the drop files where they are instead of removing them.
   bool keep_drop_files = false;
-  ConvertDirection direction = ConvertDirection::kNone;
+  Mode mode = Mode::kNone;
   // The names -f gave, one a name, as spelled: the run resolves them
   // against the drop-file formats. They point into the command line, which
   // outlives the run.
@@ -61,7 +61,7 @@ struct RunOptions {
 };
 
 // The letter of `mode` on the command line ("i" when none is chosen).
-char mode_letter(ConvertDirection mode);
+char mode_letter(Mode mode);
 
 // A number of decimal digits and nothing else (no sign, no blank), as -n,
 // -s and -c take it; none for any other text. A value too large for any of

@@ -100,63 +100,63 @@ TEST(ParseCommandLine, OptionTable) {
     const char* config_path;
     const char* directory;
     bool quiet;
-    ConvertDirection direction;
+    Mode mode;
   } cases[] = {
       // clang-format off
-      {{"-i"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToExitInfo},
-      {{"/I"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToExitInfo},
-      {{"-O"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToLastUser},
-      {{"/o"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kToLastUser},
+      {{"-i"}, 0, "00", -1, "MAX.PRM", "", false, Mode::kWriteDropFiles},
+      {{"/I"}, 0, "00", -1, "MAX.PRM", "", false, Mode::kWriteDropFiles},
+      {{"-O"}, 0, "00", -1, "MAX.PRM", "", false, Mode::kCarryBack},
+      {{"/o"}, 0, "00", -1, "MAX.PRM", "", false, Mode::kCarryBack},
       {{"-i", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-e"}, 0, "00", -1, "MAX.PRM", "", false, ConvertDirection::kExamine},
+       Mode::kWriteDropFiles},
+      {{"-e"}, 0, "00", -1, "MAX.PRM", "", false, Mode::kExamine},
       {{"/E", "-e", "-n3", "-q"}, 3, "03", -1, "MAX.PRM", "", true,
-       ConvertDirection::kExamine},
+       Mode::kExamine},
       {{"-n3", "-i"}, 3, "03", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-N10", "-i"}, 10, "0A", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-n254", "-i"}, 254, "FE", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-n5", "-n7", "-i"}, 7, "07", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-s3", "-i"}, 0, "00", 3, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-S-1", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-pC:\\MAX\\MAX.PRM", "-i"}, 0, "00", -1, "C:\\MAX\\MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
-      {{"-P", "-i"}, 0, "00", -1, "", "", false, ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
+      {{"-P", "-i"}, 0, "00", -1, "", "", false, Mode::kWriteDropFiles},
       {{"-dC:\\DOOR", "-i"}, 0, "00", -1, "MAX.PRM", "C:\\DOOR\\", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-DC:\\DOOR\\", "-i"}, 0, "00", -1, "MAX.PRM", "C:\\DOOR\\", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-dC:/DOOR/", "-i"}, 0, "00", -1, "MAX.PRM", "C:/DOOR/\\", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-dC:\\DOOR", "-d", "-i"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-q", "-o"}, 0, "00", -1, "MAX.PRM", "", true,
-       ConvertDirection::kToLastUser},
+       Mode::kCarryBack},
       {{"-Qx", "-ixyz"}, 0, "00", -1, "MAX.PRM", "", true,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       // A value-taking letter alone takes the next argument, unless that
       // is an option; a "/" that begins a path is no option.
       {{"-n", "5", "-i"}, 5, "05", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-i", "-d", "/srv/bbs/doors/trivia"}, 0, "00", -1, "MAX.PRM",
-       "/srv/bbs/doors/trivia\\", false, ConvertDirection::kToExitInfo},
+       "/srv/bbs/doors/trivia\\", false, Mode::kWriteDropFiles},
       {{"-p", "MAX.PRM", "-s", "3", "/o"}, 0, "00", 3, "MAX.PRM", "", false,
-       ConvertDirection::kToLastUser},
+       Mode::kCarryBack},
       {{"-d", "/q", "/i"}, 0, "00", -1, "MAX.PRM", "", true,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-d", "/I"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-i", "-d", "/Q2"}, 0, "00", -1, "MAX.PRM", "/Q2\\", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-i", "-d", ""}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       {{"-i", "-d"}, 0, "00", -1, "MAX.PRM", "", false,
-       ConvertDirection::kToExitInfo},
+       Mode::kWriteDropFiles},
       // clang-format on
   };
   for (const auto& c : cases) {
@@ -171,7 +171,7 @@ TEST(ParseCommandLine, OptionTable) {
     EXPECT_EQ(options.config_path, c.config_path);
     EXPECT_EQ(options.directory, c.directory);
     EXPECT_EQ(options.quiet, c.quiet);
-    EXPECT_EQ(options.direction, c.direction);
+    EXPECT_EQ(options.mode, c.mode);
   }
 }
 

@@ -51,9 +51,10 @@ void report_caller(const Caller& caller, Reporter& reporter) {
 
 // `minutes_left`, when given, gets the caller's minutes left as the record
 // holds them.
-Status to_exit_info(const RunOptions& options, const RunPaths& paths,
-                    const PrmConfig& config, Reporter& reporter,
-                    RunEnvironment& env, std::int16_t* minutes_left = nullptr) {
+Status write_drop_files(const RunOptions& options, const RunPaths& paths,
+                        const PrmConfig& config, Reporter& reporter,
+                        RunEnvironment& env,
+                        std::int16_t* minutes_left = nullptr) {
   // The step's later files go into the directories its first files were
   // judged in, or nowhere.
   const RunStep step(env.files);
@@ -103,7 +104,7 @@ Status run_door_session(const RunOptions& options, const RunPaths& paths,
   DoorSessionSignals signals;
   std::int16_t minutes_left = 0;
   Status status =
-      to_exit_info(options, paths, config, reporter, env, &minutes_left);
+      write_drop_files(options, paths, config, reporter, env, &minutes_left);
   if (!status.ok()) return status;
   // A session that cannot be locked is not begun: -o ends it at once.
   FileSystem::Handle lock = -1;
@@ -134,7 +135,7 @@ void open_log(const RunOptions& options, RunEnvironment& env,
                options.task_text);
   env.log = &**log;
   (*log)->line(kLogEvent, std::string("Begin, varnex " VARNEX_VERSION " -") +
-                              mode_letter(options.direction));
+                              mode_letter(options.mode));
 }
 
 Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
@@ -161,19 +162,19 @@ Status run_steps(std::span<const std::string_view> args, RunEnvironment& env,
                     options.quiet ? TextShown::kEightBit
                                   : text_shown(env.out, env.environment),
                     env.log);
-  switch (options.direction) {
-    case ConvertDirection::kToExitInfo:
-      return to_exit_info(options, paths, config, reporter, env);
-    case ConvertDirection::kToLastUser:
+  switch (options.mode) {
+    case Mode::kWriteDropFiles:
+      return write_drop_files(options, paths, config, reporter, env);
+    case Mode::kCarryBack:
       return to_last_user(options, paths, config, reporter, env);
-    case ConvertDirection::kExamine:
+    case Mode::kExamine:
       return examine(options, paths, config, env);
-    case ConvertDirection::kRunDoor: {
+    case Mode::kRunDoor: {
       HostSteadyClock host_clock;
       return run_door_session(options, paths, config, reporter, env,
                               env.steady != nullptr ? *env.steady : host_clock);
     }
-    case ConvertDirection::kNone:
+    case Mode::kNone:
       break;
   }
   return ok_status();

@@ -1,5 +1,5 @@
 // The whole of a run: banner, command line, configuration, paths, then the
-// steps of one direction. The run never ends the process; it returns the
+// steps of one mode. The run never ends the process; it returns the
 // exit status.
 #ifndef VARNEX_STEPS_RUN_H_
 #define VARNEX_STEPS_RUN_H_
