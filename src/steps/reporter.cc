@@ -10,22 +10,11 @@ namespace {
 constexpr std::uint8_t kBannerAttribute = 14;  // yellow on black
 constexpr std::uint8_t kNoticeAttribute = 11;  // light cyan on black
 
-constexpr std::string_view kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr",
-                                              "May", "Jun", "Jul", "Aug",
-                                              "Sep", "Oct", "Nov", "Dec"};
-
 // The version as "2.00", the major number and the minor as two digits. A
 // literal: nothing is formatted for a console that may not be there.
 constexpr std::string_view kBannerTitle =
     "\n\rVarnex v" VARNEX_BANNER_VERSION
     " Maximus-CBCS LastUser to ExitInfo Conversion Utility.\n\r";
-
-// Appends a field as two digits, so that the stamp keeps its width.
-void append_two_digits(std::string& text, int value) {
-  const int kept = ((value % 100) + 100) % 100;
-  text.push_back(static_cast<char>('0' + kept / 10));
-  text.push_back(static_cast<char>('0' + kept % 10));
-}
 
 }  // namespace
 
@@ -36,22 +25,6 @@ void print_banner(Console& console) {
   console.write(
       "Writes EXITINFO.BBS and DORINFO1.DEF for doors, and carries a door's "
       "changes back.\n\r\n\r");
-}
-
-std::string report_stamp(const LocalTime& time) {
-  const bool known_month = time.month >= 1 && time.month <= 12;
-  std::string stamp;
-  stamp.reserve(15);
-  append_two_digits(stamp, time.day);
-  stamp.push_back(' ');
-  stamp.append(known_month ? kMonthNames[time.month - 1] : "???");
-  stamp.push_back(' ');
-  append_two_digits(stamp, time.hour);
-  stamp.push_back(':');
-  append_two_digits(stamp, time.minute);
-  stamp.push_back(':');
-  append_two_digits(stamp, time.second);
-  return stamp;
 }
 
 std::string decimal(long long number) {

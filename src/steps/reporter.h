@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/output_stream.h"
+#include "steps/report_stamp.h"
 #include "steps/run_log.h"
 #include "steps/shown_text.h"
 
@@ -19,10 +20,6 @@ namespace varnex {
 // Shows the banner on the console in yellow, then the notice line in light
 // cyan. Line ends go out as written, line feed before carriage return.
 void print_banner(Console& console);
-
-// The local time as "%d %b %H:%M:%S" with English month names whatever the
-// locale, e.g. "05 Mar 14:03:09": always 15 characters.
-std::string report_stamp(const LocalTime& time);
 
 // A whole number in decimal, for a status line.
 std::string decimal(long long number);

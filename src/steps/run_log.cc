@@ -3,7 +3,7 @@
 #include "platform/host_text.h"
 #include "status.h"
 #include "steps/messages.h"
-#include "steps/reporter.h"
+#include "steps/report_stamp.h"
 
 namespace varnex {
 
