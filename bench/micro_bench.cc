@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "command_line.h"
 #include "convert/door_changes.h"
 #include "convert/make_caller.h"
 #include "dropfiles/door_info.h"
@@ -14,6 +13,7 @@
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
+#include "options/command_line.h"
 #include "sample_system.h"
 #include "steps/load.h"
 #include "support/memory_file_system.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "support/document_examples.h"
 #include "support/example_bbs.h"
 #include "support/process.h"
 #include "support/program_test.h"
-#include "version.h"
 
 namespace varnex::testing {
 namespace {

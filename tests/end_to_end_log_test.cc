@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "sample_system.h"
 #include "support/generation_test.h"
 #include "support/process.h"
 #include "support/program_test.h"
-#include "version.h"
 
 namespace varnex {
 namespace {

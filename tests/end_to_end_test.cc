@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/version.h"
 #include "sample_system.h"
 #include "support/caller_fixture.h"
 #include "support/process.h"
 #include "support/program_test.h"
 #include "support/sample_expectations.h"
-#include "version.h"
 
 namespace varnex {
 namespace {

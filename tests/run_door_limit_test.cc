@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "maximus/last_user_record.h"
 #include "sample_system.h"
 #include "steps/run.h"

@@ -1,12 +1,12 @@
 // SHA-256 against the example messages of FIPS 180-4 and the lengths where
 // the padding takes a second block.
-#include "sha256.h"
+#include "base/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 
 namespace varnex {
 namespace {

@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "command_line.h"
+#include "options/command_line.h"
 #include "platform/file_fault.h"
 #include "sample_system.h"
 #include "steps/run_paths.h"

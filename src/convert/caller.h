@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "fixed_text.h"
+#include "base/fixed_text.h"
 #include "platform/clock.h"
 
 namespace varnex {

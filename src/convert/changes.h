@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace varnex {
 

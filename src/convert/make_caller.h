@@ -5,10 +5,10 @@
 #ifndef VARNEX_CONVERT_MAKE_CALLER_H_
 #define VARNEX_CONVERT_MAKE_CALLER_H_
 
-#include "command_line.h"
 #include "convert/caller.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
+#include "options/command_line.h"
 #include "platform/clock.h"
 
 namespace varnex {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "convert/counter_carry.h"
 #include "dropfiles/text_lines.h"
 

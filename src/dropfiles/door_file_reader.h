@@ -19,10 +19,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/status.h"
 #include "convert/caller.h"
 #include "convert/changes.h"
 #include "dropfiles/line_table.h"
-#include "status.h"
 
 namespace varnex {
 

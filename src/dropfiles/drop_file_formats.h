@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "convert/caller.h"
 #include "convert/changes.h"
-#include "status.h"
 
 namespace varnex {
 

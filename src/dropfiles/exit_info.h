@@ -38,7 +38,7 @@
 #include <cstdint>
 #include <string>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "convert/caller.h"
 #include "convert/changes.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
+#include "base/fixed_text.h"
 #include "dropfiles/text_lines.h"
-#include "fixed_text.h"
 
 namespace varnex {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "convert/caller.h"
 #include "convert/changes.h"
-#include "status.h"
 
 namespace varnex {
 

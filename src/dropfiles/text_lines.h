@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fixed_text.h"
 #include "convert/caller.h"
-#include "fixed_text.h"
 #include "platform/clock.h"
 
 namespace varnex {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "dropfiles/text_lines.h"
 
 namespace varnex {

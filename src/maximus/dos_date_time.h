@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace varnex {
 

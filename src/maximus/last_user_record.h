@@ -60,7 +60,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 
 namespace varnex {
 

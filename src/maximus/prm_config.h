@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "byte_image.h"
-#include "status.h"
+#include "base/byte_image.h"
+#include "base/status.h"
 
 namespace varnex {
 

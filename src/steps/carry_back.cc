@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "convert/door_changes.h"
 #include "convert/make_caller.h"
 #include "dropfiles/drop_file_formats.h"

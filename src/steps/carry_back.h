@@ -3,9 +3,9 @@
 #ifndef VARNEX_STEPS_CARRY_BACK_H_
 #define VARNEX_STEPS_CARRY_BACK_H_
 
-#include "command_line.h"
+#include "base/status.h"
 #include "maximus/prm_config.h"
-#include "status.h"
+#include "options/command_line.h"
 #include "steps/reporter.h"
 #include "steps/run_environment.h"
 #include "steps/run_paths.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "status.h"
+#include "base/status.h"
 #include "steps/run_environment.h"
 #include "steps/run_paths.h"
 #include "steps/session.h"

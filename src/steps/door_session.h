@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "command_line.h"
+#include "base/status.h"
+#include "options/command_line.h"
 #include "platform/door_process.h"
-#include "status.h"
 #include "steps/reporter.h"
 #include "steps/run_environment.h"
 

@@ -10,9 +10,9 @@
 #ifndef VARNEX_STEPS_EXAMINE_H_
 #define VARNEX_STEPS_EXAMINE_H_
 
-#include "command_line.h"
+#include "base/status.h"
 #include "maximus/prm_config.h"
-#include "status.h"
+#include "options/command_line.h"
 #include "steps/run_environment.h"
 #include "steps/run_paths.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
+#include "base/status.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
 #include "platform/file_system.h"
-#include "status.h"
 
 namespace varnex {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/output_stream.h"
-#include "status.h"
 #include "steps/shown_text.h"
 
 namespace varnex {

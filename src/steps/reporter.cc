@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "version.h"
+#include "base/version.h"
 
 namespace varnex {
 namespace {

@@ -6,14 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "byte_image.h"
-#include "command_line.h"
+#include "base/byte_image.h"
+#include "base/version.h"
 #include "convert/door_changes.h"
 #include "convert/make_caller.h"
 #include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/last_user_record.h"
 #include "maximus/prm_config.h"
+#include "options/command_line.h"
 #include "platform/file_io.h"
 #include "steps/carry_back.h"
 #include "steps/door_session.h"
@@ -27,7 +28,6 @@
 #include "steps/session_lock.h"
 #include "steps/shown_text.h"
 #include "steps/step_support.h"
-#include "version.h"
 
 namespace varnex {
 namespace {

@@ -1,7 +1,7 @@
 #include "steps/run_log.h"
 
+#include "base/status.h"
 #include "platform/host_text.h"
-#include "status.h"
 #include "steps/messages.h"
 #include "steps/report_stamp.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
+#include "base/status.h"
 #include "dropfiles/drop_file_formats.h"
-#include "status.h"
+#include "options/command_line.h"
 
 namespace varnex {
 

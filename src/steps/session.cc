@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "dropfiles/exit_info.h"
 #include "platform/file_io.h"
 #include "steps/load.h"

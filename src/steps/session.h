@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "base/status.h"
 #include "maximus/last_user_record.h"
-#include "status.h"
+#include "options/command_line.h"
 #include "steps/run_environment.h"
 #include "steps/run_paths.h"
 #include "steps/session_file.h"

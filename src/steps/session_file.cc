@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "dropfiles/drop_file_formats.h"
 #include "steps/session_values.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "base/status.h"
 #include "platform/file_system.h"
-#include "status.h"
 #include "steps/run_environment.h"
 #include "steps/run_paths.h"
 

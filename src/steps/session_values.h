@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/sha256.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "sha256.h"
 
 namespace varnex {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
+#include "base/status.h"
 #include "platform/file_io.h"
-#include "status.h"
 #include "steps/run_environment.h"
 
 namespace varnex {

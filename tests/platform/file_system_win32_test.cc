@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/reparse_point.h"

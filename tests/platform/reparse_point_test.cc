@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 
 namespace varnex {
 namespace {

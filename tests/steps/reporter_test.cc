@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "support/fakes.h"
-#include "version.h"
 
 namespace varnex {
 namespace {

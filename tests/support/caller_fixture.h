@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
 #include "convert/make_caller.h"
 #include "maximus/last_user_record.h"
 #include "maximus/privilege.h"
 #include "maximus/prm_config.h"
+#include "options/command_line.h"
 #include "platform/clock.h"
 #include "sample_system.h"
 #include "steps/load.h"

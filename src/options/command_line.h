@@ -5,8 +5,8 @@
 // An option that takes a value (one table in command_line.cc says which)
 // given as its letter alone takes the next argument instead, unless that
 // one is an option itself.
-#ifndef VARNEX_COMMAND_LINE_H_
-#define VARNEX_COMMAND_LINE_H_
+#ifndef VARNEX_OPTIONS_COMMAND_LINE_H_
+#define VARNEX_OPTIONS_COMMAND_LINE_H_
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "status.h"
+#include "base/status.h"
 
 namespace varnex {
 
@@ -102,4 +102,4 @@ Status parse_command_line(std::span<const std::string_view> args,
 
 }  // namespace varnex
 
-#endif  // VARNEX_COMMAND_LINE_H_
+#endif  // VARNEX_OPTIONS_COMMAND_LINE_H_

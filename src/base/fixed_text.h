@@ -2,8 +2,8 @@
 // (names, phones, the password) and the dates and times of the drop files.
 // Making, copying or dropping one touches no heap, and it reads as a
 // std::string_view wherever one is taken.
-#ifndef VARNEX_FIXED_TEXT_H_
-#define VARNEX_FIXED_TEXT_H_
+#ifndef VARNEX_BASE_FIXED_TEXT_H_
+#define VARNEX_BASE_FIXED_TEXT_H_
 
 #include <array>
 #include <cstddef>
@@ -79,4 +79,4 @@ using DateText = FixedText<8>;
 
 }  // namespace varnex
 
-#endif  // VARNEX_FIXED_TEXT_H_
+#endif  // VARNEX_BASE_FIXED_TEXT_H_

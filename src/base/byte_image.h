@@ -6,8 +6,8 @@
 // record layout. The helpers take spans, so a fixed-size record image
 // (std::array), a file read into a vector and a test's fixture share them;
 // bytes nobody names pass through untouched.
-#ifndef VARNEX_BYTE_IMAGE_H_
-#define VARNEX_BYTE_IMAGE_H_
+#ifndef VARNEX_BASE_BYTE_IMAGE_H_
+#define VARNEX_BASE_BYTE_IMAGE_H_
 
 #include <algorithm>
 #include <array>
@@ -147,4 +147,4 @@ inline void put_zstring(MutableByteSpan image, std::size_t offset,
 
 }  // namespace varnex
 
-#endif  // VARNEX_BYTE_IMAGE_H_
+#endif  // VARNEX_BASE_BYTE_IMAGE_H_

@@ -1,10 +1,10 @@
-#include "command_line.h"
+#include "options/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "byte_image.h"
+#include "base/byte_image.h"
 
 namespace varnex {
 namespace {

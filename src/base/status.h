@@ -2,8 +2,8 @@
 // from every layer; steps/messages.h turns it into the exact message and
 // exit status in one place, so that every path through the program reports
 // alike.
-#ifndef VARNEX_STATUS_H_
-#define VARNEX_STATUS_H_
+#ifndef VARNEX_BASE_STATUS_H_
+#define VARNEX_BASE_STATUS_H_
 
 #include <string>
 #include <utility>
@@ -93,4 +93,4 @@ inline Status failed(Failure failure, std::string path = {},
 
 }  // namespace varnex
 
-#endif  // VARNEX_STATUS_H_
+#endif  // VARNEX_BASE_STATUS_H_
