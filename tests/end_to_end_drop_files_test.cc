@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
 #include "support/process.h"
 #include "support/program_test.h"
+#include "support/run_harness.h"
 #include "support/sample_expectations.h"
 
 namespace varnex {
@@ -182,6 +184,33 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   EXPECT_EQ(both.status, 0) << both.err;
   put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kExtra);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  // Every row of the table of formats: each file written, those with the
+  // password or read back by -o not open to others, and a set no door
+  // changed gives the record back byte for byte, and goes.
+  write("max/LASTUSER.BBS", record_text(sample_caller()));
+  const ProcessResult every =
+      varnex_022({"-q", "-i", "-ddoor", testing::every_drop_file_option()});
+  ASSERT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(every.err, "");
+  std::vector<std::string> every_name = testing::every_drop_file_name();
+  std::vector<std::string> every_entry = every_name;
+  every_entry.push_back("VARNEX.SES");
+  std::sort(every_entry.begin(), every_entry.end());
+  EXPECT_EQ(entries("door"), every_entry);
+  const auto formats = drop_file_formats();
+  for (std::size_t row = 0; row < formats.size(); ++row) {
+    SCOPED_TRACE(every_name[row]);
+    const bool callers_alone =
+        formats[row].holds_password || formats[row].read != nullptr;
+    EXPECT_EQ(mode_of("door/" + every_name[row]),
+              callers_alone ? no_others : no_others | fs::perms::others_read);
+  }
+  const ProcessResult every_back = varnex({"-q", "-o", "-ddoor"});
+  EXPECT_EQ(every_back.status, 0) << every_back.err;
+  EXPECT_EQ(every_back.err, "");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(sample_caller()));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 // On Linux the common door kits look for lower-case names only: a name
