@@ -367,11 +367,18 @@ TEST(RunDropFiles, UnchangedDoorFilesLeaveTheRecord) {
          put_s32le(r.bytes, lu::kKilobytesTodayAt, 2147483647);
        }},
   };
-  static const char* const kNamed[] = {
-      "-fDOOR.SYS",    "-fDOOR32.SYS",  "-fCHAIN.TXT", "-fCALLINFO.BBS",
-      "-fSFDOORS.DAT", "-fPCBOARD.SYS", kAllFour};
+  // Each format of the table that -f names alone, four at once, and every
+  // one at once.
+  std::vector<std::string> each_named;
+  const std::vector<std::string> names = testing::every_drop_file_name();
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    if (drop_file_formats()[row].written != Written::kWithTheRowBefore) {
+      each_named.push_back("-f" + names[row]);
+    }
+  }
+  each_named.insert(each_named.end(), {kAllFour, testing::kEveryDropFile});
   for (const auto& caller : callers) {
-    for (const char* named : kNamed) {
+    for (const std::string& named : each_named) {
       SCOPED_TRACE(std::string(caller.what) + " " + named);
       LastUserRecord record = sample_caller();
       caller.arrange(record);
