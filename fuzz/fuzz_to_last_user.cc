@@ -15,6 +15,7 @@
 // lines taken back, and holds at least the lines a file may end after; a
 // USERS.SYS read back holds a whole record with its version and record
 // size in place.
+#include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "dropfiles/text_lines.h"
 #include "fuzz_support.h"
@@ -28,8 +29,32 @@ namespace {
 namespace lu = varnex::last_user;
 namespace m3 = varnex::maximus3;
 
-// Every drop file -o reads back; USERS.SYS comes with PCBOARD.SYS.
-constexpr char kNamed[] = "-fDOOR.SYS,CHAIN.TXT,SFDOORS.DAT,PCBOARD.SYS";
+// The door files the input holds after the two records, in the order -o
+// reads them back; the last takes the rest of the input.
+constexpr const char* kReadBack[] = {"DOOR.SYS", "CHAIN.TXT", "SFDOORS.DAT",
+                                     "USERS.SYS"};
+
+// The -f option that names every drop file -o reads back, from the table
+// of formats (a file written with another by that one's name: USERS.SYS
+// by PCBOARD.SYS). The table's files read back must be kReadBack, so that
+// a new one is not left out of the fuzzing unseen.
+std::string read_back_option() {
+  std::string option = "-f";
+  std::size_t part = 0;
+  const auto formats = varnex::drop_file_formats();
+  for (std::size_t row = 0; row < formats.size(); ++row) {
+    if (formats[row].read == nullptr) continue;
+    FUZZ_CHECK(part < std::size(kReadBack) &&
+               formats[row].name == kReadBack[part]);
+    ++part;
+    const bool with_another =
+        formats[row].written == varnex::Written::kWithTheRowBefore;
+    if (option.size() > 2) option += ",";
+    option += formats[with_another ? row - 1 : row].name;
+  }
+  FUZZ_CHECK(part == std::size(kReadBack));
+  return option;
+}
 
 bool in_written_field(std::size_t i, bool maximus3) {
   const auto in = [i](std::size_t at, std::size_t size) {
@@ -82,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       split_input(door_sys.rest.data(), door_sys.rest.size());
   const auto sfdoors_dat =
       split_input(chain_txt.rest.data(), chain_txt.rest.size());
+  static const std::string kNamed = read_back_option();
   varnex::testing::RunHarness h;
   h.files.files["MAX.PRM"] =
       varnex::make_prm_image(varnex::sample_prm_fields(""));
@@ -119,8 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (status == 0) FUZZ_CHECK(h.err.text().empty());
   // The record is written, the drop files read back are gone.
   FUZZ_CHECK(h.files.files.count("EXITINFO.BBS") == 0);
-  for (const char* door_file :
-       {"DOOR.SYS", "CHAIN.TXT", "SFDOORS.DAT", "USERS.SYS"}) {
+  for (const char* door_file : kReadBack) {
     const bool left_out = h.err.text().find(std::string("Warning: ") +
                                             door_file) != std::string::npos;
     FUZZ_CHECK(h.files.files.count(door_file) == (left_out ? 1u : 0u));

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
+#include "support/document_examples.h"
 #include "support/process.h"
 #include "support/program_test.h"
+#include "support/run_harness.h"
 #include "support/sample_expectations.h"
 
 namespace varnex {
@@ -182,6 +185,33 @@ TEST_F(DropFilesEndToEnd, RoundTripThroughEveryFormat) {
   EXPECT_EQ(both.status, 0) << both.err;
   put_s16le(expected.bytes, lu::kPrivilegeAt, privilege::kExtra);
   EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(expected));
+
+  // Every row of the table of formats: each file written, those with the
+  // password or read back by -o not open to others, and a set no door
+  // changed gives the record back byte for byte, and goes.
+  write("max/LASTUSER.BBS", record_text(sample_caller()));
+  const ProcessResult every =
+      varnex_022({"-q", "-i", "-ddoor", testing::every_drop_file_option()});
+  ASSERT_EQ(every.status, 0) << every.err;
+  EXPECT_EQ(every.err, "");
+  std::vector<std::string> every_name = testing::every_drop_file_name();
+  std::vector<std::string> every_entry = every_name;
+  every_entry.push_back("VARNEX.SES");
+  std::sort(every_entry.begin(), every_entry.end());
+  EXPECT_EQ(entries("door"), every_entry);
+  const auto formats = drop_file_formats();
+  for (std::size_t row = 0; row < formats.size(); ++row) {
+    SCOPED_TRACE(every_name[row]);
+    const bool callers_alone =
+        formats[row].holds_password || formats[row].read != nullptr;
+    EXPECT_EQ(mode_of("door/" + every_name[row]),
+              callers_alone ? no_others : no_others | fs::perms::others_read);
+  }
+  const ProcessResult every_back = varnex({"-q", "-o", "-ddoor"});
+  EXPECT_EQ(every_back.status, 0) << every_back.err;
+  EXPECT_EQ(every_back.err, "");
+  EXPECT_EQ(read("max/LASTUSER.BBS"), record_text(sample_caller()));
+  EXPECT_EQ(entries("door"), std::vector<std::string>{});
 }
 
 // On Linux the common door kits look for lower-case names only: a name
@@ -473,6 +503,49 @@ TEST_F(DropFilesEndToEnd, UnknownNamesAndBadHandlesAreRefused) {
     EXPECT_EQ(entries(""),
               (std::vector<std::string>{"MAX.PRM", "door", "max"}));
     EXPECT_TRUE(entries("door").empty());
+  }
+}
+
+// The sysop's documents name every format of the table: the first column
+// of the README's table of which door wants which file, and the manual
+// page's description (its font escapes left out). The node's own
+// DORINFOx.DEF is named so.
+TEST(DropFileDocuments, TheReadmeAndTheManualPageNameEveryFormat) {
+  const std::string readme = testing::read_document(VARNEX_README);
+  const std::size_t table = readme.find("\n## Which door wants which file\n");
+  ASSERT_NE(table, std::string::npos);
+  const std::size_t table_end = readme.find("\n## ", table + 1);
+  // Each row's first cell, its files after ", " each: "| A, B | ...".
+  std::vector<std::string> in_table;
+  for (std::size_t row = readme.find("\n| ", table); row < table_end;
+       row = readme.find("\n| ", row + 1)) {
+    const std::string cell =
+        readme.substr(row + 3, readme.find(" |", row + 3) - row - 3);
+    for (std::size_t at = 0, end; at <= cell.size(); at = end + 2) {
+      end = std::min(cell.find(", ", at), cell.size());
+      in_table.push_back(cell.substr(at, end - at));
+    }
+  }
+  const std::string page = testing::read_document(VARNEX_MANUAL_PAGE);
+  const std::size_t start = page.find("\n.SH DESCRIPTION\n");
+  ASSERT_NE(start, std::string::npos);
+  std::string description =
+      page.substr(start, page.find("\n.SH ", start + 1) - start);
+  for (const char* escape : {"\\fI", "\\fB", "\\fR", "\\fP"}) {
+    for (std::size_t at;
+         (at = description.find(escape)) != std::string::npos;) {
+      description.erase(at, 3);
+    }
+  }
+  for (const DropFileFormat& format : drop_file_formats()) {
+    std::string name(format.name);
+    const std::size_t node = name.find('?');
+    if (node != std::string::npos) name[node] = 'x';
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::find(in_table.begin(), in_table.end(), name), in_table.end())
+        << "not in the README's table";
+    EXPECT_NE(description.find(name), std::string::npos)
+        << "not in the manual page's DESCRIPTION";
   }
 }
 

@@ -7,26 +7,32 @@
 # script, as the tests run them; the override that tells lintian why the
 # program is linked statically), and runs of the programs unpacked from it
 # (dpkg -x into a scratch root) on a sample system, whose drop files must
-# match those of the build's program. Given a .deb, it also runs lintian
-# on it, when lintian is there (scripts/package installs it): no error and
-# no warning.
+# match those of the build's program. The drop files the description must
+# name are the rows of the table of formats, as VARNEX-FORMATS lists them,
+# so that a new format missing from it is noticed. Given a .deb, it also
+# runs lintian on it, when lintian is there (scripts/package installs it):
+# no error and no warning.
 #
-# Usage: tests/package_check.sh PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX
+# Usage: tests/package_check.sh PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX \
+#          VARNEX-FORMATS
 #   PACKAGE.deb    the package to check, or
 #   BUILD-DIR      a configured and built tree: the package is first made
 #                  from it by cpack, in the scratch directory, and
 #                  cmake --install of the tree must install the same files
 #   VARNEX-SAMPLE  the sample-system generator of that build
 #   VARNEX         the build's own program, for the expected files
+#   VARNEX-FORMATS the build's varnex_formats, which prints the table of
+#                  formats
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 PACKAGE.deb|BUILD-DIR VARNEX-SAMPLE VARNEX VARNEX-FORMATS" >&2
   exit 2
 fi
 source=$1
 sample=$(realpath "$2")
 reference=$(realpath "$3")
+formats=$(realpath "$4")
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -62,12 +68,17 @@ field() { dpkg-deb --field "$deb" "$1"; }
 description=$(field Description)
 [[ "$description" == *$'\n'* ]] ||
   fail "Description has no long text: '$description'"
-for name in EXITINFO.BBS DORINFO1.DEF DOOR.SYS DOOR32.SYS CHAIN.TXT \
-  CALLINFO.BBS SFDOORS.DAT TRIBBS.SYS DOORFILE.SR PCBOARD.SYS USERS.SYS \
-  DORINFOx.DEF; do
-  [[ "$description" == *"$name"* ]] ||
-    fail "Description does not name $name: '$description'"
+# Every row of the table of formats, the node's own DORINFOx.DEF as the
+# texts write it.
+table=$("$formats") || fail "varnex_formats failed"
+drop_files=$(printf '%s\n' "$table" | awk '{ sub(/\?/, "x", $1); print $1 }')
+[ -n "$drop_files" ] || fail "varnex_formats listed no drop file"
+unnamed=()
+for name in $drop_files; do
+  [[ "$description" == *"$name"* ]] || unnamed+=("$name")
 done
+[ ${#unnamed[@]} -eq 0 ] ||
+  fail "Description does not name ${unnamed[*]}: '$description'"
 
 # The files, and nothing else: no test program or library slips in.
 files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)

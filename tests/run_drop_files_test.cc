@@ -3,9 +3,12 @@
 // record from the files a door rewrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dropfiles/drop_file_formats.h"
 #include "dropfiles/exit_info.h"
 #include "maximus/privilege.h"
 #include "sample_system.h"
@@ -129,9 +132,12 @@ TEST(RunDropFiles, ToExitInfoWritesTheNamedFilesInTheirOrder) {
   EXPECT_EQ(files.size(), 4u + 6u + 1u);
 }
 
-// Every format in one run: the write order, one success line each, the
-// files with the password or read back by -o the caller's alone,
-// DORINFOx.DEF the same as DORINFO1.DEF.
+// Every format of the table in one run: the table's order, one success
+// line each, the files with the password or read back by -o the caller's
+// alone, DORINFOx.DEF (for nodes 7 and Z, named the other way round) the
+// same as DORINFO1.DEF. Each file's size or line count is its format's,
+// from its description: a row of the table without one here fails, and so
+// does one here that the run did not write.
 TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
   static const struct {
     const char* name;
@@ -147,17 +153,25 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
       {"DORINFO7.DEF", 0, 13, false},  {"DORINFOZ.DEF", 0, 13, false},
       {"DORINFO1.DEF", 0, 13, false},
   };
+  std::string named = "-fDORINFOZ.DEF,DORINFO7.DEF";
+  std::vector<std::string> in_order;
+  for (const DropFileFormat& format : drop_file_formats()) {
+    if (format.name.find('?') != std::string_view::npos) {
+      in_order.insert(in_order.end(), {"DORINFO7.DEF", "DORINFOZ.DEF"});
+      continue;
+    }
+    in_order.emplace_back(format.name);
+    if (format.written == Written::kNamed) named += "," + in_order.back();
+  }
   RunHarness h;
   add_system(h);
-  EXPECT_EQ(h.run({"-i", "-fDORINFOZ.DEF,DORINFO7.DEF,PCBOARD.SYS",
-                   "-fDOORFILE.SR,TRIBBS.SYS,SFDOORS.DAT", kAllFour}),
-            0);
+  EXPECT_EQ(h.run({"-i", named}), 0);
   EXPECT_EQ(h.err.text(), "");
   std::string expected;
   std::vector<std::string> committed;
-  for (const auto& file : kWritten) {
-    expected += stamped("Successfully create " + std::string(file.name) +
-                        (&file == std::end(kWritten) - 1 ? "\n\n" : "\n"));
+  for (const std::string& name : in_order) {
+    expected += stamped("Successfully create " + name +
+                        (&name == &in_order.back() ? "\n\n" : "\n"));
   }
   EXPECT_TRUE(h.out.text().ends_with(expected)) << h.out.text();
   for (const std::string& step : h.files.log) {
@@ -165,26 +179,35 @@ TEST(RunDropFiles, EveryFormatInItsOrderAndAccess) {
     if (!destination.empty()) committed.push_back(destination);
   }
   // The session file goes last, once every drop file is in place.
-  ASSERT_EQ(committed.size(), std::size(kWritten) + 1);
+  ASSERT_EQ(committed.size(), in_order.size() + 1);
   EXPECT_EQ(committed.back(), "VARNEX.SES");
-  for (std::size_t i = 0; i < std::size(kWritten); ++i) {
-    const auto& file = kWritten[i];
-    SCOPED_TRACE(file.name);
-    EXPECT_EQ(committed[i], file.name);
-    const std::string bytes = text_of(h.files.files[file.name]);
-    if (file.size != 0) {
-      EXPECT_EQ(bytes.size(), file.size);
+  for (std::size_t i = 0; i < in_order.size(); ++i) {
+    const std::string& name = in_order[i];
+    SCOPED_TRACE(name);
+    EXPECT_EQ(committed[i], name);
+    const auto file =
+        std::find_if(std::begin(kWritten), std::end(kWritten),
+                     [&name](const auto& row) { return row.name == name; });
+    if (file == std::end(kWritten)) {
+      ADD_FAILURE() << "no size or line count for " << name;
+      continue;
+    }
+    const std::string bytes = text_of(h.files.files[name]);
+    if (file->size != 0) {
+      EXPECT_EQ(bytes.size(), file->size);
     } else {
-      EXPECT_EQ(testing::lines_of(bytes).size(), file.lines);
+      EXPECT_EQ(testing::lines_of(bytes).size(), file->lines);
       EXPECT_TRUE(bytes.ends_with("\r\n"));
     }
-    EXPECT_EQ(h.files.access[file.name], file.owner_only
-                                             ? NewFileAccess::kOwnerOnly
-                                             : NewFileAccess::kDefault);
+    EXPECT_EQ(h.files.access[name], file->owner_only ? NewFileAccess::kOwnerOnly
+                                                     : NewFileAccess::kDefault);
+  }
+  for (const auto& file : kWritten) {
+    EXPECT_EQ(h.files.files.count(file.name), 1u) << file.name;
   }
   EXPECT_EQ(h.files.files["DORINFO7.DEF"], h.files.files["DORINFO1.DEF"]);
   EXPECT_EQ(h.files.files["DORINFOZ.DEF"], h.files.files["DORINFO1.DEF"]);
-  EXPECT_EQ(h.files.files.size(), 4u + std::size(kWritten) + 1u);
+  EXPECT_EQ(h.files.files.size(), 4u + in_order.size() + 1u);
   EXPECT_EQ(h.files.open_handles(), 0u);
 }
 
@@ -344,11 +367,18 @@ TEST(RunDropFiles, UnchangedDoorFilesLeaveTheRecord) {
          put_s32le(r.bytes, lu::kKilobytesTodayAt, 2147483647);
        }},
   };
-  static const char* const kNamed[] = {
-      "-fDOOR.SYS",    "-fDOOR32.SYS",  "-fCHAIN.TXT", "-fCALLINFO.BBS",
-      "-fSFDOORS.DAT", "-fPCBOARD.SYS", kAllFour};
+  // Each format of the table that -f names alone, four at once, and every
+  // one at once.
+  std::vector<std::string> each_named;
+  const std::vector<std::string> names = testing::every_drop_file_name();
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    if (drop_file_formats()[row].written != Written::kWithTheRowBefore) {
+      each_named.push_back("-f" + names[row]);
+    }
+  }
+  each_named.insert(each_named.end(), {kAllFour, testing::kEveryDropFile});
   for (const auto& caller : callers) {
-    for (const char* named : kNamed) {
+    for (const std::string& named : each_named) {
       SCOPED_TRACE(std::string(caller.what) + " " + named);
       LastUserRecord record = sample_caller();
       caller.arrange(record);

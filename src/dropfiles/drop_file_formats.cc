@@ -20,33 +20,96 @@
 namespace varnex {
 namespace {
 
-//   name, writer, reader, written, holds the password, shows the time
 constexpr DropFileFormat kFormats[] = {
-    {kExitInfoName, exit_info_file, nullptr, Written::kAlways, true, false},
-    {"DOOR.SYS", door_sys_text, read_door_sys, Written::kNamed, true, true},
-    {"DOOR32.SYS", door32_sys_text, nullptr, Written::kNamed, false, false},
-    {"CHAIN.TXT", chain_txt_text, read_chain_txt, Written::kNamed, false, true},
-    {"CALLINFO.BBS", callinfo_bbs_text, nullptr, Written::kNamed, true, true},
-    {"SFDOORS.DAT", sfdoors_dat_text, read_sfdoors_dat, Written::kNamed, true,
-     true},
-    {"TRIBBS.SYS", tribbs_sys_text, nullptr, Written::kNamed, true, false},
-    {"DOORFILE.SR", doorfile_sr_text, nullptr, Written::kNamed, false, false},
-    {"PCBOARD.SYS", pcboard_sys_file, nullptr, Written::kNamed, true, true},
-    {"USERS.SYS", users_sys_file, read_users_sys, Written::kWithTheRowBefore,
-     true, false},
+    {.name = kExitInfoName,
+     .write = exit_info_file,
+     .read = nullptr,
+     .written = Written::kAlways,
+     .holds_password = true,
+     .shows_now = false},
+    {.name = "DOOR.SYS",
+     .write = door_sys_text,
+     .read = read_door_sys,
+     .written = Written::kNamed,
+     .holds_password = true,
+     .shows_now = true},
+    {.name = "DOOR32.SYS",
+     .write = door32_sys_text,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = false,
+     .shows_now = false},
+    {.name = "CHAIN.TXT",
+     .write = chain_txt_text,
+     .read = read_chain_txt,
+     .written = Written::kNamed,
+     .holds_password = false,
+     .shows_now = true},
+    {.name = "CALLINFO.BBS",
+     .write = callinfo_bbs_text,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = true,
+     .shows_now = true},
+    {.name = "SFDOORS.DAT",
+     .write = sfdoors_dat_text,
+     .read = read_sfdoors_dat,
+     .written = Written::kNamed,
+     .holds_password = true,
+     .shows_now = true},
+    {.name = "TRIBBS.SYS",
+     .write = tribbs_sys_text,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = true,
+     .shows_now = false},
+    {.name = "DOORFILE.SR",
+     .write = doorfile_sr_text,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = false,
+     .shows_now = false},
+    {.name = "PCBOARD.SYS",
+     .write = pcboard_sys_file,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = true,
+     .shows_now = true},
+    {.name = "USERS.SYS",
+     .write = users_sys_file,
+     .read = read_users_sys,
+     .written = Written::kWithTheRowBefore,
+     .holds_password = true,
+     .shows_now = false},
     // The node's own name, for doors told their node; the same lines.
-    {"DORINFO?.DEF", door_info_text, nullptr, Written::kNamed, false, false},
-    {"DORINFO1.DEF", door_info_text, nullptr, Written::kAlways, false, false},
+    {.name = "DORINFO?.DEF",
+     .write = door_info_text,
+     .read = nullptr,
+     .written = Written::kNamed,
+     .holds_password = false,
+     .shows_now = false},
+    {.name = "DORINFO1.DEF",
+     .write = door_info_text,
+     .read = nullptr,
+     .written = Written::kAlways,
+     .holds_password = false,
+     .shows_now = false},
 };
 
 constexpr std::size_t kRows = std::size(kFormats);
+// A row -f did not name is one without a spelling (NamedFormats).
+static_assert(std::none_of(std::begin(kFormats), std::end(kFormats),
+                           [](const DropFileFormat& format) {
+                             return format.name.empty();
+                           }),
+              "every format has a name");
 constexpr std::string_view kNodeCharacters =
     "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Rows of the table, or node characters: bit n for row (or character) n.
-using RowBits = std::uint16_t;
+// The node characters named, bit n for character n, so that they are
+// taken in order by counting zeros.
 using NodeBits = std::uint64_t;
-static_assert(kRows <= 16 && kNodeCharacters.size() <= 64);
+static_assert(kNodeCharacters.size() <= 64, "a bit for each node character");
 
 constexpr char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -116,9 +179,9 @@ std::string in_case_of(std::string_view name, std::string_view model) {
 }
 
 // What -f named: the rows and the node characters of DORINFOx.DEF, and of
-// each the spelling of its last naming.
+// each the spelling of its last naming (a row not named has none: no name
+// in the table is empty).
 struct NamedFormats {
-  RowBits rows = 0;
   NodeBits nodes = 0;
   std::array<std::string_view, kRows> row_names{};
   std::array<std::string_view, kNodeCharacters.size()> node_names{};
@@ -140,7 +203,6 @@ bool name_row(std::string_view given, NamedFormats* by_f) {
       node_named = spells(given, format.name, &node);
     } else if (spells(given, format.name, &node)) {
       // A later naming sets the case.
-      by_f->rows |= static_cast<RowBits>(1u << row);
       by_f->row_names[row] = given;
       return true;
     }
@@ -179,7 +241,7 @@ Status choose_drop_files(std::span<const std::string_view> given,
     // A companion takes the case of the file it is written with.
     const std::size_t naming =
         format.written == Written::kWithTheRowBefore ? row - 1 : row;
-    const bool is_named = (by_f.rows >> naming) & 1;
+    const bool is_named = !by_f.row_names[naming].empty();
     if (format.written != Written::kAlways && !is_named) continue;
     if (!is_named) {
       chosen->push_back({&format, std::string(format.name), false});

@@ -36,6 +36,9 @@ enum class Written {
   kWithTheRowBefore,
 };
 
+// A row names every field: none has a default, so that the compiler's
+// warning of a missing field (an error with -Werror) holds a new row to
+// saying each of its facts.
 struct DropFileFormat {
   // In upper case. A "?" stands for the node character of DORINFOx.DEF: one
   // of 1-9 or A-Z.

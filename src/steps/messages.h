@@ -13,15 +13,18 @@
 
 namespace varnex {
 
+// A row names the fields it sets; those it leaves out are empty or false.
+// `failure` and `exit_status` have no default: the compiler's warning of a
+// missing field holds every row to naming them.
 struct FailureMessage {
   Failure failure;
-  std::string_view before;  // the words before the path, or all of them
+  std::string_view before = {};  // the words before the path, or all of them
   // The words after the path; each "%s" stands for the next of the
   // Status's names.
-  std::string_view after;
-  bool names_path;   // the message holds the Status's path
-  bool with_usage;   // the usage text follows the words
-  bool from_system;  // a reason line follows: "  " reason "\n"
+  std::string_view after = {};
+  bool names_path = false;   // the message holds the Status's path
+  bool with_usage = false;   // the usage text follows the words
+  bool from_system = false;  // a reason line follows: "  " reason "\n"
   int exit_status;
   // The lines after the reason (or after the words when there is none):
   // the reason explains the line that names the file, so it comes first.
@@ -31,7 +34,8 @@ struct FailureMessage {
 // Every failure's message, one row each.
 std::span<const FailureMessage> failure_messages();
 
-// The usage text, shown for -?, a bare word, or an unknown option.
+// The usage text, shown for -?, a bare word, or an unknown option
+// (steps/usage_text.cc: its -f entry names the table of formats' rows).
 std::string_view usage_text();
 
 // The process exit status for a run that ended with `status`.

@@ -25,7 +25,8 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
     std::vector<std::string> written;
   } cases[] = {
       {{}, {"EXITINFO.BBS", "DORINFO1.DEF"}},
-      // Every format, named backwards: written in the one order.
+      // Every format, named backwards: written in the one order. A literal
+      // list on purpose: a format dropped from the table is refused here.
       {{"DORINFO2.DEF", "PCBOARD.SYS", "DOORFILE.SR", "TRIBBS.SYS",
         "SFDOORS.DAT", "CALLINFO.BBS", "CHAIN.TXT", "DOOR32.SYS", "DOOR.SYS"},
        {"EXITINFO.BBS", "DOOR.SYS", "DOOR32.SYS", "CHAIN.TXT", "CALLINFO.BBS",
@@ -73,6 +74,41 @@ TEST(ChooseDropFiles, TheWriteOrderAndTheCaseOfEachName) {
     for (const std::string_view name : c.given) trace.append(name).append(" ");
     SCOPED_TRACE(trace);
     EXPECT_EQ(chosen_names(c.given), c.written);
+  }
+}
+
+// Every format -f can name, the table's rows named backwards and in each
+// case: each row is written once, in the table's order, in the case given
+// (the file written with another in that one's case), so that a new row is
+// chosen as the others are. DORINFO2.DEF stands for DORINFOx.DEF.
+TEST(ChooseDropFiles, EveryRowOfTheTableInItsOrder) {
+  std::vector<std::string> in_the_table;
+  for (const DropFileFormat& format : drop_file_formats()) {
+    std::string name(format.name);
+    const std::size_t node = name.find('?');
+    if (node != std::string::npos) name[node] = '2';
+    in_the_table.push_back(name);
+  }
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "lower case" : "upper case");
+    std::vector<std::string> spelled;
+    for (const std::string& name : in_the_table) {
+      std::string as_given = name;
+      if (small) {
+        for (char& c : as_given) {
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+      }
+      spelled.push_back(as_given);
+    }
+    std::vector<std::string_view> given;
+    const auto formats = drop_file_formats();
+    for (std::size_t row = formats.size(); row-- > 0;) {
+      if (formats[row].written != Written::kWithTheRowBefore) {
+        given.push_back(spelled[row]);
+      }
+    }
+    EXPECT_EQ(chosen_names(given), spelled);
   }
 }
 
