@@ -65,10 +65,8 @@ class PosixFileSystem : public FileSystem {
                  std::uint64_t* size) override {
     const HostPath host(path);
     path_walk::Found found;
-    FileFault fault;
-    if (!path_walk::find_for_reading(host.c_str(), &found, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
+    const FileFault fault = path_walk::find_for_reading(host.c_str(), &found);
+    if (!fault.ok()) return last_fault_.fail_with(fault);
     if (!in_noted_directory(host.c_str(), found)) return false;
     *handle = found.file.release();
     *size = static_cast<std::uint64_t>(found.info.st_size);
@@ -102,13 +100,11 @@ class PosixFileSystem : public FileSystem {
               std::size_t size) override {
     const HostPath host(path);
     path_walk::Found found;
-    FileFault fault;
-    if (!path_walk::find_for_writing(host.c_str(), false, &found, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
-    return (in_noted_directory(host.c_str(), found) &&
-            append_at(found, data, size, &fault)) ||
-           last_fault_.fail_with(fault);
+    FileFault fault = path_walk::find_for_writing(host.c_str(), false, &found);
+    if (!fault.ok()) return last_fault_.fail_with(fault);
+    if (!in_noted_directory(host.c_str(), found)) return false;
+    fault = append_at(found, data, size);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   // Opened for reading, as the session is read: the lock is a read lock.
@@ -116,9 +112,10 @@ class PosixFileSystem : public FileSystem {
     std::uint64_t size = 0;
     if (!open_read(path, lock, &size)) return false;
     bool taken = false;
-    if (!session_lock::take(*lock, &taken)) {
+    const FileFault fault = session_lock::take(*lock, &taken);
+    if (!fault.ok()) {
       sys::close(*lock);
-      return failed();
+      return last_fault_.fail_with(fault);
     }
     if (!taken) {
       sys::close(*lock);
@@ -130,32 +127,30 @@ class PosixFileSystem : public FileSystem {
     if (lock >= 0) sys::close(lock);
   }
   bool session_locked(Handle handle, bool* locked) override {
-    return session_lock::held_elsewhere(handle, locked) || failed();
+    const FileFault fault = session_lock::held_elsewhere(handle, locked);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   bool owner_counts(Handle handle, const std::string& path,
                     bool* counts) override {
-    FileFault fault;
-    return file_owners::owner_counts(handle, HostPath(path).c_str(), counts,
-                                     &fault) ||
-           last_fault_.fail_with(fault);
+    const FileFault fault =
+        file_owners::owner_counts(handle, HostPath(path).c_str(), counts);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   bool variant_counts(const std::string& path, const std::string& variant,
                       bool* counts) override {
-    FileFault fault;
-    return file_owners::variant_counts(HostPath(path).c_str(), variant, counts,
-                                       &fault) ||
-           last_fault_.fail_with(fault);
+    const FileFault fault =
+        file_owners::variant_counts(HostPath(path).c_str(), variant, counts);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   bool case_variants(const std::string& directory,
                      const std::vector<std::string>& names,
                      std::vector<std::vector<NamedFile>>* variants) override {
-    FileFault fault;
-    return file_owners::case_variants(HostPath(directory).c_str(), names,
-                                      variants, &fault) ||
-           last_fault_.fail_with(fault);
+    const FileFault fault = file_owners::case_variants(
+        HostPath(directory).c_str(), names, variants);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   // The temporary file goes beside the file that will be replaced, which is
@@ -175,11 +170,12 @@ class PosixFileSystem : public FileSystem {
     if (!make_listed_file(destination, modes.create, &file, &name)) {
       return false;
     }
-    if (!file_modes::give_owner_and_mode(file.get(), destination, modes)) {
-      failed();
+    const FileFault given =
+        file_modes::give_owner_and_mode(file.get(), destination, modes);
+    if (!given.ok()) {
       file.reset();
-      listed_files::remove(destination.directory.get(), name);
-      return false;
+      (void)listed_files::remove(destination.directory.get(), name);
+      return last_fault_.fail_with(given);
     }
     temporary->handle = file.release();
     temporary->directory = destination.directory.release();
@@ -256,11 +252,9 @@ class PosixFileSystem : public FileSystem {
                    bool* exists) override {
     path_walk::Found destination;
     *exists = false;
-    FileFault fault;
-    if (!path_walk::find_for_writing(HostPath(path).c_str(), name_as_spelled,
-                                     &destination, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
+    const FileFault fault = path_walk::find_for_writing(
+        HostPath(path).c_str(), name_as_spelled, &destination);
+    if (!fault.ok()) return last_fault_.fail_with(fault);
     *exists = destination.exists;
     if (destination.exists) return may_replace(destination);
     // A new file takes a new name in the directory.
@@ -274,9 +268,9 @@ class PosixFileSystem : public FileSystem {
   // A file that could not be removed keeps its directory open, so that
   // discard may be tried again.
   bool discard(TemporaryFile& temporary) override {
-    if (!listed_files::remove(temporary.directory, temporary.name)) {
-      return failed();
-    }
+    const FileFault removed =
+        listed_files::remove(temporary.directory, temporary.name);
+    if (!removed.ok()) return last_fault_.fail_with(removed);
     take_directory(temporary);
     return true;
   }
@@ -329,10 +323,9 @@ class PosixFileSystem : public FileSystem {
   // user may write. `as_spelled`: see path_walk::find_for_writing.
   bool find_destination(const char* host, bool as_spelled,
                         path_walk::Found* destination) {
-    FileFault fault;
-    if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
+    const FileFault fault =
+        path_walk::find_for_writing(host, as_spelled, destination);
+    if (!fault.ok()) return last_fault_.fail_with(fault);
     if (!in_noted_directory(host, *destination)) return false;
     return !destination->exists || may_replace(*destination);
   }
@@ -364,10 +357,9 @@ class PosixFileSystem : public FileSystem {
 
   bool make_listed_file(const path_walk::Found& destination, mode_t mode,
                         UniqueFd* file, TemporaryName* name) {
-    FileFault fault;
-    return listed_files::make(destination.directory.get(), destination.name,
-                              mode, file, name, &fault) ||
-           last_fault_.fail_with(fault);
+    const FileFault fault = listed_files::make(
+        destination.directory.get(), destination.name, mode, file, name);
+    return fault.ok() || last_fault_.fail_with(fault);
   }
 
   bool failed() { return last_fault_.fail_with(fault_from_errno(errno)); }
