@@ -166,10 +166,10 @@ class Win32FileSystem : public FileSystem {
     std::uint64_t size = 0;
     if (!open_read(path, lock, &size)) return false;
     bool taken = false;
-    if (!session_lock::take(win32_handle(*lock), &taken)) {
-      failed();
+    const FileFault fault = session_lock::take(win32_handle(*lock), &taken);
+    if (!fault.ok()) {
       win32_calls().CloseHandle(win32_handle(*lock));
-      return false;
+      return fail_with(fault);
     }
     if (!taken) {
       win32_calls().CloseHandle(win32_handle(*lock));
@@ -181,8 +181,9 @@ class Win32FileSystem : public FileSystem {
     if (lock != -1) win32_calls().CloseHandle(win32_handle(lock));
   }
   bool session_locked(Handle handle, bool* locked) override {
-    return session_lock::held_elsewhere(win32_handle(handle), locked) ||
-           failed();
+    const FileFault fault =
+        session_lock::held_elsewhere(win32_handle(handle), locked);
+    return fault.ok() || fail_with(fault);
   }
 
   // Appended at the end of the links that are followed, as a file written
@@ -236,9 +237,8 @@ class Win32FileSystem : public FileSystem {
   // (path_lookup::resolve).
   bool resolve(const std::string& path, std::string* resolved,
                path_lookup::Entry* entry) {
-    FileFault fault;
-    return path_lookup::resolve(path, resolved, entry, &fault) ||
-           fail_with(fault);
+    const FileFault fault = path_lookup::resolve(path, resolved, entry);
+    return fault.ok() || fail_with(fault);
   }
 
   // Finds the file that an output named `path` is written as (see
