@@ -17,7 +17,7 @@ constexpr mode_t kNewAppended = 0664;
 // What an open file must be to be appended to, judged on the file opened.
 FileFault may_append(int fd) {
   struct stat info;
-  if (sys::fstat(fd, &info) != 0) return fault_from_errno(errno);
+  if (sys::fstat(fd, &info) != 0) return errno_fault();
   if (S_ISDIR(info.st_mode)) return {FileError::kIsDirectory, 0};
   if (!S_ISREG(info.st_mode)) return {FileError::kNotRegularFile, 0};
   if (info.st_nlink > 1) return {FileError::kOtherHardLinks, 0};
@@ -39,17 +39,17 @@ FileFault append_at(const path_walk::Found& found, const std::uint8_t* data,
     // Made here, unless another run made it first.
     file.reset(
         sys::openat(directory, name, kFlags | O_CREAT | O_EXCL, kNewAppended));
-    if (!file.valid() && errno != EEXIST) return fault_from_errno(errno);
+    if (!file.valid() && errno != EEXIST) return errno_fault();
   }
   if (!file.valid()) {
     file.reset(sys::openat(directory, name, kFlags, mode_t{0}));
-    if (!file.valid()) return fault_from_errno(errno);
+    if (!file.valid()) return errno_fault();
   }
   const FileFault may = may_append(file.get());
   if (!may.ok()) return may;
-  if (!write_all(file.get(), data, size)) return fault_from_errno(errno);
+  if (!write_all(file.get(), data, size)) return errno_fault();
   const int fd = file.release();
-  if (sys::close(fd) != 0 && errno != EINTR) return fault_from_errno(errno);
+  if (sys::close(fd) != 0 && errno != EINTR) return errno_fault();
   return kNoFault;
 }
 

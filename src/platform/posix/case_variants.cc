@@ -31,7 +31,7 @@ FileFault standing_of(int directory, const struct stat& holder,
       *gone = true;
       return kNoFault;
     }
-    return fault_from_errno(errno);
+    return errno_fault();
   }
   if (!shared_directory::owner_counts(info.st_uid, holder)) {
     if (*shared < 0) {
@@ -60,7 +60,7 @@ FileFault choose(int directory, std::string* name, Use use,
   if (error == ENOENT) return kNoFault;
   if (error != 0) return fault_from_errno(error);
   struct stat holder;
-  if (sys::fstat(directory, &holder) != 0) return fault_from_errno(errno);
+  if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
   const std::string* counting = nullptr;
   int counted = 0;
@@ -93,7 +93,7 @@ FileFault choose(int directory, std::string* name, Use use,
 FileFault entry_counts(int directory, const std::string& name,
                        LinkFollowed followed, bool* counts) {
   struct stat holder;
-  if (sys::fstat(directory, &holder) != 0) return fault_from_errno(errno);
+  if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
   Standing standing;
   bool gone;

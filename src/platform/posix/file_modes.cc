@@ -84,7 +84,7 @@ FileFault give_owner_and_mode(int fd, const path_walk::Found& destination,
   if (destination.exists) keep_owner(fd, destination);
   if (modes.set && sys::fchmod(fd, modes.mode) != 0 &&
       !cannot_keep_modes(errno)) {
-    return fault_from_errno(errno);
+    return errno_fault();
   }
   return kNoFault;
 }

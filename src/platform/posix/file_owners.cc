@@ -35,7 +35,7 @@ FileFault identify(int directory_fd, const std::string& file,
     if (sys::fstatat(directory_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
         0) {
       if (errno == ENOENT) continue;
-      return fault_from_errno(errno);
+      return errno_fault();
     }
     variants->push_back({std::move(name), identity_of(info)});
   }
@@ -59,7 +59,7 @@ FileFault variants_of_file(const char* path, std::vector<NamedFile>* variants) {
 
 FileFault owner_counts(int fd, const char* path, bool* counts) {
   struct stat file;
-  if (sys::fstat(fd, &file) != 0) return fault_from_errno(errno);
+  if (sys::fstat(fd, &file) != 0) return errno_fault();
   if (shared_directory::running_user_or_root(file.st_uid)) {
     *counts = true;
     return kNoFault;
@@ -71,7 +71,7 @@ FileFault owner_counts(int fd, const char* path, bool* counts) {
   if (!walked.ok()) return walked;
   struct stat directory;
   if (sys::fstat(found.directory.get(), &directory) != 0) {
-    return fault_from_errno(errno);
+    return errno_fault();
   }
   *counts = shared_directory::owner_counts(file.st_uid, directory);
   return kNoFault;
@@ -92,7 +92,7 @@ FileFault case_variants(const char* directory,
     struct stat info;
     const bool there = sys::fstatat(directory_fd, names[i].c_str(), &info,
                                     AT_SYMLINK_NOFOLLOW) == 0;
-    if (!there && errno != ENOENT) return fault_from_errno(errno);
+    if (!there && errno != ENOENT) return errno_fault();
     if (there && S_ISLNK(info.st_mode)) {
       // Beside the file the link leads to, wherever that is.
       path.assign(directory).append(names[i]);

@@ -25,8 +25,8 @@ FileFault read_link(int directory_fd, const std::string& name,
 #if defined(O_PATH)
   const UniqueFd link(
       sys::openat(directory_fd, name.c_str(), kLinkItself, mode_t{0}));
-  if (!link.valid()) return fault_from_errno(errno);
-  if (sys::fstat(link.get(), &info) != 0) return fault_from_errno(errno);
+  if (!link.valid()) return errno_fault();
+  if (sys::fstat(link.get(), &info) != 0) return errno_fault();
   const int directory = link.get();
   const char* const in_directory = "";
 #else
@@ -34,7 +34,7 @@ FileFault read_link(int directory_fd, const std::string& name,
   // name, and a link swapped in between is judged by the first.
   if (sys::fstatat(directory_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
       0) {
-    return fault_from_errno(errno);
+    return errno_fault();
   }
   const int directory = directory_fd;
   const char* const in_directory = name.c_str();
@@ -50,7 +50,7 @@ FileFault read_link(int directory_fd, const std::string& name,
   for (;;) {
     const ssize_t got =
         sys::readlinkat(directory, in_directory, buffer.data(), buffer.size());
-    if (got < 0) return fault_from_errno(errno);
+    if (got < 0) return errno_fault();
     // A target that fills the buffer may have been cut: try a larger one.
     if (static_cast<std::size_t>(got) < buffer.size()) {
       target->assign(buffer.data(), static_cast<std::size_t>(got));
@@ -64,13 +64,13 @@ FileFault leads_to_its_owner(uid_t owner, int directory_fd, bool at_file,
                              const struct stat* file) {
   if (file != nullptr && file->st_uid == owner) return kNoFault;
   struct stat info;
-  if (sys::fstat(directory_fd, &info) != 0) return fault_from_errno(errno);
+  if (sys::fstat(directory_fd, &info) != 0) return errno_fault();
   if (info.st_uid == owner) return kNoFault;
   if (!at_file) {
     const UniqueFd holder(
         sys::openat(directory_fd, "..", kDirectoryOnly, mode_t{0}));
-    if (!holder.valid()) return fault_from_errno(errno);
-    if (sys::fstat(holder.get(), &info) != 0) return fault_from_errno(errno);
+    if (!holder.valid()) return errno_fault();
+    if (sys::fstat(holder.get(), &info) != 0) return errno_fault();
     if (info.st_uid == owner) return kNoFault;
   }
   return kNotTrusted;

@@ -37,7 +37,7 @@ FileFault make(int directory, std::string_view destination, mode_t mode,
         sys::openat(directory, name->c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return fault_from_errno(errno);
+    if (fd < 0) return errno_fault();
     file->reset(fd);
     if (!temporary_files::add(directory, name->c_str())) {
       file->reset();
@@ -51,9 +51,8 @@ FileFault make(int directory, std::string_view destination, mode_t mode,
 }
 
 FileFault remove(int directory, const TemporaryName& name) {
-  const FileFault removed = sys::unlinkat(directory, name.c_str(), 0) == 0
-                                ? kNoFault
-                                : fault_from_errno(errno);
+  const FileFault removed =
+      sys::unlinkat(directory, name.c_str(), 0) == 0 ? kNoFault : errno_fault();
   unlist(directory, name.c_str());
   return removed;
 }

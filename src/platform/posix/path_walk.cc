@@ -49,7 +49,7 @@ class Walk {
   // walk made with no path).
   FileFault start_in(int directory, const std::string& name) {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
-    if (fd < 0) return fault_from_errno(errno);
+    if (fd < 0) return errno_fault();
     current_.go_into(UniqueFd(fd));
     current_known_ = false;
     steps_.add({name, true});
@@ -80,7 +80,7 @@ class Walk {
       return fault_from_errno(EISDIR);
     }
     if (want_ != Want::kRead) {
-      if (current_.opened() < 0) return fault_from_errno(errno);
+      if (current_.opened() < 0) return errno_fault();
       found_->directory = current_.release();
     }
     found_->through_link = final_hops_ > 0;
@@ -91,7 +91,7 @@ class Walk {
   // Notes the identity of the directory the path's directory part led to.
   FileFault note_path_directory() {
     if (!current_known_ && current_.look(&current_info_) != 0) {
-      return fault_from_errno(errno);
+      return errno_fault();
     }
     found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
                               static_cast<std::uint64_t>(current_info_.st_ino)};
@@ -127,7 +127,7 @@ class Walk {
     }
     // Not a directory: perhaps a link to one.
     if (errno == ENOTDIR || errno == ELOOP) return follow(name, false);
-    return fault_from_errno(errno);
+    return errno_fault();
   }
 
   int open_directory(const std::string& name) {
@@ -141,13 +141,13 @@ class Walk {
   // account's.
   FileFault may_enter(int entered) {
     if (sys::fstat(entered, &current_info_) != 0) {
-      return fault_from_errno(errno);
+      return errno_fault();
     }
     if (shared_directory::running_user_or_root(current_info_.st_uid)) {
       return kNoFault;
     }
     const int directory = current_.opened();
-    if (directory < 0) return fault_from_errno(errno);
+    if (directory < 0) return errno_fault();
     return shared_directory::may_enter(directory, current_info_);
   }
 
@@ -156,7 +156,7 @@ class Walk {
   FileFault choose_variant(std::string* name, case_variants::Use use,
                            bool* chosen) {
     const int directory = current_.opened();
-    if (directory < 0) return fault_from_errno(errno);
+    if (directory < 0) return errno_fault();
     return case_variants::choose(directory, name, use, link_followed, chosen);
   }
 
@@ -179,7 +179,7 @@ class Walk {
       struct stat info;
       if (sys::fstatat(current_.fd(), current_.here(name), &info,
                        AT_SYMLINK_NOFOLLOW) != 0) {
-        return fault_from_errno(errno);
+        return errno_fault();
       }
       if (S_ISLNK(info.st_mode)) return follow(name, true);
       if (!S_ISREG(info.st_mode)) return fault_of_type(info.st_mode);
@@ -193,10 +193,10 @@ class Walk {
     }
     if (fd < 0) {
       if (errno == ELOOP || errno == EMLINK) return follow(name, true);
-      return fault_from_errno(errno);
+      return errno_fault();
     }
     found_->file.reset(fd);
-    if (sys::fstat(fd, &found_->info) != 0) return fault_from_errno(errno);
+    if (sys::fstat(fd, &found_->info) != 0) return errno_fault();
     if (!S_ISREG(found_->info.st_mode)) {
       return fault_of_type(found_->info.st_mode);
     }
@@ -275,7 +275,7 @@ class Walk {
     const struct stat* file =
         reached_end_ && found_->exists ? &found_->info : nullptr;
     const int directory = current_.opened();
-    if (directory < 0) return fault_from_errno(errno);
+    if (directory < 0) return errno_fault();
     return links::leads_to_its_owner(owner, directory, reached_end_, file);
   }
 

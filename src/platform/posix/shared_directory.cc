@@ -91,7 +91,7 @@ FileFault may_enter(int directory_fd, const struct stat& entered) {
   if (running_user_or_root(entered.st_uid)) return kNoFault;
   struct stat directory;
   if (sys::fstat(directory_fd, &directory) != 0) {
-    return fault_from_errno(errno);
+    return errno_fault();
   }
   if (owner_counts(entered.st_uid, directory) ||
       !others_may_write(directory_fd, directory)) {

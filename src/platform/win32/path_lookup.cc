@@ -120,9 +120,6 @@ std::size_t first_component(const std::string& path) {
 
 constexpr FileFault kNotTrusted = {FileError::kLinkNotTrusted, 0};
 
-// The fault of the Win32 call that just failed.
-FileFault last_error_fault() { return fault_from_error(GetLastError()); }
-
 // Whether a link is one to follow: the running user's, and with no other
 // name, which could put it where he never put it.
 bool trusted(const Entry& entry) { return entry.owned && entry.names <= 1; }
