@@ -128,14 +128,18 @@ class FileSystem {
   // handle of its own that no program started inherits, and kept until
   // unlock_session; it never stops anyone reading, writing or replacing
   // the files beside it. A file system that refuses locks gives kNoHandle
-  // and no failure.
+  // and no failure, as this default does without opening anything; a host
+  // that locks files gives lock_opened_file its own lock.
   virtual FileFault lock_session(const std::string& path, Handle* lock) {
     (void)path;
     *lock = kNoHandle;
     return kNoFault;
   }
-  // Lets a lock go; nothing for kNoHandle.
-  virtual void unlock_session(Handle lock) { (void)lock; }
+  // Lets a lock go by closing its handle; nothing for kNoHandle. Nothing
+  // was written through it, so a failed close loses nothing.
+  void unlock_session(Handle lock) {
+    if (lock != kNoHandle) (void)close(lock);
+  }
   // Whether a lock_session of another run holds the file open as
   // `handle` (false where locks cannot be told).
   virtual FileFault session_locked(Handle handle, bool* locked) {
@@ -206,6 +210,28 @@ class FileSystem {
   // see step_directories.h).
   virtual void begin_step() {}
   virtual void end_step() {}
+
+ protected:
+  // A host's lock on the file open as `file`: `*taken` is false, with no
+  // failure, where its file system keeps no locks.
+  using TakeLock = FileFault (*)(Handle file, bool* taken);
+
+  // lock_session for a host that locks the file itself: opened as
+  // open_read opens it, then locked by `take`; a file that is not locked
+  // is closed again, and the lock is kNoHandle.
+  FileFault lock_opened_file(const std::string& path, TakeLock take,
+                             Handle* lock) {
+    std::uint64_t size = 0;
+    const FileFault opened = open_read(path, lock, &size);
+    if (!opened.ok()) return opened;
+    bool taken = false;
+    const FileFault fault = take(*lock, &taken);
+    if (!fault.ok() || !taken) {
+      (void)close(*lock);
+      *lock = kNoHandle;
+    }
+    return fault;
+  }
 };
 
 // One step of a run (-i, or -o) on `files`, for its lifetime.

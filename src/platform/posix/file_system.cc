@@ -107,19 +107,7 @@ class PosixFileSystem : public FileSystem {
 
   // Opened for reading, as the session is read: the lock is a read lock.
   FileFault lock_session(const std::string& path, Handle* lock) override {
-    std::uint64_t size = 0;
-    const FileFault opened = open_read(path, lock, &size);
-    if (!opened.ok()) return opened;
-    bool taken = false;
-    const FileFault fault = session_lock::take(*lock, &taken);
-    if (!fault.ok() || !taken) {
-      sys::close(*lock);
-      *lock = kNoHandle;
-    }
-    return fault;
-  }
-  void unlock_session(Handle lock) override {
-    if (lock != kNoHandle) sys::close(lock);
+    return lock_opened_file(path, session_lock::take, lock);
   }
   FileFault session_locked(Handle handle, bool* locked) override {
     return session_lock::held_elsewhere(handle, locked);

@@ -167,19 +167,12 @@ class Win32FileSystem : public FileSystem {
   // open_read's handle shares reading, writing and deleting, and no
   // program started inherits it.
   FileFault lock_session(const std::string& path, Handle* lock) override {
-    std::uint64_t size = 0;
-    const FileFault opened = open_read(path, lock, &size);
-    if (!opened.ok()) return opened;
-    bool taken = false;
-    const FileFault fault = session_lock::take(win32_handle(*lock), &taken);
-    if (!fault.ok() || !taken) {
-      win32_calls().CloseHandle(win32_handle(*lock));
-      *lock = kNoHandle;
-    }
-    return fault;
-  }
-  void unlock_session(Handle lock) override {
-    if (lock != kNoHandle) win32_calls().CloseHandle(win32_handle(lock));
+    return lock_opened_file(
+        path,
+        [](Handle file, bool* taken) {
+          return session_lock::take(win32_handle(file), taken);
+        },
+        lock);
   }
   FileFault session_locked(Handle handle, bool* locked) override {
     return session_lock::held_elsewhere(win32_handle(handle), locked);
