@@ -39,61 +39,24 @@ TEST(SessionLock, NothingStaysOpenUnlessTheLockIsHeld) {
     const char* why;
     bool there;         // whether the lock file is there
     bool keeps_locks;   // whether its file system keeps locks
-    FileFault refusal;  // the lock's own failure
+    FileError refusal;  // the lock's own failure, or kNone
     int fail_at;        // the operation of the file system failed, or 0
     FileError error;    // what lock_session returns
     bool held;
-    std::vector<std::string> log;
+    bool closed;  // whether the file opened is closed again at once
   } cases[] = {
-      {"held",
-       true,
-       true,
-       kNoFault,
-       0,
-       FileError::kNone,
-       true,
-       {"open D\\VARNEX.LCK"}},
-      {"a file system without locks",
-       true,
-       false,
-       kNoFault,
-       0,
-       FileError::kNone,
-       false,
-       {"open D\\VARNEX.LCK", "close D\\VARNEX.LCK"}},
+      {"held", true, true, FileError::kNone, 0, FileError::kNone, true, false},
+      {"a file system without locks", true, false, FileError::kNone, 0,
+       FileError::kNone, false, true},
       // Nothing was written through it: its failed close changes nothing.
-      {"without locks, the close failing",
-       true,
-       false,
-       kNoFault,
-       2,
-       FileError::kNone,
-       false,
-       {"open D\\VARNEX.LCK", "close D\\VARNEX.LCK"}},
-      {"refused",
-       true,
-       true,
-       {FileError::kNotPermitted, 1},
-       0,
-       FileError::kNotPermitted,
-       false,
-       {"open D\\VARNEX.LCK", "close D\\VARNEX.LCK"}},
-      {"no lock file",
-       false,
-       true,
-       kNoFault,
-       0,
-       FileError::kNoSuchFile,
-       false,
-       {"open D\\VARNEX.LCK"}},
-      {"the open failing",
-       true,
-       true,
-       kNoFault,
-       1,
-       FileError::kInputOutput,
-       false,
-       {"open D\\VARNEX.LCK"}},
+      {"without locks, the close failing", true, false, FileError::kNone, 2,
+       FileError::kNone, false, true},
+      {"refused", true, true, FileError::kNotPermitted, 0,
+       FileError::kNotPermitted, false, true},
+      {"no lock file", false, true, FileError::kNone, 0, FileError::kNoSuchFile,
+       false, false},
+      {"the open failing", true, true, FileError::kNone, 1,
+       FileError::kInputOutput, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -102,18 +65,20 @@ TEST(SessionLock, NothingStaysOpenUnlessTheLockIsHeld) {
     if (c.there) files.files[kLockFile] = {};
     files.fail_at = c.fail_at;
     LockingFiles::keeps_locks = c.keeps_locks;
-    LockingFiles::refusal = c.refusal;
+    LockingFiles::refusal = {c.refusal, 0};
     FileSystem::Handle lock = FileSystem::kNoHandle;
     const FileFault fault = files.lock_session(kLockFile, &lock);
     EXPECT_EQ(fault.error, c.error);
     EXPECT_EQ(lock != FileSystem::kNoHandle, c.held);
     EXPECT_EQ(files.open_handles(), c.held ? 1u : 0u);
-    EXPECT_EQ(files.log, c.log);
+    std::vector<std::string> log = {"open D\\VARNEX.LCK"};
+    if (c.closed) log.push_back("close D\\VARNEX.LCK");
+    EXPECT_EQ(files.log, log);
     // Letting it go closes what is held, and is nothing otherwise.
     files.fail_at = 0;
     files.unlock_session(lock);
     EXPECT_EQ(files.open_handles(), 0u);
-    EXPECT_EQ(files.log.size(), c.log.size() + (c.held ? 1 : 0));
+    EXPECT_EQ(files.log.size(), log.size() + (c.held ? 1 : 0));
   }
 }
 
