@@ -30,17 +30,18 @@ class HostFiles : public testing::ScratchTest {
   }
 
   FileSystem& files_ = host_file_system();
-  FileFault fault_;
 };
 
 TEST_F(HostFiles, WriteCreatesOrReplacesAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"),
                                     bytes("first"), NewFileAccess::kDefault,
-                                    Durability::kFlushed, &fault_));
+                                    Durability::kFlushed)
+                  .ok());
   EXPECT_EQ(read("OUT.BBS"), "first");
   ASSERT_TRUE(write_file_atomically(files_, program_path("OUT.BBS"),
                                     bytes("second"), NewFileAccess::kDefault,
-                                    Durability::kFlushed, &fault_));
+                                    Durability::kFlushed)
+                  .ok());
   EXPECT_EQ(read("OUT.BBS"), "second");
   EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BBS"});
 }
@@ -51,30 +52,32 @@ TEST_F(HostFiles, FailedWriteLeavesTheDestinationAsItWas) {
   write("EXITINFO.BBS/keep", "kept");
   EXPECT_FALSE(write_file_atomically(files_, program_path("EXITINFO.BBS"),
                                      bytes("new"), NewFileAccess::kOwnerOnly,
-                                     Durability::kFlushed, &fault_));
+                                     Durability::kFlushed)
+                   .ok());
   EXPECT_EQ(entries(), std::vector<std::string>{"EXITINFO.BBS"});
   EXPECT_EQ(read("EXITINFO.BBS/keep"), "kept");
   // A directory that is not there.
   EXPECT_FALSE(write_file_atomically(files_, program_path("NONE\\OUT.BBS"),
                                      bytes("new"), NewFileAccess::kDefault,
-                                     Durability::kFlushed, &fault_));
+                                     Durability::kFlushed)
+                   .ok());
 }
 
 TEST_F(HostFiles, ReadsFailForMissingFilesAndDirectories) {
   std::uint8_t buffer[8];
   std::size_t count = 99;
   EXPECT_FALSE(
-      read_file_head(files_, program_path("MISSING"), buffer, &count, &fault_));
+      read_file_head(files_, program_path("MISSING"), buffer, &count).ok());
   fs::create_directory(dir_ / "ADIR");
   EXPECT_FALSE(
-      read_file_head(files_, program_path("ADIR"), buffer, &count, &fault_));
+      read_file_head(files_, program_path("ADIR"), buffer, &count).ok());
   write("SHORT", "abc");
   ASSERT_TRUE(
-      read_file_head(files_, program_path("SHORT"), buffer, &count, &fault_));
+      read_file_head(files_, program_path("SHORT"), buffer, &count).ok());
   EXPECT_EQ(count, 3u);
   std::vector<std::uint8_t> whole;
   write("LONG", std::string(10000, 'z'));
-  ASSERT_TRUE(read_whole_file(files_, program_path("LONG"), &whole, &fault_));
+  ASSERT_TRUE(read_whole_file(files_, program_path("LONG"), &whole).ok());
   EXPECT_EQ(whole, std::vector<std::uint8_t>(10000, 'z'));
 }
 
@@ -111,10 +114,10 @@ TEST(WriteFileAtomically, AFailedOperationLeavesTheDestinationAsItWas) {
     files.directories.insert("D");
     files.files["D\\F"] = testing::bytes_of("old");
     files.fail_at = c.fail_at;
-    FileFault fault;
     const std::uint8_t kNew[] = {'n', 'e', 'w'};
-    const bool written = write_file_atomically(
-        files, "D\\F", kNew, NewFileAccess::kDefault, c.durability, &fault);
+    const FileFault fault = write_file_atomically(
+        files, "D\\F", kNew, NewFileAccess::kDefault, c.durability);
+    const bool written = fault.ok();
     EXPECT_EQ(written, c.fail_at == 0);
     EXPECT_EQ(files.log, c.log);
     EXPECT_EQ(files.files,
@@ -132,11 +135,10 @@ TEST(WriteFileAtomically, TheFaultIsTheFirstFailuresNotTheDiscards) {
   testing::MemoryFileSystem files;
   files.directories = {"D", "D\\F"};  // nothing can be put in its place
   files.fail_at = 6;                  // the discard after the commit
-  FileFault fault;
   const std::uint8_t kNew[] = {'n', 'e', 'w'};
-  EXPECT_FALSE(write_file_atomically(files, "D\\F", kNew,
-                                     NewFileAccess::kDefault,
-                                     Durability::kFlushed, &fault));
+  const FileFault fault = write_file_atomically(
+      files, "D\\F", kNew, NewFileAccess::kDefault, Durability::kFlushed);
+  EXPECT_FALSE(fault.ok());
   EXPECT_EQ(files.log.back(), "discard D\\F.~1");
   EXPECT_EQ(fault.error, FileError::kIsDirectory);
 }
@@ -188,7 +190,8 @@ TEST_F(HostFiles, PermissionsOfWrittenFiles) {
     const mode_t old_mask = ::umask(c.umask);
     const bool written =
         write_file_atomically(files_, program_path("FILE"), bytes("new"),
-                              c.access, Durability::kFlushed, &fault_);
+                              c.access, Durability::kFlushed)
+            .ok();
     ::umask(old_mask);
     ASSERT_TRUE(written);
     EXPECT_EQ(mode_of(dir_ / "FILE"), c.after);

@@ -1,5 +1,8 @@
 // Why a file operation of the host failed, in words that are the same on
-// every host: the reason line under a message that names a file.
+// every host: the reason line under a message that names a file. Every
+// operation of the file layer that can fail returns one, as leveldb's calls
+// return a Status: ok when nothing failed, and otherwise the reason, taken
+// where the host said it.
 #ifndef VARNEX_PLATFORM_FILE_FAULT_H_
 #define VARNEX_PLATFORM_FILE_FAULT_H_
 
@@ -39,10 +42,15 @@ enum class FileError {
   kSystem,  // "system error N", N the host's own code
 };
 
-struct FileFault {
+struct [[nodiscard]] FileFault {
   FileError error = FileError::kNone;
   int code = 0;  // the host's error number, shown for kSystem only
+
+  bool ok() const { return error == FileError::kNone; }
 };
+
+// What an operation that did not fail returns.
+inline constexpr FileFault kNoFault = {};
 
 // The reason's words, without the two leading blanks or a line end.
 std::string reason_text(const FileFault& fault);

@@ -3,16 +3,19 @@
 namespace varnex {
 
 InputFile::~InputFile() {
-  if (is_open_) files_.close(handle_);
+  // Only read from: a failed close loses nothing.
+  if (is_open_) (void)files_.close(handle_);
 }
 
-bool InputFile::open(const std::string& path) {
-  is_open_ = files_.open_read(path, &handle_, &size_at_open_);
-  return is_open_;
+FileFault InputFile::open(const std::string& path) {
+  const FileFault opened = files_.open_read(path, &handle_, &size_at_open_);
+  is_open_ = opened.ok();
+  return opened;
 }
 
-bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
-                        std::size_t* count) {
+FileFault InputFile::read_at(std::uint64_t offset,
+                             std::span<std::uint8_t> buffer,
+                             std::size_t* count) {
   // A read may return fewer bytes than asked before the end of the file (a
   // signal, a network file system): read on until the buffer is full or a
   // read returns nothing. A read cut short exactly where the file ended
@@ -22,59 +25,49 @@ bool InputFile::read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
   std::size_t got = 0;
   while (got < buffer.size()) {
     const std::size_t asked = buffer.size() - got;
-    const long long part =
-        files_.read_at(handle_, offset + got, buffer.data() + got, asked);
-    if (part < 0) return false;
+    std::size_t part = 0;
+    const FileFault read = files_.read_at(handle_, offset + got,
+                                          buffer.data() + got, asked, &part);
+    if (!read.ok()) return read;
     if (part == 0) break;
-    got += static_cast<std::size_t>(part);
-    if (static_cast<std::size_t>(part) < asked &&
-        offset + got == size_at_open_) {
-      break;
-    }
+    got += part;
+    if (part < asked && offset + got == size_at_open_) break;
   }
   *count = got;
-  return true;
+  return kNoFault;
 }
 
-bool InputFile::close() {
+FileFault InputFile::close() {
   is_open_ = false;
   return files_.close(handle_);
 }
 
-bool read_file_head(FileSystem& files, const std::string& path,
-                    std::span<std::uint8_t> buffer, std::size_t* count,
-                    FileFault* fault) {
+FileFault read_file_head(FileSystem& files, const std::string& path,
+                         std::span<std::uint8_t> buffer, std::size_t* count) {
   InputFile file(files);
-  if (file.open(path) && file.read_at(0, buffer, count) && file.close()) {
-    return true;
-  }
-  *fault = files.fault();
-  return false;
+  FileFault fault = file.open(path);
+  if (fault.ok()) fault = file.read_at(0, buffer, count);
+  if (fault.ok()) fault = file.close();
+  return fault;
 }
 
-bool read_whole_file(FileSystem& files, const std::string& path,
-                     std::vector<std::uint8_t>* contents, FileFault* fault) {
+FileFault read_whole_file(FileSystem& files, const std::string& path,
+                          std::vector<std::uint8_t>* contents) {
   InputFile file(files);
-  if (!file.open(path)) {
-    *fault = files.fault();
-    return false;
-  }
+  FileFault fault = file.open(path);
+  if (!fault.ok()) return fault;
   // One byte past the limit tells a file that is too large from one that
   // fills it exactly; nothing further is read. The buffer is on the stack,
   // where it costs no allocation, and is not cleared first: only the bytes
   // read are kept.
   std::uint8_t buffer[kMaxWholeFileSize + 1];
   std::size_t count = 0;
-  if (!file.read_at(0, buffer, &count) || !file.close()) {
-    *fault = files.fault();
-    return false;
-  }
+  fault = file.read_at(0, buffer, &count);
+  if (fault.ok()) fault = file.close();
+  if (!fault.ok()) return fault;
   contents->assign(buffer, buffer + count);
-  if (count > kMaxWholeFileSize) {
-    *fault = {FileError::kLargerThanLimit, 0};
-    return false;
-  }
-  return true;
+  if (count > kMaxWholeFileSize) return {FileError::kLargerThanLimit, 0};
+  return kNoFault;
 }
 
 std::string beside(const std::string& path, std::string_view name) {
@@ -83,39 +76,35 @@ std::string beside(const std::string& path, std::string_view name) {
   return path.substr(0, separator + 1).append(name);
 }
 
-bool write_file_atomically(FileSystem& files, const std::string& path,
-                           std::span<const std::uint8_t> contents,
-                           NewFileAccess access, Durability durability,
-                           FileFault* fault, std::string* left_behind,
-                           bool name_as_spelled) {
+FileFault write_file_atomically(FileSystem& files, const std::string& path,
+                                std::span<const std::uint8_t> contents,
+                                NewFileAccess access, Durability durability,
+                                std::string* left_behind,
+                                bool name_as_spelled) {
   TemporaryFile temporary;
   temporary.name_as_spelled = name_as_spelled;
-  if (!files.create_temporary(path, access, &temporary)) {
-    *fault = files.fault();
-    return false;
-  }
+  FileFault fault = files.create_temporary(path, access, &temporary);
+  if (!fault.ok()) return fault;
   temporary.flushed = durability == Durability::kFlushed;
-  bool ok = files.write(temporary.handle, contents.data(), contents.size()) &&
-            (!temporary.flushed || files.flush(temporary.handle));
-  if (!ok) *fault = files.fault();
+  fault = files.write(temporary.handle, contents.data(), contents.size());
+  if (fault.ok() && temporary.flushed) fault = files.flush(temporary.handle);
   // The file is closed whatever happened; a failed close can mean lost data.
-  if (!files.close(temporary.handle) && ok) {
-    *fault = files.fault();
-    ok = false;
-  }
-  if (ok && files.commit(temporary)) return true;
-  if (ok) *fault = files.fault();
-  if (temporary.in_place) return false;
+  const FileFault closed = files.close(temporary.handle);
+  if (fault.ok()) fault = closed;
+  if (fault.ok()) fault = files.commit(temporary);
+  if (fault.ok()) return kNoFault;
+  if (temporary.in_place) return fault;
   if (temporary.replaced) {
     if (left_behind != nullptr) {
       *left_behind = temporary.shown.empty()
                          ? beside(path, temporary.name.view())
                          : temporary.shown;
     }
-    return false;
+    return fault;
   }
-  files.discard(temporary);
-  return false;
+  // What failed is the write's failure; one of the clean-up would hide it.
+  (void)files.discard(temporary);
+  return fault;
 }
 
 }  // namespace varnex

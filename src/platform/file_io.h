@@ -24,12 +24,12 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool open(const std::string& path);
+  FileFault open(const std::string& path);
   // Reads from `offset` until `buffer` is full or the file ends; the number
   // of bytes read goes to `count`.
-  bool read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
-               std::size_t* count);
-  bool close();
+  FileFault read_at(std::uint64_t offset, std::span<std::uint8_t> buffer,
+                    std::size_t* count);
+  FileFault close();
 
   // The open file, for what is asked of the file itself (its owner, a lock
   // on it).
@@ -37,21 +37,20 @@ class InputFile {
 
  private:
   FileSystem& files_;
-  FileSystem::Handle handle_ = -1;
+  FileSystem::Handle handle_ = FileSystem::kNoHandle;
   std::uint64_t size_at_open_ = FileSystem::kSizeNotKnown;
   bool is_open_ = false;
 };
 
 // Reads the first `buffer.size()` bytes of a file (fewer when it is
-// shorter); the number read goes to `count`. On failure `fault` says why.
-bool read_file_head(FileSystem& files, const std::string& path,
-                    std::span<std::uint8_t> buffer, std::size_t* count,
-                    FileFault* fault);
+// shorter); the number read goes to `count`.
+FileFault read_file_head(FileSystem& files, const std::string& path,
+                         std::span<std::uint8_t> buffer, std::size_t* count);
 
 // Reads a whole file of at most kMaxWholeFileSize bytes; a longer one fails
 // with kLargerThanLimit, and nothing past the limit is read.
-bool read_whole_file(FileSystem& files, const std::string& path,
-                     std::vector<std::uint8_t>* contents, FileFault* fault);
+FileFault read_whole_file(FileSystem& files, const std::string& path,
+                          std::vector<std::uint8_t>* contents);
 
 // `path` with its last component (after "\\" or "/") replaced by `name`.
 std::string beside(const std::string& path, std::string_view name);
@@ -78,11 +77,11 @@ enum class Durability {
 // new file there. With `name_as_spelled` the
 // file's own name is written as spelled even where a name that differs
 // from it in case only is there (TemporaryFile::name_as_spelled).
-bool write_file_atomically(FileSystem& files, const std::string& path,
-                           std::span<const std::uint8_t> contents,
-                           NewFileAccess access, Durability durability,
-                           FileFault* fault, std::string* left_behind = nullptr,
-                           bool name_as_spelled = false);
+FileFault write_file_atomically(FileSystem& files, const std::string& path,
+                                std::span<const std::uint8_t> contents,
+                                NewFileAccess access, Durability durability,
+                                std::string* left_behind = nullptr,
+                                bool name_as_spelled = false);
 
 }  // namespace varnex
 

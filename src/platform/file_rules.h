@@ -1,6 +1,6 @@
 // The rules of the file layer that both hosts share: how a temporary file
 // is named and how often a free name is looked for, how many symbolic links
-// one name may go through, and how an operation records why it failed.
+// one name may go through, and which names Windows takes for devices.
 #ifndef VARNEX_PLATFORM_FILE_RULES_H_
 #define VARNEX_PLATFORM_FILE_RULES_H_
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_fault.h"
 #include "platform/temporary_files.h"
 
 namespace varnex {
@@ -63,20 +62,6 @@ bool temporary_name(std::string_view destination, unsigned long process,
 // extension ("CON.TXT"). Such a name opens the device in any directory, so
 // it is never a file or a directory of a path.
 bool is_dos_device_name(std::string_view name);
-
-// Why the last failed operation of a file system failed.
-class LastFault {
- public:
-  FileFault fault() const { return fault_; }
-  // Records `fault`; false, to be returned by the failed operation.
-  bool fail_with(const FileFault& fault) {
-    fault_ = fault;
-    return false;
-  }
-
- private:
-  FileFault fault_;
-};
 
 }  // namespace varnex
 

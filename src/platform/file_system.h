@@ -4,6 +4,11 @@
 // Paths are texts as the program builds them, with "\" between directories.
 // Each host maps them onto its own file system: POSIX takes every "\" as
 // "/", Windows uses the text as it is.
+//
+// Every operation that can fail returns a FileFault: ok, or why it failed,
+// as the host said it at the point of failure. What an operation finds
+// goes to its out-parameters, which a failure leaves unspecified unless
+// its contract says otherwise.
 #ifndef VARNEX_PLATFORM_FILE_SYSTEM_H_
 #define VARNEX_PLATFORM_FILE_SYSTEM_H_
 
@@ -53,6 +58,8 @@ struct NamedFile {
 class FileSystem {
  public:
   using Handle = int;
+  // The handle of no file.
+  static constexpr Handle kNoHandle = -1;
 
   virtual ~FileSystem() = default;
 
@@ -62,19 +69,21 @@ class FileSystem {
   // Opens an existing regular file for reading, as binary data, without
   // waiting: anything else (a FIFO, a device, a directory) fails at once.
   // `size` is the file's size as it was opened, or kSizeNotKnown.
-  virtual bool open_read(const std::string& path, Handle* handle,
-                         std::uint64_t* size) = 0;
+  virtual FileFault open_read(const std::string& path, Handle* handle,
+                              std::uint64_t* size) = 0;
   // Reads up to `size` bytes from file offset `offset`: fewer only where
-  // the file ends. Returns the number of bytes read, 0 at or past the end
-  // of the file, -1 on an error (reading a directory is one).
-  virtual long long read_at(Handle handle, std::uint64_t offset,
-                            std::uint8_t* buffer, std::size_t size) = 0;
+  // the file ends. The number of bytes read goes to `count`, 0 at or past
+  // the end of the file. Reading a directory fails.
+  virtual FileFault read_at(Handle handle, std::uint64_t offset,
+                            std::uint8_t* buffer, std::size_t size,
+                            std::size_t* count) = 0;
   // Writes all `size` bytes at the end of a file made by create_temporary.
-  virtual bool write(Handle handle, const std::uint8_t* data,
-                     std::size_t size) = 0;
+  virtual FileFault write(Handle handle, const std::uint8_t* data,
+                          std::size_t size) = 0;
   // Makes what was written to a file durable on its device.
-  virtual bool flush(Handle handle) = 0;
-  virtual bool close(Handle handle) = 0;
+  virtual FileFault flush(Handle handle) = 0;
+  // Closes the file, failed or not: the handle is gone either way.
+  virtual FileFault close(Handle handle) = 0;
 
   // Creates a new empty file, open for writing as `temporary->handle`, in
   // the directory of `path`, under a name that no file there has. Nothing
@@ -82,8 +91,9 @@ class FileSystem {
   // anything but a regular file (after the links the host trusts), or a
   // file the user may not write. The file stays the caller's until commit
   // or discard succeeds.
-  virtual bool create_temporary(const std::string& path, NewFileAccess access,
-                                TemporaryFile* temporary) = 0;
+  virtual FileFault create_temporary(const std::string& path,
+                                     NewFileAccess access,
+                                     TemporaryFile* temporary) = 0;
   // Puts the closed temporary file in the place of the file it was made to
   // replace, in one step: a reader sees the old file or the new one, never
   // a mixture. A flushed file's directory is flushed after it, where the
@@ -92,45 +102,50 @@ class FileSystem {
   // and the old one, swapped out under the temporary name, could not be
   // removed, or `temporary.in_place` that the new file is in place but its
   // directory could not be flushed.
-  virtual bool commit(TemporaryFile& temporary) = 0;
+  virtual FileFault commit(TemporaryFile& temporary) = 0;
   // Removes the closed temporary file; its destination is not touched.
-  virtual bool discard(TemporaryFile& temporary) = 0;
+  virtual FileFault discard(TemporaryFile& temporary) = 0;
 
   // Removes the file that a file written as `path` would replace: the file
   // of that name, or the one at the end of the links that would be
   // followed; the links themselves stay. What create_temporary refuses to
   // replace is refused here too. Nothing there is no failure.
-  virtual bool remove(const std::string& path) = 0;
+  virtual FileFault remove(const std::string& path) = 0;
 
   // Judges a file to be written as `path` as create_temporary would, and
-  // creates or changes nothing: true when a write could go ahead as far as
+  // creates or changes nothing: ok when a write could go ahead as far as
   // can be known before it is made (the links on the way trusted, the
   // directory there and open to a new name from this user, what is there
   // a regular file with no other name that the user may write). A full
   // disk or a read-only share shows only in the write. `exists` tells
   // whether a file is there, also when the judgment fails.
   // `name_as_spelled`: as TemporaryFile::name_as_spelled.
-  virtual bool judge_write(const std::string& path, bool name_as_spelled,
-                           bool* exists) = 0;
+  virtual FileFault judge_write(const std::string& path, bool name_as_spelled,
+                                bool* exists) = 0;
 
   // The lock of a door session that runs. It is taken on the existing
   // file `path` (the session's lock file, which is never replaced), by a
   // handle of its own that no program started inherits, and kept until
   // unlock_session; it never stops anyone reading, writing or replacing
-  // the files beside it. A file system that refuses locks gives a handle
-  // of -1 and no failure.
-  virtual bool lock_session(const std::string& path, Handle* lock) {
+  // the files beside it. A file system that refuses locks gives kNoHandle
+  // and no failure, as this default does without opening anything; a host
+  // that locks files gives lock_opened_file its own lock.
+  virtual FileFault lock_session(const std::string& path, Handle* lock) {
     (void)path;
-    *lock = -1;
-    return true;
+    *lock = kNoHandle;
+    return kNoFault;
   }
-  virtual void unlock_session(Handle lock) { (void)lock; }
+  // Lets a lock go by closing its handle; nothing for kNoHandle. Nothing
+  // was written through it, so a failed close loses nothing.
+  void unlock_session(Handle lock) {
+    if (lock != kNoHandle) (void)close(lock);
+  }
   // Whether a lock_session of another run holds the file open as
   // `handle` (false where locks cannot be told).
-  virtual bool session_locked(Handle handle, bool* locked) {
+  virtual FileFault session_locked(Handle handle, bool* locked) {
     (void)handle;
     *locked = false;
-    return true;
+    return kNoFault;
   }
 
   // Appends all `size` bytes to the end of the file `path` in one write,
@@ -138,20 +153,20 @@ class FileSystem {
   // existing file keeps its mode and owner; what create_temporary would
   // refuse to replace is refused here too, and so is a file that others
   // can write.
-  virtual bool append(const std::string& path, const std::uint8_t* data,
-                      std::size_t size) = 0;
+  virtual FileFault append(const std::string& path, const std::uint8_t* data,
+                           std::size_t size) = 0;
 
   // Whether the file open as `handle`, opened as `path`, belongs to an
   // owner whose file the program takes for one of its own: the running
   // user, root, or the owner of the directory that holds it. Any other
   // account could have put it there to steer the run. A host without
   // such owners takes every file for its own.
-  virtual bool owner_counts(Handle handle, const std::string& path,
-                            bool* counts) {
+  virtual FileFault owner_counts(Handle handle, const std::string& path,
+                                 bool* counts) {
     (void)handle;
     (void)path;
     *counts = true;
-    return true;
+    return kNoFault;
   }
 
   // Whether `variant`, a name beside the file `path` that differs from its
@@ -160,12 +175,12 @@ class FileSystem {
   // the directory's owner's, or any in a directory that accounts other
   // than its owner and group cannot write; never a link that would not be
   // followed. A host that does not tell case apart counts every one.
-  virtual bool variant_counts(const std::string& path,
-                              const std::string& variant, bool* counts) {
+  virtual FileFault variant_counts(const std::string& path,
+                                   const std::string& variant, bool* counts) {
     (void)path;
     (void)variant;
     *counts = true;
-    return true;
+    return kNoFault;
   }
 
   // For each of the files `names` in `directory` (a directory part as
@@ -175,21 +190,18 @@ class FileSystem {
   // for a name that is a link. One list per name, in their order, from one
   // reading of the directory. None on a host that does not tell case
   // apart.
-  virtual bool case_variants(const std::string& directory,
-                             const std::vector<std::string>& names,
-                             std::vector<std::vector<NamedFile>>* variants) {
+  virtual FileFault case_variants(
+      const std::string& directory, const std::vector<std::string>& names,
+      std::vector<std::vector<NamedFile>>* variants) {
     (void)directory;
     variants->assign(names.size(), {});
-    return true;
+    return kNoFault;
   }
 
   // `path` as the host writes it, for the messages that name it: each
   // "\\" as "/" on POSIX, so that a path shown can be pasted into a shell;
   // as it is elsewhere.
   virtual std::string shown_path(const std::string& path) const { return path; }
-
-  // Why the last operation that returned false (or -1) failed.
-  virtual FileFault fault() const = 0;
 
   // From begin_step() to end_step() (RunStep) the operations are one step
   // of a run: a host notes the directory of each path's directory part
@@ -198,6 +210,28 @@ class FileSystem {
   // see step_directories.h).
   virtual void begin_step() {}
   virtual void end_step() {}
+
+ protected:
+  // A host's lock on the file open as `file`: `*taken` is false, with no
+  // failure, where its file system keeps no locks.
+  using TakeLock = FileFault (*)(Handle file, bool* taken);
+
+  // lock_session for a host that locks the file itself: opened as
+  // open_read opens it, then locked by `take`; a file that is not locked
+  // is closed again, and the lock is kNoHandle.
+  FileFault lock_opened_file(const std::string& path, TakeLock take,
+                             Handle* lock) {
+    std::uint64_t size = 0;
+    const FileFault opened = open_read(path, lock, &size);
+    if (!opened.ok()) return opened;
+    bool taken = false;
+    const FileFault fault = take(*lock, &taken);
+    if (!fault.ok() || !taken) {
+      (void)close(*lock);
+      *lock = kNoHandle;
+    }
+    return fault;
+  }
 };
 
 // One step of a run (-i, or -o) on `files`, for its lifetime.
@@ -213,16 +247,20 @@ class RunStep {
 };
 
 // A file made by create_temporary, with what its host needs to put it in
-// place of its destination or remove it. POSIX keeps the directory of both
-// open from the moment the destination was judged to the commit or the
-// discard, so no name is looked up again; the other hosts keep paths.
+// place of its destination or remove it. A host may keep the directory of
+// both open from the moment the destination was judged to the commit or
+// the discard, so that no name is looked up again (POSIX does); one that
+// does not keeps paths.
 struct TemporaryFile {
   // Set before create_temporary: the destination's last name is taken as
   // spelled, never as a file that differs from it in case only (a host
   // that tells case apart then puts a new file beside such a one).
   bool name_as_spelled = false;
-  FileSystem::Handle handle = -1;  // open for writing until closed
-  int directory = -1;              // a POSIX directory descriptor, or -1
+  // Open for writing until closed.
+  FileSystem::Handle handle = FileSystem::kNoHandle;
+  // The directory of both, held by the host until the commit or the
+  // discard; kNoHandle for a host that keeps paths.
+  FileSystem::Handle directory = FileSystem::kNoHandle;
   // The file's name in `directory`, or its path where there is none.
   TemporaryName name;
   // The name it replaces in `directory`, or that file's path.

@@ -144,8 +144,9 @@ bool clean_up_drop_files(const RunPaths& paths, const CleanUp& clean_up,
   std::string path;
   for (const std::string& name : clean_up.removing) {
     path.assign(paths.directory).append(name);
-    if (!env.files.remove(path)) {
-      report_error(failed(Failure::kNotRemoved, path, env.files.fault()), env);
+    const FileFault fault = env.files.remove(path);
+    if (!fault.ok()) {
+      report_error(failed(Failure::kNotRemoved, path, fault), env);
       removed_all = false;
     }
   }

@@ -33,11 +33,12 @@ Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
   }
   std::vector<std::vector<NamedFile>> variants;
   std::string path;
-  if (!env.files.case_variants(std::string(paths->directory), names,
-                               &variants)) {
+  const FileFault looked =
+      env.files.case_variants(std::string(paths->directory), names, &variants);
+  if (!looked.ok()) {
     // The files are looked at together: the first stands for them.
     drop_file_path(*paths, paths->drop_files.front(), &path);
-    return failed(Failure::kFileNotOpened, path, env.files.fault());
+    return failed(Failure::kFileNotOpened, path, looked);
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     ChosenDropFile& file = paths->drop_files[i];
@@ -46,9 +47,9 @@ Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
     for (const NamedFile& variant : variants[i]) {
       if (as_at_exit_info(found.session, variant)) continue;
       bool counts = false;
-      if (!env.files.variant_counts(path, variant.name, &counts)) {
-        return failed(Failure::kFileNotOpened, path, env.files.fault());
-      }
+      const FileFault fault =
+          env.files.variant_counts(path, variant.name, &counts);
+      if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
       if (counts) {
         counting.push_back(variant.name);
         continue;

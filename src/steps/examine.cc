@@ -179,7 +179,9 @@ Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
   for (const ChosenDropFile& file : paths.drop_files) {
     drop_file_path(paths, file, &path);
     bool exists = false;
-    if (env.files.judge_write(path, file.lower_case, &exists)) {
+    const FileFault fault =
+        env.files.judge_write(path, file.lower_case, &exists);
+    if (fault.ok()) {
       if (exists && !named_by_session(found, file.name)) {
         strays.push_back(path);
       }
@@ -187,7 +189,6 @@ Status show_drop_directory(const RunPaths& paths, const FoundSession& found,
     }
     // A file that is not there and may not be made: the directory is
     // missing, or takes no new name from this user.
-    const FileFault fault = env.files.fault();
     if (fault.error == FileError::kNoSuchFile) directory_found = false;
     if (fault.error == FileError::kPermissionDenied && !exists) {
       directory_writable = false;

@@ -107,7 +107,7 @@ Status run_door_session(const RunOptions& options, const RunPaths& paths,
       write_drop_files(options, paths, config, reporter, env, &minutes_left);
   if (!status.ok()) return status;
   // A session that cannot be locked is not begun: -o ends it at once.
-  FileSystem::Handle lock = -1;
+  FileSystem::Handle lock = FileSystem::kNoHandle;
   Status door = lock_session(paths, env, &lock);
   if (!door.ok()) {
     report_error(door, env);

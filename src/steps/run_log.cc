@@ -20,14 +20,13 @@ void RunLog::line(char mark, std::string_view text) {
   entry.push_back(' ');
   entry.append(text);
   entry.append(kHostLineEnd);
-  if (files_.append(path_, reinterpret_cast<const std::uint8_t*>(entry.data()),
-                    entry.size())) {
-    return;
-  }
+  const FileFault fault = files_.append(
+      path_, reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size());
+  if (fault.ok()) return;
   failed_ = true;
   report_failure(
-      failed(Failure::kLogNotWritten, files_.shown_path(path_), files_.fault()),
-      err_, shown_);
+      failed(Failure::kLogNotWritten, files_.shown_path(path_), fault), err_,
+      shown_);
 }
 
 }  // namespace varnex

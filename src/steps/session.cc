@@ -27,20 +27,16 @@ std::string_view exit_info_name(const LastUserRecord& record) {
 Status read_session_file(FileSystem& files, const std::string& path,
                          bool* counts, std::string* text) {
   InputFile file(files);
-  if (!file.open(path)) {
-    return failed(Failure::kFileNotOpened, path, files.fault());
-  }
+  FileFault fault = file.open(path);
+  if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
   // On the stack and not cleared first: only the bytes read are kept.
   std::uint8_t bytes[kMaxSessionFileSize + 1];
   std::size_t got = 0;
-  bool ok = files.owner_counts(file.handle(), path, counts) &&
-            (!*counts || file.read_at(0, bytes, &got));
-  FileFault fault = files.fault();
-  if (!file.close() && ok) {
-    ok = false;
-    fault = files.fault();
-  }
-  if (!ok) return failed(Failure::kFileNotOpened, path, fault);
+  fault = files.owner_counts(file.handle(), path, counts);
+  if (fault.ok() && *counts) fault = file.read_at(0, bytes, &got);
+  const FileFault closed = file.close();
+  if (fault.ok()) fault = closed;
+  if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
   text->assign(reinterpret_cast<const char*>(bytes), got);
   return ok_status();
 }
@@ -255,9 +251,8 @@ Status remove_stale_drop_files(const FoundSession& found, const RunPaths& paths,
         [&name](const ChosenDropFile& file) { return file.name == name; });
     if (written_again) continue;
     path.assign(paths.directory).append(name);
-    if (!env.files.remove(path)) {
-      return failed(Failure::kNotRemoved, path, env.files.fault());
-    }
+    const FileFault fault = env.files.remove(path);
+    if (!fault.ok()) return failed(Failure::kNotRemoved, path, fault);
   }
   return ok_status();
 }
@@ -273,10 +268,10 @@ Status write_new_session(const RunOptions& options, const RunPaths& paths,
     session.drop_files.push_back(file.name);
   }
   std::vector<std::vector<NamedFile>> variants;
-  if (!env.files.case_variants(std::string(paths.directory), session.drop_files,
-                               &variants)) {
-    return failed(Failure::kDropFileNotCreated, session_path(paths),
-                  env.files.fault());
+  const FileFault fault = env.files.case_variants(
+      std::string(paths.directory), session.drop_files, &variants);
+  if (!fault.ok()) {
+    return failed(Failure::kDropFileNotCreated, session_path(paths), fault);
   }
   for (const std::vector<NamedFile>& beside : variants) {
     session.variants.insert(session.variants.end(), beside.begin(),
@@ -291,9 +286,8 @@ Status end_session(const FoundSession& found,
                    RunEnvironment& env) {
   if (found.kind != SessionKind::kSession) return ok_status();
   if (stayed.empty()) {
-    if (!env.files.remove(found.path)) {
-      return failed(Failure::kNotRemoved, found.path, env.files.fault());
-    }
+    const FileFault fault = env.files.remove(found.path);
+    if (!fault.ok()) return failed(Failure::kNotRemoved, found.path, fault);
     return ok_status();
   }
   // Every file that stays, with the password perhaps, stays named by a

@@ -30,16 +30,14 @@ void report_error(const Status& failure, RunEnvironment& env) {
 Status write_file(FileSystem& files, const std::string& path, ByteSpan contents,
                   NewFileAccess access, Durability durability, Failure failure,
                   bool as_spelled) {
-  FileFault fault;
   std::string left_behind;
-  if (!write_file_atomically(files, path, contents, access, durability, &fault,
-                             &left_behind, as_spelled)) {
-    if (!left_behind.empty()) {
-      return failed(not_removed(failure), left_behind, fault);
-    }
-    return failed(failure, path, fault);
+  const FileFault fault = write_file_atomically(
+      files, path, contents, access, durability, &left_behind, as_spelled);
+  if (fault.ok()) return ok_status();
+  if (!left_behind.empty()) {
+    return failed(not_removed(failure), left_behind, fault);
   }
-  return ok_status();
+  return failed(failure, path, fault);
 }
 
 }  // namespace varnex

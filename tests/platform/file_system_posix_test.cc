@@ -100,12 +100,8 @@ class PosixFiles : public testing::ScratchTest {
                              NewFileAccess access = NewFileAccess::kDefault) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    FileFault fault;
-    if (write_file_atomically(files_, path(name), bytes, access,
-                              Durability::kFlushed, &fault)) {
-      return {};
-    }
-    return fault;
+    return write_file_atomically(files_, path(name), bytes, access,
+                                 Durability::kFlushed);
   }
 
   struct stat status_of(const std::string& name) const {
@@ -162,8 +158,7 @@ TEST_F(PosixFiles, ReadFindsANameInAnyCase) {
     SCOPED_TRACE(c.read);
     lay_out(c.entries);
     std::vector<std::uint8_t> got;
-    FileFault fault;
-    const bool read = read_whole_file(files_, path(c.read), &got, &fault);
+    const bool read = read_whole_file(files_, path(c.read), &got).ok();
     EXPECT_EQ(read, c.contents != nullptr);
     if (read && c.contents != nullptr) {
       EXPECT_EQ(std::string(got.begin(), got.end()), c.contents);
@@ -347,16 +342,18 @@ TEST_F(PosixFiles, AFileWithAnotherHardLinkIsNotReplaced) {
 TEST_F(PosixFiles, TemporaryFileIsMadeBesideTheLinkTarget) {
   lay_out({"target/", "EXITINFO.BBS->target/EXIT"});
   TemporaryFile temporary;
-  ASSERT_TRUE(files_.create_temporary(path("EXITINFO.BBS"),
-                                      NewFileAccess::kDefault, &temporary));
-  EXPECT_TRUE(files_.close(temporary.handle));
+  ASSERT_TRUE(files_
+                  .create_temporary(path("EXITINFO.BBS"),
+                                    NewFileAccess::kDefault, &temporary)
+                  .ok());
+  EXPECT_TRUE(files_.close(temporary.handle).ok());
   const std::string name(temporary.name.view());
   EXPECT_TRUE(name.starts_with("EXIT.~")) << name;
   EXPECT_EQ(temporary.destination, "EXIT");
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/",
                                       "target/" + name + "="}));
-  EXPECT_TRUE(files_.discard(temporary));
+  EXPECT_TRUE(files_.discard(temporary).ok());
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target/EXIT", "target/"}));
 }
@@ -381,18 +378,22 @@ TEST_F(PosixFiles, CommitPutsTheFileInPlaceWhateverCameOrWentSinceTheCheck) {
     lay_out(c.there_at_check ? std::vector<std::string>{"DOOR.SYS=old"}
                              : std::vector<std::string>{});
     TemporaryFile temporary;
-    ASSERT_TRUE(files_.create_temporary(path("DOOR.SYS"),
-                                        NewFileAccess::kDefault, &temporary));
+    ASSERT_TRUE(files_
+                    .create_temporary(path("DOOR.SYS"), NewFileAccess::kDefault,
+                                      &temporary)
+                    .ok());
     const std::string text = "new";
-    ASSERT_TRUE(files_.write(temporary.handle,
-                             reinterpret_cast<const std::uint8_t*>(text.data()),
-                             text.size()));
-    ASSERT_TRUE(files_.close(temporary.handle));
+    ASSERT_TRUE(files_
+                    .write(temporary.handle,
+                           reinterpret_cast<const std::uint8_t*>(text.data()),
+                           text.size())
+                    .ok());
+    ASSERT_TRUE(files_.close(temporary.handle).ok());
     if (c.there_at_commit && !c.there_at_check) {
       std::ofstream(dir_ / "DOOR.SYS", std::ios::binary) << "other";
     }
     if (!c.there_at_commit && c.there_at_check) fs::remove(dir_ / "DOOR.SYS");
-    EXPECT_TRUE(files_.commit(temporary));
+    EXPECT_TRUE(files_.commit(temporary).ok());
     EXPECT_FALSE(temporary.replaced);
     EXPECT_EQ(tree(), std::vector<std::string>{"DOOR.SYS=new"});
   }
@@ -482,21 +483,21 @@ TEST_F(PosixFiles, OneRunsFilesAreFoundInAnyCaseAmongTheNamesOfItsDirectory) {
         const std::string text = step.text == nullptr ? "" : step.text;
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        FileFault fault;
         std::vector<std::uint8_t> got;
         switch (step.kind) {
           case kWrite:
           case kWriteAsSpelled:
-            EXPECT_TRUE(write_file_atomically(
-                files_, path(step.name), bytes, NewFileAccess::kDefault,
-                Durability::kWhole, &fault, nullptr,
-                step.kind == kWriteAsSpelled));
+            EXPECT_TRUE(write_file_atomically(files_, path(step.name), bytes,
+                                              NewFileAccess::kDefault,
+                                              Durability::kWhole, nullptr,
+                                              step.kind == kWriteAsSpelled)
+                            .ok());
             break;
           case kRemove:
-            EXPECT_TRUE(files_.remove(path(step.name)));
+            EXPECT_TRUE(files_.remove(path(step.name)).ok());
             break;
           case kRead:
-            EXPECT_TRUE(read_whole_file(files_, path(step.name), &got, &fault));
+            EXPECT_TRUE(read_whole_file(files_, path(step.name), &got).ok());
             EXPECT_EQ(std::string(got.begin(), got.end()), text);
             break;
           case kGone:
@@ -548,10 +549,10 @@ TEST_F(PosixFiles, CaseVariantsAreTheOtherSpellingsBesideEachFile) {
     lay_out(c.entries);
     const std::string directory = dir_.string() + "\\" + c.directory;
     std::vector<std::vector<NamedFile>> variants;
-    const bool found = files_.case_variants(directory, c.names, &variants);
-    ASSERT_EQ(found, !c.variants.empty());
-    if (!found) {
-      EXPECT_EQ(files_.fault().error, FileError::kNoSuchFile);
+    const FileFault fault = files_.case_variants(directory, c.names, &variants);
+    ASSERT_EQ(fault.ok(), !c.variants.empty());
+    if (!fault.ok()) {
+      EXPECT_EQ(fault.error, FileError::kNoSuchFile);
       continue;
     }
     ASSERT_EQ(variants.size(), c.names.size());
@@ -567,7 +568,8 @@ TEST_F(PosixFiles, CaseVariantsAreTheOtherSpellingsBesideEachFile) {
   lay_out({"EXITINFO.BBS=a", "exitinfo.bbs=bb"});
   std::vector<std::vector<NamedFile>> variants;
   ASSERT_TRUE(
-      files_.case_variants(dir_.string() + "\\", {"EXITINFO.BBS"}, &variants));
+      files_.case_variants(dir_.string() + "\\", {"EXITINFO.BBS"}, &variants)
+          .ok());
   ASSERT_EQ(variants.at(0).size(), 1u);
   const struct stat info = status_of("exitinfo.bbs");
   EXPECT_EQ(variants[0][0].identity.file,
@@ -737,10 +739,10 @@ TEST_F(PosixFiles, ALinkIsFollowedOnlyToWhatItsOwnerCouldReach) {
     const std::vector<std::string> before = tree();
     // Judged without a write, the link is taken or refused alike.
     bool exists = false;
-    const bool may = files_.judge_write(path(c.write), false, &exists);
-    EXPECT_EQ(may, c.followed);
-    if (!may) {
-      EXPECT_EQ(files_.fault().error, FileError::kLinkNotTrusted);
+    const FileFault judged = files_.judge_write(path(c.write), false, &exists);
+    EXPECT_EQ(judged.ok(), c.followed);
+    if (!judged.ok()) {
+      EXPECT_EQ(judged.error, FileError::kLinkNotTrusted);
     }
     EXPECT_EQ(tree(), before);
     const FileFault fault = write_with_fault(c.write, "new");
@@ -834,13 +836,14 @@ TEST_F(PosixFiles, OnlyRegularFilesAreReadOrReplaced) {
     // A read that waited for ever would end the test here.
     ::alarm(10);
     std::vector<std::uint8_t> got;
-    FileFault fault;
-    EXPECT_FALSE(read_whole_file(files_, path("NODE"), &got, &fault));
+    const FileFault read = read_whole_file(files_, path("NODE"), &got);
+    EXPECT_FALSE(read.ok());
     ::alarm(0);
-    EXPECT_EQ(fault.error, c.read_error);
+    EXPECT_EQ(read.error, c.read_error);
     bool exists = false;
-    EXPECT_FALSE(files_.judge_write(path("NODE"), false, &exists));
-    EXPECT_EQ(files_.fault().error, c.write_error);
+    const FileFault judged = files_.judge_write(path("NODE"), false, &exists);
+    EXPECT_FALSE(judged.ok());
+    EXPECT_EQ(judged.error, c.write_error);
     EXPECT_TRUE(exists);
     EXPECT_EQ(write_with_fault("NODE", "new").error, c.write_error);
     const struct stat after = status_of("NODE");
@@ -858,9 +861,8 @@ FileError write_as_nobody(FileSystem& files, const std::string& path) {
   if (child == 0) {
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(99);
     static const std::uint8_t kNew[] = {'n', 'e', 'w'};
-    FileFault fault;
-    write_file_atomically(files, path, kNew, NewFileAccess::kLikeExisting,
-                          Durability::kFlushed, &fault);
+    const FileFault fault = write_file_atomically(
+        files, path, kNew, NewFileAccess::kLikeExisting, Durability::kFlushed);
     ::_exit(static_cast<int>(fault.error));
   }
   int status = 0;

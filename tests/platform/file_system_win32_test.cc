@@ -114,13 +114,8 @@ class Win32Files : public testing::ScratchTest {
   FileFault write_with_fault(const std::string& name, const std::string& text) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    FileFault fault;
-    if (write_file_atomically(files_, host(name), bytes,
-                              NewFileAccess::kDefault, Durability::kFlushed,
-                              &fault)) {
-      return {};
-    }
-    return fault;
+    return write_file_atomically(files_, host(name), bytes,
+                                 NewFileAccess::kDefault, Durability::kFlushed);
   }
 
   // Whether this host makes symbolic links that are there afterwards.
@@ -342,8 +337,8 @@ TEST_F(Win32Files, OnlyNothingOrAPlainFileIsReplaced) {
     // Judged first, without a write: the same answer, nothing changed.
     const std::vector<std::string> before = tree();
     bool exists = true;
-    const bool may = files_.judge_write(host(c.write), false, &exists);
-    EXPECT_EQ(may ? FileError::kNone : files_.fault().error, c.error);
+    const FileFault judged = files_.judge_write(host(c.write), false, &exists);
+    EXPECT_EQ(judged.error, c.error);
     EXPECT_EQ(exists, !c.entries.empty() && c.error != FileError::kNoSuchFile);
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(write_with_fault(c.write, "new").error, c.error);
@@ -459,9 +454,11 @@ TEST_F(Win32Files, TemporaryFileIsMadeBesideTheLinkTarget) {
   }
   ASSERT_TRUE(lay_out({"target/", "EXITINFO.BBS->target\\EXIT"}));
   TemporaryFile temporary;
-  ASSERT_TRUE(files_.create_temporary(host("EXITINFO.BBS"),
-                                      NewFileAccess::kDefault, &temporary));
-  EXPECT_TRUE(files_.close(temporary.handle));
+  ASSERT_TRUE(files_
+                  .create_temporary(host("EXITINFO.BBS"),
+                                    NewFileAccess::kDefault, &temporary)
+                  .ok());
+  EXPECT_TRUE(files_.close(temporary.handle).ok());
   EXPECT_EQ(temporary.destination, host("target/EXIT"));
   const std::string name(temporary.name.view());
   EXPECT_TRUE(name.starts_with(host("target/EXIT") + kTemporaryMark)) << name;
@@ -469,7 +466,7 @@ TEST_F(Win32Files, TemporaryFileIsMadeBesideTheLinkTarget) {
   EXPECT_EQ(tree(),
             (std::vector<std::string>{"EXITINFO.BBS->target\\EXIT", "target/",
                                       "target/" + made + "="}));
-  EXPECT_TRUE(files_.discard(temporary));
+  EXPECT_TRUE(files_.discard(temporary).ok());
   EXPECT_EQ(tree(), (std::vector<std::string>{"EXITINFO.BBS->target\\EXIT",
                                               "target/"}));
 }

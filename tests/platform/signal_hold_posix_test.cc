@@ -59,9 +59,11 @@ class SignalHold : public testing::ScratchTest {
 
   // Makes a temporary file for `name` and watches its path.
   void create(const std::string& name, int slot, TemporaryFile* temporary) {
-    ASSERT_TRUE(files_.create_temporary(program_path(name),
-                                        NewFileAccess::kDefault, temporary));
-    ASSERT_TRUE(files_.close(temporary->handle));
+    ASSERT_TRUE(files_
+                    .create_temporary(program_path(name),
+                                      NewFileAccess::kDefault, temporary)
+                    .ok());
+    ASSERT_TRUE(files_.close(temporary->handle).ok());
     const std::string made = (dir_ / temporary->name.view()).string();
     ASSERT_LT(made.size(), sizeof watched[slot]);
     std::memcpy(watched[slot], made.c_str(), made.size() + 1);
@@ -79,7 +81,7 @@ TEST_F(SignalHold, ASignalWaitsUntilTheTemporaryNameIsGone) {
   create("EXITINFO.BBS", 0, &temporary);
   ::raise(SIGUSR1);
   EXPECT_EQ(deliveries, 0);
-  EXPECT_TRUE(files_.commit(temporary));
+  EXPECT_TRUE(files_.commit(temporary).ok());
   EXPECT_EQ(deliveries, 1);
   EXPECT_EQ(name_was_there, 0);
   EXPECT_EQ(entries(), std::vector<std::string>{"EXITINFO.BBS"});
@@ -93,9 +95,9 @@ TEST_F(SignalHold, HoldsNestUntilTheLastFileIsGone) {
   create("DOOR.SYS", 0, &first);
   create("CHAIN.TXT", 1, &second);
   ::raise(SIGUSR1);
-  EXPECT_TRUE(files_.commit(first));
+  EXPECT_TRUE(files_.commit(first).ok());
   EXPECT_EQ(deliveries, 0);
-  EXPECT_TRUE(files_.discard(second));
+  EXPECT_TRUE(files_.discard(second).ok());
   EXPECT_EQ(deliveries, 1);
   EXPECT_EQ(name_was_there, 0);
   EXPECT_EQ(entries(), std::vector<std::string>{"DOOR.SYS"});
@@ -107,8 +109,10 @@ TEST_F(SignalHold, AFailedStepLetsTheSignalsGo) {
   {
     SCOPED_TRACE("a temporary file in a directory that is not there");
     TemporaryFile temporary;
-    EXPECT_FALSE(files_.create_temporary(program_path("NONE\\OUT.BBS"),
-                                         NewFileAccess::kDefault, &temporary));
+    EXPECT_FALSE(files_
+                     .create_temporary(program_path("NONE\\OUT.BBS"),
+                                       NewFileAccess::kDefault, &temporary)
+                     .ok());
     EXPECT_EQ(testing::blocked_signals(), start_);
   }
   {
@@ -116,9 +120,9 @@ TEST_F(SignalHold, AFailedStepLetsTheSignalsGo) {
     TemporaryFile temporary;
     create("OUT.BBS", 0, &temporary);
     fs::create_directory(dir_ / "OUT.BBS");  // no file renames over it
-    EXPECT_FALSE(files_.commit(temporary));
+    EXPECT_FALSE(files_.commit(temporary).ok());
     EXPECT_EQ(entries().size(), 2u);
-    EXPECT_TRUE(files_.discard(temporary));
+    EXPECT_TRUE(files_.discard(temporary).ok());
     EXPECT_EQ(entries(), std::vector<std::string>{"OUT.BBS"});
     EXPECT_EQ(testing::blocked_signals(), start_);
   }
@@ -128,12 +132,12 @@ TEST_F(SignalHold, AFailedStepLetsTheSignalsGo) {
     create("OUT.SYS", 0, &temporary);
     fs::remove(dir_ / temporary.name.view());
     fs::create_directory(dir_ / temporary.name.view());
-    EXPECT_FALSE(files_.discard(temporary));
+    EXPECT_FALSE(files_.discard(temporary).ok());
     EXPECT_EQ(testing::blocked_signals(), start_);
-    EXPECT_FALSE(files_.discard(temporary));
+    EXPECT_FALSE(files_.discard(temporary).ok());
     fs::remove(dir_ / temporary.name.view());
     write(std::string(temporary.name.view()), "");
-    EXPECT_TRUE(files_.discard(temporary));
+    EXPECT_TRUE(files_.discard(temporary).ok());
     EXPECT_EQ(testing::blocked_signals(), start_);
   }
   // The held signals were let go each time, not once too often.
@@ -141,7 +145,7 @@ TEST_F(SignalHold, AFailedStepLetsTheSignalsGo) {
   create("LAST.BBS", 0, &temporary);
   ::raise(SIGUSR1);
   EXPECT_EQ(deliveries, 0);
-  EXPECT_TRUE(files_.discard(temporary));
+  EXPECT_TRUE(files_.discard(temporary).ok());
   EXPECT_EQ(deliveries, 1);
   EXPECT_EQ(testing::blocked_signals(), start_);
 }

@@ -596,9 +596,8 @@ TEST_F(SystemCallSweep, AFileReadInPartsIsReadWholeAndItsEndNotAskedAgain) {
       return host_system_calls().pread(fd, buffer, size, offset);
     };
     std::vector<std::uint8_t> got;
-    FileFault fault;
     const bool read =
-        read_whole_file(host_file_system(), program_path("FILE"), &got, &fault);
+        read_whole_file(host_file_system(), program_path("FILE"), &got).ok();
     system_calls() = host_system_calls();
     EXPECT_TRUE(read);
     EXPECT_EQ(std::string(got.begin(), got.end()), bytes);

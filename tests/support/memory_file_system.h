@@ -33,41 +33,38 @@ class MemoryFileSystem : public FileSystem {
   int operations = 0;
   std::vector<std::string> log;  // "open MAX.PRM", "write EXITINFO.BBS.~1"...
 
-  bool open_read(const std::string& path, Handle* handle,
-                 std::uint64_t* size) override;
-  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
-                    std::size_t size) override;
-  bool write(Handle handle, const std::uint8_t* data,
-             std::size_t size) override;
-  bool flush(Handle handle) override;
-  bool close(Handle handle) override;
+  FileFault open_read(const std::string& path, Handle* handle,
+                      std::uint64_t* size) override;
+  FileFault read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size, std::size_t* count) override;
+  FileFault write(Handle handle, const std::uint8_t* data,
+                  std::size_t size) override;
+  FileFault flush(Handle handle) override;
+  FileFault close(Handle handle) override;
   // A temporary file's name is its path, its destination the path given.
-  bool create_temporary(const std::string& path, NewFileAccess new_access,
-                        TemporaryFile* temporary) override;
-  bool commit(TemporaryFile& temporary) override;
-  bool discard(TemporaryFile& temporary) override;
+  FileFault create_temporary(const std::string& path, NewFileAccess new_access,
+                             TemporaryFile* temporary) override;
+  FileFault commit(TemporaryFile& temporary) override;
+  FileFault discard(TemporaryFile& temporary) override;
   // Refused as create_temporary refuses, and for a directory in the way.
-  bool judge_write(const std::string& path, bool name_as_spelled,
-                   bool* exists) override;
+  FileFault judge_write(const std::string& path, bool name_as_spelled,
+                        bool* exists) override;
 
   // Appends to the file of that path, made when missing.
-  bool append(const std::string& path, const std::uint8_t* data,
-              std::size_t size) override;
+  FileFault append(const std::string& path, const std::uint8_t* data,
+                   std::size_t size) override;
   // Removes the file of that path; a directory is refused.
-  bool remove(const std::string& path) override;
-  FileFault fault() const override { return fault_; }
+  FileFault remove(const std::string& path) override;
 
   // Handles still open.
   std::size_t open_handles() const { return open_.size(); }
 
  private:
-  bool step(const std::string& what);
-  bool fail(FileError error);
+  // Counts and logs the operation `what`; fails the one of fail_at.
+  FileFault step(const std::string& what);
   // Whether a file may be made in the directory of `path`: one that is
   // there and not read-only.
-  bool may_write_in_directory_of(const std::string& path);
-
-  FileFault fault_;
+  FileFault may_write_in_directory_of(const std::string& path);
 
   std::map<Handle, std::string> open_;
   Handle next_handle_ = 3;

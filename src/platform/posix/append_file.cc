@@ -14,34 +14,21 @@ namespace {
 // A new file, before the umask: never writable by others.
 constexpr mode_t kNewAppended = 0664;
 
-bool fail(FileFault* fault, const FileFault& why) {
-  *fault = why;
-  return false;
-}
-
-bool fail_with_errno(FileFault* fault) {
-  return fail(fault, fault_from_errno(errno));
-}
-
 // What an open file must be to be appended to, judged on the file opened.
-bool may_append(int fd, FileFault* fault) {
+FileFault may_append(int fd) {
   struct stat info;
-  if (sys::fstat(fd, &info) != 0) return fail_with_errno(fault);
-  if (S_ISDIR(info.st_mode)) return fail(fault, {FileError::kIsDirectory, 0});
-  if (!S_ISREG(info.st_mode)) {
-    return fail(fault, {FileError::kNotRegularFile, 0});
-  }
-  if (info.st_nlink > 1) return fail(fault, {FileError::kOtherHardLinks, 0});
-  if ((info.st_mode & S_IWOTH) != 0) {
-    return fail(fault, {FileError::kWritableByOthers, 0});
-  }
-  return true;
+  if (sys::fstat(fd, &info) != 0) return errno_fault();
+  if (S_ISDIR(info.st_mode)) return {FileError::kIsDirectory, 0};
+  if (!S_ISREG(info.st_mode)) return {FileError::kNotRegularFile, 0};
+  if (info.st_nlink > 1) return {FileError::kOtherHardLinks, 0};
+  if ((info.st_mode & S_IWOTH) != 0) return {FileError::kWritableByOthers, 0};
+  return kNoFault;
 }
 
 }  // namespace
 
-bool append_at(const path_walk::Found& found, const std::uint8_t* data,
-               std::size_t size, FileFault* fault) {
+FileFault append_at(const path_walk::Found& found, const std::uint8_t* data,
+                    std::size_t size) {
   const int directory = found.directory.get();
   const char* name = found.name.c_str();
   // Non-blocking, so that a FIFO put there is refused instead of waited on.
@@ -52,17 +39,18 @@ bool append_at(const path_walk::Found& found, const std::uint8_t* data,
     // Made here, unless another run made it first.
     file.reset(
         sys::openat(directory, name, kFlags | O_CREAT | O_EXCL, kNewAppended));
-    if (!file.valid() && errno != EEXIST) return fail_with_errno(fault);
+    if (!file.valid() && errno != EEXIST) return errno_fault();
   }
   if (!file.valid()) {
     file.reset(sys::openat(directory, name, kFlags, mode_t{0}));
-    if (!file.valid()) return fail_with_errno(fault);
+    if (!file.valid()) return errno_fault();
   }
-  if (!may_append(file.get(), fault)) return false;
-  if (!write_all(file.get(), data, size)) return fail_with_errno(fault);
+  const FileFault may = may_append(file.get());
+  if (!may.ok()) return may;
+  if (!write_all(file.get(), data, size)) return errno_fault();
   const int fd = file.release();
-  if (sys::close(fd) != 0 && errno != EINTR) return fail_with_errno(fault);
-  return true;
+  if (sys::close(fd) != 0 && errno != EINTR) return errno_fault();
+  return kNoFault;
 }
 
 }  // namespace varnex

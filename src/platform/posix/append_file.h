@@ -13,8 +13,8 @@
 namespace varnex {
 
 // FileSystem::append to the file that a walk for writing found.
-bool append_at(const path_walk::Found& found, const std::uint8_t* data,
-               std::size_t size, FileFault* fault);
+FileFault append_at(const path_walk::Found& found, const std::uint8_t* data,
+                    std::size_t size);
 
 }  // namespace varnex
 

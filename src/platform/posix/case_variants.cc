@@ -14,30 +14,24 @@
 namespace varnex::case_variants {
 namespace {
 
-Choice failed(FileFault* fault, const FileFault& why) {
-  *fault = why;
-  return Choice::kFailed;
-}
-
 // How one entry of a directory stands.
 enum class Standing { kCounts, kStrangers, kStrangersDirectory, kLeftAlone };
 
 // The standing of the entry `name` of `directory`, whose status is
 // `holder`; `shared` caches whether others may write the directory (-1:
-// not asked yet). False, with the fault set, when the entry could not be
-// looked at; `*gone` when it is no longer there.
-bool standing_of(int directory, const struct stat& holder,
-                 const std::string& name, LinkFollowed followed, int* shared,
-                 Standing* standing, bool* gone, FileFault* fault) {
+// not asked yet). Fails when the entry could not be looked at; `*gone`
+// when it is no longer there.
+FileFault standing_of(int directory, const struct stat& holder,
+                      const std::string& name, LinkFollowed followed,
+                      int* shared, Standing* standing, bool* gone) {
   *gone = false;
   struct stat info;
   if (sys::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) {
       *gone = true;
-      return true;
+      return kNoFault;
     }
-    *fault = fault_from_errno(errno);
-    return false;
+    return errno_fault();
   }
   if (!shared_directory::owner_counts(info.st_uid, holder)) {
     if (*shared < 0) {
@@ -46,73 +40,68 @@ bool standing_of(int directory, const struct stat& holder,
     if (*shared != 0) {
       *standing = S_ISDIR(info.st_mode) ? Standing::kStrangersDirectory
                                         : Standing::kStrangers;
-      return true;
+      return kNoFault;
     }
   }
   *standing = S_ISLNK(info.st_mode) && !followed(directory, name)
                   ? Standing::kLeftAlone
                   : Standing::kCounts;
-  return true;
+  return kNoFault;
 }
 
 }  // namespace
 
-Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
-              FileFault* fault) {
+FileFault choose(int directory, std::string* name, Use use,
+                 LinkFollowed followed, bool* chosen) {
+  *chosen = false;
   std::vector<std::string> variants;
   const int error =
       dos_names::find_case_variants_at(directory, *name, &variants);
-  if (error == ENOENT) return Choice::kNone;
-  if (error != 0) return failed(fault, fault_from_errno(error));
+  if (error == ENOENT) return kNoFault;
+  if (error != 0) return fault_from_errno(error);
   struct stat holder;
-  if (sys::fstat(directory, &holder) != 0) {
-    return failed(fault, fault_from_errno(errno));
-  }
+  if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
-  const std::string* chosen = nullptr;
+  const std::string* counting = nullptr;
   int counted = 0;
   bool strangers_directory = false;
   for (const std::string& variant : variants) {
     Standing standing;
     bool gone;
-    if (!standing_of(directory, holder, variant, followed, &shared, &standing,
-                     &gone, fault)) {
-      return Choice::kFailed;
-    }
+    const FileFault looked = standing_of(directory, holder, variant, followed,
+                                         &shared, &standing, &gone);
+    if (!looked.ok()) return looked;
     if (gone) continue;  // gone since the names were read
     strangers_directory =
         strangers_directory || standing == Standing::kStrangersDirectory;
     if (standing != Standing::kCounts) continue;
     ++counted;
-    chosen = &variant;
+    counting = &variant;
   }
-  if (counted > 1) return failed(fault, {FileError::kMoreThanOneFile, 0});
+  if (counted > 1) return {FileError::kMoreThanOneFile, 0};
   if (counted == 1) {
-    *name = *chosen;
-    return Choice::kChosen;
+    *name = *counting;
+    *chosen = true;
+    return kNoFault;
   }
   if (strangers_directory && use == Use::kDirectory) {
-    return failed(fault, {FileError::kDirectoryOfAnotherAccount, 0});
+    return {FileError::kDirectoryOfAnotherAccount, 0};
   }
-  return Choice::kNone;
+  return kNoFault;
 }
 
-bool entry_counts(int directory, const std::string& name, LinkFollowed followed,
-                  bool* counts, FileFault* fault) {
+FileFault entry_counts(int directory, const std::string& name,
+                       LinkFollowed followed, bool* counts) {
   struct stat holder;
-  if (sys::fstat(directory, &holder) != 0) {
-    *fault = fault_from_errno(errno);
-    return false;
-  }
+  if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
   Standing standing;
   bool gone;
-  if (!standing_of(directory, holder, name, followed, &shared, &standing, &gone,
-                   fault)) {
-    return false;
-  }
+  const FileFault looked =
+      standing_of(directory, holder, name, followed, &shared, &standing, &gone);
+  if (!looked.ok()) return looked;
   *counts = !gone && standing == Standing::kCounts;
-  return true;
+  return kNoFault;
 }
 
 }  // namespace varnex::case_variants

@@ -19,28 +19,24 @@ namespace varnex::case_variants {
 // What the name is wanted as: a directory to enter, or a file.
 enum class Use { kDirectory, kFile };
 
-enum class Choice {
-  kChosen,  // `*name` is the variant that counts
-  kNone,    // none counts: the name is as good as absent
-  kFailed,  // the fault says why
-};
-
 // Whether the link `name` of the directory open as `directory` would be
 // followed (the walk's judgment, path_walk.h).
 using LinkFollowed = bool (*)(int directory, const std::string& name);
 
 // Looks, in the directory open as `directory`, for the variant of `*name`
-// that counts. Fails with "more than one file of that name" when several
-// count, with "directory of another account" when only another account's
-// directory is there for Use::kDirectory, or with the host's error when the
-// directory could not be read.
-Choice choose(int directory, std::string* name, Use use, LinkFollowed followed,
-              FileFault* fault);
+// that counts: `*chosen` tells whether one does, and then `*name` is it;
+// where none does the name is as good as absent. Fails with "more than one
+// file of that name" when several count, with "directory of another
+// account" when only another account's directory is there for
+// Use::kDirectory, or with the host's error when the directory could not
+// be read.
+FileFault choose(int directory, std::string* name, Use use,
+                 LinkFollowed followed, bool* chosen);
 
 // Whether the entry `name` of the directory open as `directory` counts, as
-// above; false, with the fault set, when that cannot be told.
-bool entry_counts(int directory, const std::string& name, LinkFollowed followed,
-                  bool* counts, FileFault* fault);
+// above; fails when that cannot be told.
+FileFault entry_counts(int directory, const std::string& name,
+                       LinkFollowed followed, bool* counts);
 
 }  // namespace varnex::case_variants
 

@@ -264,7 +264,7 @@ void run_door(const DoorCommand& command, SteadyClock& clock,
   const Terminal terminal;
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
-    *result = {DoorEnd::kNotStarted, 0, fault_from_errno(errno)};
+    *result = {DoorEnd::kNotStarted, 0, errno_fault()};
     return;
   }
   UniqueFd reading(report[0]);
@@ -280,7 +280,7 @@ void run_door(const DoorCommand& command, SteadyClock& clock,
   }
   writing.reset();
   if (door < 0) {
-    *result = {DoorEnd::kNotStarted, 0, fault_from_errno(errno)};
+    *result = {DoorEnd::kNotStarted, 0, errno_fault()};
   } else {
     // Both sides set the group and hand the terminal over, so that neither
     // order of the two can leave the door in the background.

@@ -43,4 +43,6 @@ FileFault fault_from_errno(int error) {
   }
 }
 
+FileFault errno_fault() { return fault_from_errno(errno); }
+
 }  // namespace varnex

@@ -9,6 +9,9 @@ namespace varnex {
 // The fault for the host error `error`.
 FileFault fault_from_errno(int error);
 
+// The fault of the system call that just failed: errno's, read at once.
+FileFault errno_fault();
+
 }  // namespace varnex
 
 #endif  // VARNEX_PLATFORM_POSIX_ERRORS_H_

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/posix/errors.h"
 #include "platform/posix/shared_directory.h"
 #include "platform/posix/system_calls.h"
 
@@ -78,14 +79,14 @@ NewModes modes_for(NewFileAccess access, const path_walk::Found& destination) {
   return modes;
 }
 
-bool give_owner_and_mode(int fd, const path_walk::Found& destination,
-                         const NewModes& modes) {
+FileFault give_owner_and_mode(int fd, const path_walk::Found& destination,
+                              const NewModes& modes) {
   if (destination.exists) keep_owner(fd, destination);
   if (modes.set && sys::fchmod(fd, modes.mode) != 0 &&
       !cannot_keep_modes(errno)) {
-    return false;
+    return errno_fault();
   }
-  return true;
+  return kNoFault;
 }
 
 }  // namespace varnex::file_modes

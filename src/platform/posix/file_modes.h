@@ -34,9 +34,9 @@ NewModes modes_for(NewFileAccess access, const path_walk::Found& destination);
 // A replacement keeps the owner and group of the file it replaces where
 // the process may give them (root may; anyone may keep a group of his),
 // but only when that owner is the running user or the directory's owner;
-// then it takes its bits. False with errno set when the bits could not be set.
-bool give_owner_and_mode(int fd, const path_walk::Found& destination,
-                         const NewModes& modes);
+// then it takes its bits. Fails when the bits could not be set.
+FileFault give_owner_and_mode(int fd, const path_walk::Found& destination,
+                              const NewModes& modes);
 
 }  // namespace varnex::file_modes
 

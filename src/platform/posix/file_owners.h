@@ -18,16 +18,16 @@ namespace varnex::file_owners {
 
 // FileSystem::owner_counts for the file open as `fd`, found at the host
 // path `path`.
-bool owner_counts(int fd, const char* path, bool* counts, FileFault* fault);
+FileFault owner_counts(int fd, const char* path, bool* counts);
 
 // FileSystem::case_variants for the host path `directory`.
-bool case_variants(const char* directory, const std::vector<std::string>& names,
-                   std::vector<std::vector<NamedFile>>* variants,
-                   FileFault* fault);
+FileFault case_variants(const char* directory,
+                        const std::vector<std::string>& names,
+                        std::vector<std::vector<NamedFile>>* variants);
 
 // FileSystem::variant_counts for the host path `path`.
-bool variant_counts(const char* path, const std::string& variant, bool* counts,
-                    FileFault* fault);
+FileFault variant_counts(const char* path, const std::string& variant,
+                         bool* counts);
 
 }  // namespace varnex::file_owners
 

@@ -52,8 +52,6 @@ using shared_directory::effective_user;
 
 class PosixFileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return last_fault_.fault(); }
-
   std::string shown_path(const std::string& path) const override {
     return std::string(HostPath(path).c_str());
   }
@@ -61,125 +59,99 @@ class PosixFileSystem : public FileSystem {
   void begin_step() override { step_.begin(); }
   void end_step() override { step_.end(); }
 
-  bool open_read(const std::string& path, Handle* handle,
-                 std::uint64_t* size) override {
+  FileFault open_read(const std::string& path, Handle* handle,
+                      std::uint64_t* size) override {
     const HostPath host(path);
     path_walk::Found found;
-    FileFault fault;
-    if (!path_walk::find_for_reading(host.c_str(), &found, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
-    if (!in_noted_directory(host.c_str(), found)) return false;
+    FileFault fault = path_walk::find_for_reading(host.c_str(), &found);
+    if (fault.ok()) fault = in_noted_directory(host.c_str(), found);
+    if (!fault.ok()) return fault;
     *handle = found.file.release();
     *size = static_cast<std::uint64_t>(found.info.st_size);
-    return true;
+    return kNoFault;
   }
 
-  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
-                    std::size_t size) override {
+  FileFault read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size, std::size_t* count) override {
     const ssize_t got =
         sys::pread(handle, buffer, size, static_cast<off_t>(offset));
-    if (got < 0) failed();
-    return got;
+    if (got < 0) return errno_fault();
+    *count = static_cast<std::size_t>(got);
+    return kNoFault;
   }
 
-  bool write(Handle handle, const std::uint8_t* data,
-             std::size_t size) override {
-    return write_all(handle, data, size) || failed();
+  FileFault write(Handle handle, const std::uint8_t* data,
+                  std::size_t size) override {
+    return write_all(handle, data, size) ? kNoFault : errno_fault();
   }
 
-  bool flush(Handle handle) override {
-    return sys::fsync(handle) == 0 || failed();
+  FileFault flush(Handle handle) override {
+    return sys::fsync(handle) == 0 ? kNoFault : errno_fault();
   }
 
-  bool close(Handle handle) override {
+  FileFault close(Handle handle) override {
     // After an interrupted close the descriptor is gone on Linux; retrying
     // could close another file.
-    return sys::close(handle) == 0 || errno == EINTR || failed();
+    return sys::close(handle) == 0 || errno == EINTR ? kNoFault : errno_fault();
   }
 
-  bool append(const std::string& path, const std::uint8_t* data,
-              std::size_t size) override {
+  FileFault append(const std::string& path, const std::uint8_t* data,
+                   std::size_t size) override {
     const HostPath host(path);
     path_walk::Found found;
-    FileFault fault;
-    if (!path_walk::find_for_writing(host.c_str(), false, &found, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
-    return (in_noted_directory(host.c_str(), found) &&
-            append_at(found, data, size, &fault)) ||
-           last_fault_.fail_with(fault);
+    FileFault fault = path_walk::find_for_writing(host.c_str(), false, &found);
+    if (fault.ok()) fault = in_noted_directory(host.c_str(), found);
+    if (fault.ok()) fault = append_at(found, data, size);
+    return fault;
   }
 
   // Opened for reading, as the session is read: the lock is a read lock.
-  bool lock_session(const std::string& path, Handle* lock) override {
-    std::uint64_t size = 0;
-    if (!open_read(path, lock, &size)) return false;
-    bool taken = false;
-    if (!session_lock::take(*lock, &taken)) {
-      sys::close(*lock);
-      return failed();
-    }
-    if (!taken) {
-      sys::close(*lock);
-      *lock = -1;
-    }
-    return true;
+  FileFault lock_session(const std::string& path, Handle* lock) override {
+    return lock_opened_file(path, session_lock::take, lock);
   }
-  void unlock_session(Handle lock) override {
-    if (lock >= 0) sys::close(lock);
-  }
-  bool session_locked(Handle handle, bool* locked) override {
-    return session_lock::held_elsewhere(handle, locked) || failed();
+  FileFault session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(handle, locked);
   }
 
-  bool owner_counts(Handle handle, const std::string& path,
-                    bool* counts) override {
-    FileFault fault;
-    return file_owners::owner_counts(handle, HostPath(path).c_str(), counts,
-                                     &fault) ||
-           last_fault_.fail_with(fault);
+  FileFault owner_counts(Handle handle, const std::string& path,
+                         bool* counts) override {
+    return file_owners::owner_counts(handle, HostPath(path).c_str(), counts);
   }
 
-  bool variant_counts(const std::string& path, const std::string& variant,
-                      bool* counts) override {
-    FileFault fault;
-    return file_owners::variant_counts(HostPath(path).c_str(), variant, counts,
-                                       &fault) ||
-           last_fault_.fail_with(fault);
+  FileFault variant_counts(const std::string& path, const std::string& variant,
+                           bool* counts) override {
+    return file_owners::variant_counts(HostPath(path).c_str(), variant, counts);
   }
 
-  bool case_variants(const std::string& directory,
-                     const std::vector<std::string>& names,
-                     std::vector<std::vector<NamedFile>>* variants) override {
-    FileFault fault;
+  FileFault case_variants(
+      const std::string& directory, const std::vector<std::string>& names,
+      std::vector<std::vector<NamedFile>>* variants) override {
     return file_owners::case_variants(HostPath(directory).c_str(), names,
-                                      variants, &fault) ||
-           last_fault_.fail_with(fault);
+                                      variants);
   }
 
   // The temporary file goes beside the file that will be replaced, which is
   // the target when `path` is a symbolic link, so that the rename stays on
   // one file system.
-  bool create_temporary(const std::string& path, NewFileAccess access,
-                        TemporaryFile* temporary) override {
+  FileFault create_temporary(const std::string& path, NewFileAccess access,
+                             TemporaryFile* temporary) override {
     path_walk::Found destination;
-    if (!find_destination(HostPath(path).c_str(), temporary->name_as_spelled,
-                          &destination)) {
-      return false;
-    }
+    FileFault fault = find_destination(
+        HostPath(path).c_str(), temporary->name_as_spelled, &destination);
+    if (!fault.ok()) return fault;
     const file_modes::NewModes modes =
         file_modes::modes_for(access, destination);
     UniqueFd file;
     TemporaryName name;
-    if (!make_listed_file(destination, modes.create, &file, &name)) {
-      return false;
-    }
-    if (!file_modes::give_owner_and_mode(file.get(), destination, modes)) {
-      failed();
+    fault = listed_files::make(destination.directory.get(), destination.name,
+                               modes.create, &file, &name);
+    if (!fault.ok()) return fault;
+    fault = file_modes::give_owner_and_mode(file.get(), destination, modes);
+    if (!fault.ok()) {
       file.reset();
-      listed_files::remove(destination.directory.get(), name);
-      return false;
+      // The file's bits are what failed; its removal has nothing to add.
+      (void)listed_files::remove(destination.directory.get(), name);
+      return fault;
     }
     temporary->handle = file.release();
     temporary->directory = destination.directory.release();
@@ -189,7 +161,7 @@ class PosixFileSystem : public FileSystem {
     }
     temporary->name = name;
     temporary->destination = std::move(destination.name);
-    return true;
+    return kNoFault;
   }
 
   // The file it was made to replace, in the directory kept open since then.
@@ -199,7 +171,7 @@ class PosixFileSystem : public FileSystem {
   // that name): a held signal then ends the run with the new file in place,
   // and a fault's handler at any point in between removes what is under
   // the name, the new file or the old one, or finds nothing there.
-  bool commit(TemporaryFile& temporary) override {
+  FileFault commit(TemporaryFile& temporary) override {
     UniqueFd directory = take_directory(temporary);
     const char* name = temporary.name.c_str();
     // With nothing there at the check there is nothing to swap with; a file
@@ -211,91 +183,87 @@ class PosixFileSystem : public FileSystem {
       // it is reported.
       const bool removed =
           remove(directory.get(), name) || remove(directory.get(), name);
-      const int error = errno;
+      const FileFault fault = removed ? kNoFault : errno_fault();
       listed_files::unlist(directory.get(), name);
-      if (!removed) {
-        temporary.replaced = true;
-        return last_fault_.fail_with(fault_from_errno(error));
-      }
-      return true;
+      if (!removed) temporary.replaced = true;
+      return fault;
     }
     if (sys::renameat(directory.get(), name, directory.get(),
                       temporary.destination.c_str()) != 0) {
-      failed();
+      const FileFault fault = errno_fault();
       temporary.directory = directory.release();
-      return false;
+      return fault;
     }
     listed_files::unlist(directory.get(), name);
     // A file flushed before its rename is on the disk once its directory
     // is: a power loss after this keeps the new file, never the old one.
-    if (temporary.flushed && !flush_directory(directory.get())) {
-      temporary.in_place = true;
-      return false;
+    if (temporary.flushed) {
+      const FileFault fault = flush_directory(directory.get());
+      if (!fault.ok()) temporary.in_place = true;
+      return fault;
     }
-    return true;
+    return kNoFault;
   }
 
   // Judged as a destination is, so that a link nobody trusts never makes
   // the run remove another file of the account's. A drop file holds the
   // caller's data: a failed removal is tried again before it is reported.
-  bool remove(const std::string& path) override {
+  FileFault remove(const std::string& path) override {
     path_walk::Found destination;
-    if (!find_destination(HostPath(path).c_str(), false, &destination)) {
-      return false;
-    }
-    if (!destination.exists) return true;
+    const FileFault fault =
+        find_destination(HostPath(path).c_str(), false, &destination);
+    if (!fault.ok() || !destination.exists) return fault;
     const int directory = destination.directory.get();
     const char* name = destination.name.c_str();
     const bool removed = remove(directory, name) || errno == ENOENT ||
                          remove(directory, name) || errno == ENOENT;
-    if (!removed) return failed();
-    return true;
+    return removed ? kNoFault : errno_fault();
   }
 
-  bool judge_write(const std::string& path, bool name_as_spelled,
-                   bool* exists) override {
+  FileFault judge_write(const std::string& path, bool name_as_spelled,
+                        bool* exists) override {
     path_walk::Found destination;
     *exists = false;
-    FileFault fault;
-    if (!path_walk::find_for_writing(HostPath(path).c_str(), name_as_spelled,
-                                     &destination, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
+    const FileFault fault = path_walk::find_for_writing(
+        HostPath(path).c_str(), name_as_spelled, &destination);
+    if (!fault.ok()) return fault;
     *exists = destination.exists;
     if (destination.exists) return may_replace(destination);
     // A new file takes a new name in the directory.
     if (sys::faccessat(destination.directory.get(), ".", W_OK | X_OK,
                        AT_EACCESS) != 0) {
-      return failed();
+      return errno_fault();
     }
-    return true;
+    return kNoFault;
   }
 
   // A file that could not be removed keeps its directory open, so that
   // discard may be tried again.
-  bool discard(TemporaryFile& temporary) override {
-    if (!listed_files::remove(temporary.directory, temporary.name)) {
-      return failed();
-    }
-    take_directory(temporary);
-    return true;
+  FileFault discard(TemporaryFile& temporary) override {
+    const FileFault fault =
+        listed_files::remove(temporary.directory, temporary.name);
+    if (fault.ok()) take_directory(temporary);
+    return fault;
   }
 
  private:
   // The temporary file's directory, closed with the value returned.
   static UniqueFd take_directory(TemporaryFile& temporary) {
     UniqueFd directory(temporary.directory);
-    temporary.directory = -1;
+    temporary.directory = kNoHandle;
     return directory;
   }
 
   // Whether the directory that `host`'s directory part led to is the one
-  // this step noted for it, or the first; otherwise the fault says so.
-  bool in_noted_directory(const char* host, const path_walk::Found& found) {
+  // this step noted for it, or the first: "directory replaced during the
+  // run" otherwise.
+  FileFault in_noted_directory(const char* host,
+                               const path_walk::Found& found) {
     const DirectoryIdentity identity = {found.path_directory.device,
                                         found.path_directory.inode};
-    return step_.same_as_noted(directory_part(host, false), identity) ||
-           last_fault_.fail_with({FileError::kDirectoryReplaced, 0});
+    return step_.same_as_noted(directory_part(host, false), identity)
+               ? kNoFault
+               : FileFault{FileError::kDirectoryReplaced, 0};
   }
 
   // Swaps a temporary file that was not flushed with the file it replaces,
@@ -316,40 +284,34 @@ class PosixFileSystem : public FileSystem {
   // (O_PATH): it is opened for reading to be flushed. A file system that
   // cannot flush a directory (EINVAL, some network shares) keeps its
   // renames as durable as it makes them.
-  bool flush_directory(int directory) {
+  FileFault flush_directory(int directory) {
     const int fd = sys::openat(directory, ".",
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, mode_t{0});
-    if (fd < 0) return failed();
+    if (fd < 0) return errno_fault();
     UniqueFd readable(fd);
-    return sys::fsync(readable.get()) == 0 || errno == EINVAL || failed();
+    return sys::fsync(readable.get()) == 0 || errno == EINVAL ? kNoFault
+                                                              : errno_fault();
   }
 
   // Finds where a file written as `host` belongs and checks that it may be
   // replaced: nothing there, or a regular file with no other name that the
   // user may write. `as_spelled`: see path_walk::find_for_writing.
-  bool find_destination(const char* host, bool as_spelled,
-                        path_walk::Found* destination) {
-    FileFault fault;
-    if (!path_walk::find_for_writing(host, as_spelled, destination, &fault)) {
-      return last_fault_.fail_with(fault);
-    }
-    if (!in_noted_directory(host, *destination)) return false;
-    return !destination->exists || may_replace(*destination);
+  FileFault find_destination(const char* host, bool as_spelled,
+                             path_walk::Found* destination) {
+    FileFault fault =
+        path_walk::find_for_writing(host, as_spelled, destination);
+    if (fault.ok()) fault = in_noted_directory(host, *destination);
+    if (fault.ok() && destination->exists) fault = may_replace(*destination);
+    return fault;
   }
 
   // Whether the file found at `destination` may be replaced: a regular file
   // with no other name that the user may write.
-  bool may_replace(const path_walk::Found& destination) {
+  FileFault may_replace(const path_walk::Found& destination) {
     const struct stat& info = destination.info;
-    if (S_ISDIR(info.st_mode)) {
-      return last_fault_.fail_with({FileError::kIsDirectory, EISDIR});
-    }
-    if (!S_ISREG(info.st_mode)) {
-      return last_fault_.fail_with({FileError::kNotRegularFile, 0});
-    }
-    if (info.st_nlink > 1) {
-      return last_fault_.fail_with({FileError::kOtherHardLinks, 0});
-    }
+    if (S_ISDIR(info.st_mode)) return {FileError::kIsDirectory, EISDIR};
+    if (!S_ISREG(info.st_mode)) return {FileError::kNotRegularFile, 0};
+    if (info.st_nlink > 1) return {FileError::kOtherHardLinks, 0};
     // A file of our own with its owner's write bit is ours to write; any
     // other the system is asked about.
     const bool plainly_ours =
@@ -357,22 +319,11 @@ class PosixFileSystem : public FileSystem {
     if (!plainly_ours &&
         sys::faccessat(destination.directory.get(), destination.name.c_str(),
                        W_OK, AT_EACCESS) != 0) {
-      return failed();
+      return errno_fault();
     }
-    return true;
+    return kNoFault;
   }
 
-  bool make_listed_file(const path_walk::Found& destination, mode_t mode,
-                        UniqueFd* file, TemporaryName* name) {
-    FileFault fault;
-    return listed_files::make(destination.directory.get(), destination.name,
-                              mode, file, name, &fault) ||
-           last_fault_.fail_with(fault);
-  }
-
-  bool failed() { return last_fault_.fail_with(fault_from_errno(errno)); }
-
-  LastFault last_fault_;
   StepDirectories step_;
 };
 

@@ -15,26 +15,18 @@ namespace {
 constexpr int kLinkItself = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 #endif
 
-bool fail(FileFault* fault, int error) {
-  *fault = fault_from_errno(error);
-  return false;
-}
-
-bool not_trusted(FileFault* fault) {
-  *fault = {FileError::kLinkNotTrusted, 0};
-  return false;
-}
+constexpr FileFault kNotTrusted = {FileError::kLinkNotTrusted, 0};
 
 }  // namespace
 
-bool read_link(int directory_fd, const std::string& name, std::string* target,
-               uid_t* owner, FileFault* fault) {
+FileFault read_link(int directory_fd, const std::string& name,
+                    std::string* target, uid_t* owner) {
   struct stat info;
 #if defined(O_PATH)
   const UniqueFd link(
       sys::openat(directory_fd, name.c_str(), kLinkItself, mode_t{0}));
-  if (!link.valid()) return fail(fault, errno);
-  if (sys::fstat(link.get(), &info) != 0) return fail(fault, errno);
+  if (!link.valid()) return errno_fault();
+  if (sys::fstat(link.get(), &info) != 0) return errno_fault();
   const int directory = link.get();
   const char* const in_directory = "";
 #else
@@ -42,46 +34,46 @@ bool read_link(int directory_fd, const std::string& name, std::string* target,
   // name, and a link swapped in between is judged by the first.
   if (sys::fstatat(directory_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
       0) {
-    return fail(fault, errno);
+    return errno_fault();
   }
   const int directory = directory_fd;
   const char* const in_directory = name.c_str();
 #endif
   // A directory or file put there since the first look.
-  if (!S_ISLNK(info.st_mode)) return fail(fault, ENOTDIR);
+  if (!S_ISLNK(info.st_mode)) return fault_from_errno(ENOTDIR);
   // A link with a second name may stand anywhere its owner never put it:
   // anyone may give root's link a name in his own directory, where a
   // host lets hard links be made to files of others.
-  if (info.st_nlink > 1) return not_trusted(fault);
+  if (info.st_nlink > 1) return kNotTrusted;
   *owner = info.st_uid;
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t got =
         sys::readlinkat(directory, in_directory, buffer.data(), buffer.size());
-    if (got < 0) return fail(fault, errno);
+    if (got < 0) return errno_fault();
     // A target that fills the buffer may have been cut: try a larger one.
     if (static_cast<std::size_t>(got) < buffer.size()) {
       target->assign(buffer.data(), static_cast<std::size_t>(got));
-      return true;
+      return kNoFault;
     }
     buffer.resize(buffer.size() * 2);
   }
 }
 
-bool leads_to_its_owner(uid_t owner, int directory_fd, bool at_file,
-                        const struct stat* file, FileFault* fault) {
-  if (file != nullptr && file->st_uid == owner) return true;
+FileFault leads_to_its_owner(uid_t owner, int directory_fd, bool at_file,
+                             const struct stat* file) {
+  if (file != nullptr && file->st_uid == owner) return kNoFault;
   struct stat info;
-  if (sys::fstat(directory_fd, &info) != 0) return fail(fault, errno);
-  if (info.st_uid == owner) return true;
+  if (sys::fstat(directory_fd, &info) != 0) return errno_fault();
+  if (info.st_uid == owner) return kNoFault;
   if (!at_file) {
     const UniqueFd holder(
         sys::openat(directory_fd, "..", kDirectoryOnly, mode_t{0}));
-    if (!holder.valid()) return fail(fault, errno);
-    if (sys::fstat(holder.get(), &info) != 0) return fail(fault, errno);
-    if (info.st_uid == owner) return true;
+    if (!holder.valid()) return errno_fault();
+    if (sys::fstat(holder.get(), &info) != 0) return errno_fault();
+    if (info.st_uid == owner) return kNoFault;
   }
-  return not_trusted(fault);
+  return kNotTrusted;
 }
 
 std::string path_of_target(std::string_view link_path,

@@ -22,44 +22,38 @@ struct SignalsHeldUntilListed {
   bool listed = false;
 };
 
-bool fail(FileFault* fault, const FileFault& why) {
-  *fault = why;
-  return false;
-}
-
 }  // namespace
 
-bool make(int directory, std::string_view destination, mode_t mode,
-          UniqueFd* file, TemporaryName* name, FileFault* fault) {
+FileFault make(int directory, std::string_view destination, mode_t mode,
+               UniqueFd* file, TemporaryName* name) {
   static const unsigned long process = static_cast<unsigned long>(::getpid());
   SignalsHeldUntilListed signals_held;
   for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
     // A name the list could not hold is longer than any the system takes.
     if (!temporary_name(destination, process, attempt, name)) {
-      return fail(fault, fault_from_errno(ENAMETOOLONG));
+      return fault_from_errno(ENAMETOOLONG);
     }
     const int fd =
         sys::openat(directory, name->c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return fail(fault, fault_from_errno(errno));
+    if (fd < 0) return errno_fault();
     file->reset(fd);
     if (!temporary_files::add(directory, name->c_str())) {
       file->reset();
       sys::unlinkat(directory, name->c_str(), 0);
-      return fail(fault, {FileError::kSystem, EMFILE});
+      return {FileError::kSystem, EMFILE};
     }
     signals_held.listed = true;
-    return true;
+    return kNoFault;
   }
-  return fail(fault, {FileError::kSystem, EEXIST});
+  return {FileError::kSystem, EEXIST};
 }
 
-bool remove(int directory, const TemporaryName& name) {
-  const bool removed = sys::unlinkat(directory, name.c_str(), 0) == 0;
-  const int error = errno;
+FileFault remove(int directory, const TemporaryName& name) {
+  const FileFault removed =
+      sys::unlinkat(directory, name.c_str(), 0) == 0 ? kNoFault : errno_fault();
   unlist(directory, name.c_str());
-  errno = error;
   return removed;
 }
 

@@ -18,14 +18,13 @@ namespace varnex::listed_files {
 // `directory`, under a name no file there has, with the bits `mode`, and
 // lists it at once. The signals that can wait are held from before the file
 // is there; a listed file keeps them held until unlist().
-bool make(int directory, std::string_view destination, mode_t mode,
-          UniqueFd* file, TemporaryName* name, FileFault* fault);
+FileFault make(int directory, std::string_view destination, mode_t mode,
+               UniqueFd* file, TemporaryName* name);
 
-// Removes a listed temporary file and its entry, errno telling why when it
-// could not be removed. A file that cannot be removed is given up all the
-// same: the signals cannot be held for the rest of the run, which may wait
-// on its console.
-bool remove(int directory, const TemporaryName& name);
+// Removes a listed temporary file and its entry. A file that cannot be
+// removed is given up all the same: the signals cannot be held for the
+// rest of the run, which may wait on its console.
+FileFault remove(int directory, const TemporaryName& name);
 
 // Drops a temporary file's entry and the hold it keeps; nothing for a file
 // already dropped.

@@ -32,99 +32,102 @@ enum class Want { kRead, kWrite, kDirectory };
 class Walk {
  public:
   // A walk along `path`; what it finds goes straight into `*found`.
-  Walk(Want want, const char* path, Found* found, FileFault* fault,
-       bool last_as_spelled = false)
+  Walk(Want want, const char* path, Found* found, bool last_as_spelled = false)
       : want_(want),
         found_(found),
-        fault_(fault),
         last_as_spelled_(last_as_spelled),
         path_(path) {}
 
   // From the top.
-  bool run() { return start() && finish(); }
+  FileFault run() {
+    if (path_.empty()) return fault_from_errno(ENOENT);
+    start_at_top(path_.front() == '/');
+    return finish();
+  }
 
   // From the directory open as `directory`, at its entry `name` alone (a
   // walk made with no path).
-  bool start_in(int directory, const std::string& name) {
+  FileFault start_in(int directory, const std::string& name) {
     const int fd = sys::openat(directory, ".", kDirectoryOnly, mode_t{0});
-    if (fd < 0) return fail(errno);
+    if (fd < 0) return errno_fault();
     current_.go_into(UniqueFd(fd));
     current_known_ = false;
     steps_.add({name, true});
-    return true;
+    return kNoFault;
   }
 
   // Takes the steps left, then hands over the directory it ended in.
-  bool finish() {
+  FileFault finish() {
     WalkStep step;
     bool from_path;
     while (steps_.next(&step, &from_path)) {
-      bool ok;
+      FileFault taken;
       if (step.judge) {
-        ok = judge(step.link_owner);
+        taken = judge(step.link_owner);
       } else if (want_ != Want::kDirectory && steps_.last_name()) {
         // Every directory of the path given is judged by now: the one it
         // led to is the path's own.
-        ok = (!from_path || note_path_directory()) &&
-             (want_ == Want::kRead ? read_final(step) : write_final(step));
+        if (from_path) taken = note_path_directory();
+        if (taken.ok()) {
+          taken = want_ == Want::kRead ? read_final(step) : write_final(step);
+        }
       } else {
-        ok = enter(step);
+        taken = enter(step);
       }
-      if (!ok) return false;
+      if (!taken.ok()) return taken;
     }
-    if (!reached_end_ && want_ != Want::kDirectory) return fail(EISDIR);
+    if (!reached_end_ && want_ != Want::kDirectory) {
+      return fault_from_errno(EISDIR);
+    }
     if (want_ != Want::kRead) {
-      if (current_.opened() < 0) return fail(errno);
+      if (current_.opened() < 0) return errno_fault();
       found_->directory = current_.release();
     }
     found_->through_link = final_hops_ > 0;
-    return true;
+    return kNoFault;
   }
 
  private:
-  bool start() {
-    if (path_.empty()) return fail(ENOENT);
-    return start_at_top(path_.front() == '/');
-  }
-
   // Notes the identity of the directory the path's directory part led to.
-  bool note_path_directory() {
+  FileFault note_path_directory() {
     if (!current_known_ && current_.look(&current_info_) != 0) {
-      return fail(errno);
+      return errno_fault();
     }
     found_->path_directory = {static_cast<std::uint64_t>(current_info_.st_dev),
                               static_cast<std::uint64_t>(current_info_.st_ino)};
-    return true;
+    return kNoFault;
   }
 
   // Starts again at "/" or at the current directory.
-  bool start_at_top(bool absolute) {
+  void start_at_top(bool absolute) {
     current_.go_to_top(absolute);
     current_known_ = false;
-    return true;
   }
 
   // Goes down into the directory `step.name`.
-  bool enter(WalkStep& step) {
-    if (step.name == ".") return true;
+  FileFault enter(WalkStep& step) {
+    if (step.name == ".") return kNoFault;
     std::string& name = step.name;
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      if (!chosen(choose_variant(&name, case_variants::Use::kDirectory))) {
-        return false;
-      }
+      const FileFault chosen =
+          choose_counting(&name, case_variants::Use::kDirectory);
+      if (!chosen.ok()) return chosen;
       fd = open_directory(name);
     }
     if (fd >= 0) {
       UniqueFd entered(fd);
       current_known_ = name != "..";
-      if (current_known_ && !may_enter(entered.get())) return false;
+      if (current_known_) {
+        const FileFault may = may_enter(entered.get());
+        if (!may.ok()) return may;
+      }
       current_.go_into(std::move(entered));
-      return true;
+      return kNoFault;
     }
     // Not a directory: perhaps a link to one.
     if (errno == ENOTDIR || errno == ELOOP) return follow(name, false);
-    return fail(errno);
+    return errno_fault();
   }
 
   int open_directory(const std::string& name) {
@@ -136,38 +139,39 @@ class Walk {
   // one (shared_directory.h), whose status it notes. The current
   // directory itself is looked at only for a directory of another
   // account's.
-  bool may_enter(int entered) {
-    if (sys::fstat(entered, &current_info_) != 0) return fail(errno);
+  FileFault may_enter(int entered) {
+    if (sys::fstat(entered, &current_info_) != 0) {
+      return errno_fault();
+    }
     if (shared_directory::running_user_or_root(current_info_.st_uid)) {
-      return true;
+      return kNoFault;
     }
     const int directory = current_.opened();
-    if (directory < 0) return fail(errno);
-    return shared_directory::may_enter(directory, current_info_, fault_);
+    if (directory < 0) return errno_fault();
+    return shared_directory::may_enter(directory, current_info_);
   }
 
   // Looks for the case-variant of `*name` that counts in the current
-  // directory (case_variants.h).
-  case_variants::Choice choose_variant(std::string* name,
-                                       case_variants::Use use) {
+  // directory (case_variants.h); `*chosen` tells whether one does.
+  FileFault choose_variant(std::string* name, case_variants::Use use,
+                           bool* chosen) {
     const int directory = current_.opened();
-    if (directory < 0) {
-      fail(errno);
-      return case_variants::Choice::kFailed;
-    }
-    return case_variants::choose(directory, name, use, link_followed, fault_);
+    if (directory < 0) return errno_fault();
+    return case_variants::choose(directory, name, use, link_followed, chosen);
   }
 
-  // False, with the fault set, unless a variant was chosen: none is "No
+  // The same, where a name that no variant stands for is not there: "No
   // such file or directory".
-  bool chosen(case_variants::Choice choice) {
-    if (choice == case_variants::Choice::kNone) return fail(ENOENT);
-    return choice == case_variants::Choice::kChosen;
+  FileFault choose_counting(std::string* name, case_variants::Use use) {
+    bool chosen = false;
+    const FileFault looked = choose_variant(name, use, &chosen);
+    if (!looked.ok()) return looked;
+    return chosen ? kNoFault : fault_from_errno(ENOENT);
   }
 
   // The last name, for reading: an existing regular file, opened.
-  bool read_final(WalkStep& step) {
-    if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
+  FileFault read_final(WalkStep& step) {
+    if (is_dot_or_dot_dot(step.name)) return fault_from_errno(EISDIR);
     std::string& name = step.name;
     if (step.exact) {
       // Reached through a link: a device or a FIFO behind it is refused
@@ -175,26 +179,29 @@ class Walk {
       struct stat info;
       if (sys::fstatat(current_.fd(), current_.here(name), &info,
                        AT_SYMLINK_NOFOLLOW) != 0) {
-        return fail(errno);
+        return errno_fault();
       }
       if (S_ISLNK(info.st_mode)) return follow(name, true);
-      if (!S_ISREG(info.st_mode)) return fail_type(info.st_mode);
+      if (!S_ISREG(info.st_mode)) return fault_of_type(info.st_mode);
     }
     int fd = open_to_read(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      if (!chosen(choose_variant(&name, case_variants::Use::kFile))) {
-        return false;
-      }
+      const FileFault chosen =
+          choose_counting(&name, case_variants::Use::kFile);
+      if (!chosen.ok()) return chosen;
       fd = open_to_read(name);
     }
     if (fd < 0) {
       if (errno == ELOOP || errno == EMLINK) return follow(name, true);
-      return fail(errno);
+      return errno_fault();
     }
     found_->file.reset(fd);
-    if (sys::fstat(fd, &found_->info) != 0) return fail(errno);
-    if (!S_ISREG(found_->info.st_mode)) return fail_type(found_->info.st_mode);
-    return reach(std::move(name), true);
+    if (sys::fstat(fd, &found_->info) != 0) return errno_fault();
+    if (!S_ISREG(found_->info.st_mode)) {
+      return fault_of_type(found_->info.st_mode);
+    }
+    reach(std::move(name), true);
+    return kNoFault;
   }
 
   int open_to_read(const std::string& name) {
@@ -202,20 +209,22 @@ class Walk {
   }
 
   // The last name, for writing: its status, or nothing there.
-  bool write_final(WalkStep& step) {
-    if (is_dot_or_dot_dot(step.name)) return fail(EISDIR);
+  FileFault write_final(WalkStep& step) {
+    if (is_dot_or_dot_dot(step.name)) return fault_from_errno(EISDIR);
     std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
       // No variant that counts leaves a new file to make, named as spelled.
-      const case_variants::Choice choice =
-          choose_variant(&name, case_variants::Use::kFile);
-      if (choice == case_variants::Choice::kFailed) return false;
-      if (choice == case_variants::Choice::kChosen) error = look_up(name);
+      bool chosen = false;
+      const FileFault looked =
+          choose_variant(&name, case_variants::Use::kFile, &chosen);
+      if (!looked.ok()) return looked;
+      if (chosen) error = look_up(name);
     }
-    if (error != 0 && error != ENOENT) return fail(error);
+    if (error != 0 && error != ENOENT) return fault_from_errno(error);
     if (error == 0 && S_ISLNK(found_->info.st_mode)) return follow(name, true);
-    return reach(std::move(name), error == 0);
+    reach(std::move(name), error == 0);
+    return kNoFault;
   }
 
   // 0 when `name` is there in the current directory (its status, links not
@@ -227,22 +236,23 @@ class Walk {
                : errno;
   }
 
-  bool reach(std::string&& name, bool exists) {
+  void reach(std::string&& name, bool exists) {
     found_->name = std::move(name);
     found_->exists = exists;
     reached_end_ = true;
-    return true;
   }
 
   // Follows the link `name` of the current directory: its target's
   // components go before the steps left, then its judgment.
-  bool follow(const std::string& name, bool last) {
-    if (hops_ == kMaxLinkHops) return fail(ELOOP);
+  FileFault follow(const std::string& name, bool last) {
+    if (hops_ == kMaxLinkHops) return fault_from_errno(ELOOP);
     ++hops_;
     std::string target;
     uid_t owner;
-    if (!read_link(name, &target, &owner)) return false;
-    if (target.empty()) return fail(ENOENT);
+    const FileFault read =
+        links::read_link(current_.fd(), current_.here(name), &target, &owner);
+    if (!read.ok()) return read;
+    if (target.empty()) return fault_from_errno(ENOENT);
     if (!shared_directory::running_user_or_root(owner)) {
       steps_.add({{}, false, true, owner});
     }
@@ -254,46 +264,28 @@ class Walk {
       ++final_hops_;
     }
     steps_.add_path(target, true);
-    if (target.front() == '/') return start_at_top(true);
-    return true;
-  }
-
-  bool read_link(const std::string& name, std::string* target, uid_t* owner) {
-    return links::read_link(current_.fd(), current_.here(name), target, owner,
-                            fault_);
+    if (target.front() == '/') start_at_top(true);
+    return kNoFault;
   }
 
   // Whether a link of `owner`'s may lead where the walk has now come: to
   // the directory current_, or, once the last name is reached, to that
   // file in current_ (links.h).
-  bool judge(uid_t owner) {
+  FileFault judge(uid_t owner) {
     const struct stat* file =
         reached_end_ && found_->exists ? &found_->info : nullptr;
     const int directory = current_.opened();
-    if (directory < 0) return fail(errno);
-    return links::leads_to_its_owner(owner, directory, reached_end_, file,
-                                     fault_);
+    if (directory < 0) return errno_fault();
+    return links::leads_to_its_owner(owner, directory, reached_end_, file);
   }
 
-  bool fail_with(FileError error) {
-    *fault_ = {error, 0};
-    return false;
-  }
-
-  bool fail(int error) {
-    *fault_ = fault_from_errno(error);
-    return false;
-  }
-
-  bool fail_type(mode_t mode) {
-    *fault_ = S_ISDIR(mode) ? FileFault{FileError::kIsDirectory, EISDIR}
-                            : FileFault{FileError::kNotRegularFile, 0};
-    return false;
+  static FileFault fault_of_type(mode_t mode) {
+    return S_ISDIR(mode) ? FileFault{FileError::kIsDirectory, EISDIR}
+                         : FileFault{FileError::kNotRegularFile, 0};
   }
 
   const Want want_;
   Found* const found_;
-  FileFault* const fault_;
   const bool last_as_spelled_;  // writing: no case-variant of the last name
   const std::string_view path_;
   WalkSteps steps_{path_};
@@ -311,33 +303,33 @@ class Walk {
 
 bool link_followed(int directory, const std::string& name) {
   Found found;
-  FileFault fault;
-  Walk walk(Want::kWrite, "", &found, &fault);
-  if (walk.start_in(directory, name) && walk.finish()) return true;
-  return fault.error != FileError::kLinkNotTrusted;
+  Walk walk(Want::kWrite, "", &found);
+  FileFault walked = walk.start_in(directory, name);
+  if (walked.ok()) walked = walk.finish();
+  return walked.error != FileError::kLinkNotTrusted;
 }
 
-bool find_for_reading(const char* path, Found* found, FileFault* fault) {
-  Walk walk(Want::kRead, path, found, fault);
-  if (!walk.run()) return false;
+FileFault find_for_reading(const char* path, Found* found) {
+  Walk walk(Want::kRead, path, found);
+  const FileFault walked = walk.run();
+  if (!walked.ok()) return walked;
   // The walk steps over a last "/", which names a directory as the system
   // takes it: "MAX.PRM/" is no file to read.
   if (std::string_view(path).back() == '/') {
     found->file.reset();
-    *fault = fault_from_errno(ENOTDIR);
-    return false;
+    return fault_from_errno(ENOTDIR);
   }
-  return true;
+  return kNoFault;
 }
 
-bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
-                      FileFault* fault) {
-  Walk walk(Want::kWrite, path, found, fault, last_as_spelled);
+FileFault find_for_writing(const char* path, bool last_as_spelled,
+                           Found* found) {
+  Walk walk(Want::kWrite, path, found, last_as_spelled);
   return walk.run();
 }
 
-bool find_directory(const char* path, Found* found, FileFault* fault) {
-  Walk walk(Want::kDirectory, *path == '\0' ? "." : path, found, fault);
+FileFault find_directory(const char* path, Found* found) {
+  Walk walk(Want::kDirectory, *path == '\0' ? "." : path, found);
   return walk.run();
 }
 

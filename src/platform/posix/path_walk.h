@@ -70,20 +70,20 @@ struct Found {
 
 // Finds and opens for reading, without waiting, the existing regular file
 // `path` (a host path).
-bool find_for_reading(const char* path, Found* found, FileFault* fault);
+FileFault find_for_reading(const char* path, Found* found);
 
 // Finds where a file written as `path` belongs: the directory that holds
 // (or would hold) the file that the path and its links lead to, and the
 // status of what is there. What is there is not judged beyond its links.
 // With `last_as_spelled` the last name is never taken in another case: a
 // new file gets that name beside a case-variant of it.
-bool find_for_writing(const char* path, bool last_as_spelled, Found* found,
-                      FileFault* fault);
+FileFault find_for_writing(const char* path, bool last_as_spelled,
+                           Found* found);
 
 // Finds and opens the directory `path` (a host path; empty for the current
 // directory), each of its names entered as a directory of a file's path
 // is, into `found->directory`.
-bool find_directory(const char* path, Found* found, FileFault* fault);
+FileFault find_directory(const char* path, Found* found);
 
 // Whether a walk follows the link `name` of the directory open as
 // `directory`: false only when a link on its way is not trusted. Any other

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include "platform/posix/errors.h"
 #include "platform/posix/system_calls.h"
 
 namespace varnex::session_lock {
@@ -25,46 +26,52 @@ bool no_locks(int error) {
          error == ENOSYS;
 }
 
+// The outcome of a lock call that failed with `error`: none where the file
+// system keeps no locks.
+FileFault refused(int error) {
+  return no_locks(error) ? kNoFault : fault_from_errno(error);
+}
+
 }  // namespace
 
-bool take(int fd, bool* taken) {
+FileFault take(int fd, bool* taken) {
   *taken = false;
 #if defined(F_OFD_SETLK)
   struct flock range = whole_file(F_RDLCK);
   if (interrupted_again(::fcntl, fd, F_OFD_SETLK, &range) == 0) {
     *taken = true;
-    return true;
+    return kNoFault;
   }
-  if (errno != EINVAL) return no_locks(errno);
+  if (errno != EINVAL) return refused(errno);
 #endif
   if (interrupted_again(::flock, fd, LOCK_SH | LOCK_NB) == 0) {
     *taken = true;
-    return true;
+    return kNoFault;
   }
-  return no_locks(errno);
+  return refused(errno);
 }
 
-bool held_elsewhere(int fd, bool* held) {
+FileFault held_elsewhere(int fd, bool* held) {
   *held = false;
 #if defined(F_OFD_GETLK)
   struct flock range = whole_file(F_WRLCK);
   if (::fcntl(fd, F_OFD_GETLK, &range) == 0) {
     *held = range.l_type != F_UNLCK;
-    return true;
+    return kNoFault;
   }
-  if (errno != EINVAL) return no_locks(errno);
+  if (errno != EINVAL) return refused(errno);
 #endif
   // flock tells only by trying: a lock of this description's own is let
   // go at once.
   if (interrupted_again(::flock, fd, LOCK_EX | LOCK_NB) == 0) {
     ::flock(fd, LOCK_UN);
-    return true;
+    return kNoFault;
   }
   if (errno == EWOULDBLOCK) {
     *held = true;
-    return true;
+    return kNoFault;
   }
-  return no_locks(errno);
+  return refused(errno);
 }
 
 }  // namespace varnex::session_lock

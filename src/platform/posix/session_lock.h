@@ -6,15 +6,17 @@
 #ifndef VARNEX_PLATFORM_POSIX_SESSION_LOCK_H_
 #define VARNEX_PLATFORM_POSIX_SESSION_LOCK_H_
 
+#include "platform/file_fault.h"
+
 namespace varnex::session_lock {
 
-// Takes the lock on the open file `fd`. False, with errno, when the file
-// system refused it for a reason other than having no locks (then `*taken`
-// is false and the call succeeds).
-bool take(int fd, bool* taken);
+// Takes the lock on the open file `fd`. Fails when the file system refused
+// it for a reason other than having no locks (then `*taken` is false and
+// the call succeeds).
+FileFault take(int fd, bool* taken);
 
 // Whether another open file description holds a lock on `fd`'s file.
-bool held_elsewhere(int fd, bool* held);
+FileFault held_elsewhere(int fd, bool* held);
 
 }  // namespace varnex::session_lock
 

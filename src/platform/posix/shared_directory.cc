@@ -87,19 +87,17 @@ bool others_may_write(int directory_fd, const struct stat& info) {
   return !(errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
 }
 
-bool may_enter(int directory_fd, const struct stat& entered, FileFault* fault) {
-  if (running_user_or_root(entered.st_uid)) return true;
+FileFault may_enter(int directory_fd, const struct stat& entered) {
+  if (running_user_or_root(entered.st_uid)) return kNoFault;
   struct stat directory;
   if (sys::fstat(directory_fd, &directory) != 0) {
-    *fault = fault_from_errno(errno);
-    return false;
+    return errno_fault();
   }
   if (owner_counts(entered.st_uid, directory) ||
       !others_may_write(directory_fd, directory)) {
-    return true;
+    return kNoFault;
   }
-  *fault = {FileError::kDirectoryOfAnotherAccount, 0};
-  return false;
+  return {FileError::kDirectoryOfAnotherAccount, 0};
 }
 
 }  // namespace varnex::shared_directory

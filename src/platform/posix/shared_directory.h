@@ -39,8 +39,8 @@ bool others_may_write(int directory_fd, const struct stat& info);
 // one of its directories, whose status is `entered`: not into one of
 // another account's (not the running user's, root's or that directory's
 // owner's) in a directory that others can write, where anyone may have
-// made it. False with "directory of another account", or the host's error.
-bool may_enter(int directory_fd, const struct stat& entered, FileFault* fault);
+// made it. Fails with "directory of another account", or the host's error.
+FileFault may_enter(int directory_fd, const struct stat& entered);
 
 // Whether the access list `bytes` (Linux's system.posix_acl_access value:
 // a 4-byte version, 2, then 8-byte entries of tag, permissions and id, all

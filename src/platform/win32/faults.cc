@@ -49,4 +49,6 @@ FileFault fault_from_error(DWORD error) {
   }
 }
 
+FileFault last_error_fault() { return fault_from_error(GetLastError()); }
+
 }  // namespace varnex

@@ -10,6 +10,10 @@ namespace varnex {
 // The fault for the Win32 error `error` (GetLastError()).
 FileFault fault_from_error(DWORD error);
 
+// The fault of the Win32 call that just failed: GetLastError()'s, read at
+// once.
+FileFault last_error_fault();
+
 }  // namespace varnex
 
 #endif  // VARNEX_PLATFORM_WIN32_FAULTS_H_

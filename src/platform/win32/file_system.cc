@@ -31,21 +31,19 @@ FileSystem::Handle our_handle(HANDLE handle) { return HandleToLong(handle); }
 
 class Win32FileSystem : public FileSystem {
  public:
-  FileFault fault() const override { return last_fault_.fault(); }
-
   void begin_step() override { step_.begin(); }
   void end_step() override { step_.end(); }
 
-  bool open_read(const std::string& path, Handle* handle,
-                 std::uint64_t* size) override {
+  FileFault open_read(const std::string& path, Handle* handle,
+                      std::uint64_t* size) override {
     std::string at;
     path_lookup::Entry entry;
-    if (!resolve(path, &at, &entry)) return false;
-    if (!entry.exists) {
-      return fail_with(fault_from_error(ERROR_FILE_NOT_FOUND));
-    }
-    if (!in_noted_directory(path)) return false;
-    if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
+    FileFault fault = path_lookup::resolve(path, &at, &entry);
+    if (!fault.ok()) return fault;
+    if (!entry.exists) return fault_from_error(ERROR_FILE_NOT_FOUND);
+    fault = in_noted_directory(path);
+    if (!fault.ok()) return fault;
+    if (entry.directory) return {FileError::kIsDirectory, 0};
     // Others may go on reading, writing or replacing the file while it is
     // open. A link put there since the look is not followed.
     UniqueHandle file(win32_calls().CreateFileA(
@@ -53,47 +51,52 @@ class Win32FileSystem : public FileSystem {
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
         nullptr));
-    if (!file.valid()) return failed();
+    if (!file.valid()) return last_error_fault();
     // A pipe, a console or a device such as NUL or COM1 is no file.
     if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return fail_with({FileError::kNotRegularFile, 0});
+      return {FileError::kNotRegularFile, 0};
     }
     *handle = our_handle(file.release());
     *size = kSizeNotKnown;
-    return true;
+    return kNoFault;
   }
 
-  long long read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
-                    std::size_t size) override {
+  FileFault read_at(Handle handle, std::uint64_t offset, std::uint8_t* buffer,
+                    std::size_t size, std::size_t* count) override {
     // On a handle opened without FILE_FLAG_OVERLAPPED the offset in the
     // OVERLAPPED only says where the read starts; the call still blocks.
     OVERLAPPED at = {};
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
+    *count = 0;
     if (!win32_calls().ReadFile(
             win32_handle(handle), buffer,
             static_cast<DWORD>(std::min(size, kMaxTransfer)), &got, &at)) {
       // A read that starts at or past the end fails with this code.
-      if (GetLastError() == ERROR_HANDLE_EOF) return 0;
-      failed();
-      return -1;
+      if (GetLastError() == ERROR_HANDLE_EOF) return kNoFault;
+      return last_error_fault();
     }
-    return got;
+    *count = got;
+    return kNoFault;
   }
 
-  bool write(Handle handle, const std::uint8_t* data,
-             std::size_t size) override {
-    return write_all(win32_handle(handle), data, size) || failed();
+  FileFault write(Handle handle, const std::uint8_t* data,
+                  std::size_t size) override {
+    return write_all(win32_handle(handle), data, size) ? kNoFault
+                                                       : last_error_fault();
   }
 
-  bool flush(Handle handle) override {
-    return win32_calls().FlushFileBuffers(win32_handle(handle)) != 0 ||
-           failed();
+  FileFault flush(Handle handle) override {
+    return win32_calls().FlushFileBuffers(win32_handle(handle)) != 0
+               ? kNoFault
+               : last_error_fault();
   }
 
-  bool close(Handle handle) override {
-    return win32_calls().CloseHandle(win32_handle(handle)) != 0 || failed();
+  FileFault close(Handle handle) override {
+    return win32_calls().CloseHandle(win32_handle(handle)) != 0
+               ? kNoFault
+               : last_error_fault();
   }
 
   // Windows has no permission bits to choose: a new file takes the access
@@ -102,18 +105,18 @@ class Win32FileSystem : public FileSystem {
   // replaced, at the end of the links that are followed (see
   // find_destination). The temporary file goes beside that file, so that
   // the move in commit stays on one volume.
-  bool create_temporary(const std::string& path, NewFileAccess /*access*/,
-                        TemporaryFile* temporary) override {
+  FileFault create_temporary(const std::string& path, NewFileAccess /*access*/,
+                             TemporaryFile* temporary) override {
     std::string destination;
-    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
-      return false;
-    }
+    FileFault fault = find_destination(path, &destination);
+    if (fault.ok()) fault = in_noted_directory(path);
+    if (!fault.ok()) return fault;
     const unsigned long process = GetCurrentProcessId();
     for (unsigned attempt = 0; attempt < kTemporaryTries; ++attempt) {
       TemporaryName name;
       // A path the list could not hold is longer than any the system takes.
       if (!temporary_name(destination, process, attempt, &name)) {
-        return fail_with(fault_from_error(ERROR_FILENAME_EXCED_RANGE));
+        return fault_from_error(ERROR_FILENAME_EXCED_RANGE);
       }
       UniqueHandle file(win32_calls().CreateFileA(
           name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -123,144 +126,129 @@ class Win32FileSystem : public FileSystem {
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
           continue;
         }
-        return failed();
+        return fault_from_error(error);
       }
       if (!temporary_files::add(temporary_files::kWholePath, name.c_str())) {
         file.reset();
         win32_calls().DeleteFileA(name.c_str());
-        return fail_with(fault_from_error(ERROR_TOO_MANY_OPEN_FILES));
+        return fault_from_error(ERROR_TOO_MANY_OPEN_FILES);
       }
       temporary->handle = our_handle(file.release());
-      temporary->directory = -1;
       temporary->name = name;
       temporary->shown = std::string(name.view());
       temporary->destination = destination;
-      return true;
+      return kNoFault;
     }
-    return fail_with(fault_from_error(ERROR_FILE_EXISTS));
+    return fault_from_error(ERROR_FILE_EXISTS);
   }
 
-  bool commit(TemporaryFile& temporary) override {
+  FileFault commit(TemporaryFile& temporary) override {
     // On one volume this is a rename of the directory entry, done in one
     // step; write-through returns only once it is on the disk.
     if (!win32_calls().MoveFileExA(
             temporary.name.c_str(), temporary.destination.c_str(),
             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return failed();
+      return last_error_fault();
     }
     temporary_files::forget(temporary_files::kWholePath,
                             temporary.name.c_str());
-    return true;
+    return kNoFault;
   }
 
-  bool discard(TemporaryFile& temporary) override {
-    if (!win32_calls().DeleteFileA(temporary.name.c_str())) return failed();
+  FileFault discard(TemporaryFile& temporary) override {
+    if (!win32_calls().DeleteFileA(temporary.name.c_str())) {
+      return last_error_fault();
+    }
     temporary_files::forget(temporary_files::kWholePath,
                             temporary.name.c_str());
-    return true;
+    return kNoFault;
   }
 
   // open_read's handle shares reading, writing and deleting, and no
   // program started inherits it.
-  bool lock_session(const std::string& path, Handle* lock) override {
-    std::uint64_t size = 0;
-    if (!open_read(path, lock, &size)) return false;
-    bool taken = false;
-    if (!session_lock::take(win32_handle(*lock), &taken)) {
-      failed();
-      win32_calls().CloseHandle(win32_handle(*lock));
-      return false;
-    }
-    if (!taken) {
-      win32_calls().CloseHandle(win32_handle(*lock));
-      *lock = -1;
-    }
-    return true;
+  FileFault lock_session(const std::string& path, Handle* lock) override {
+    return lock_opened_file(
+        path,
+        [](Handle file, bool* taken) {
+          return session_lock::take(win32_handle(file), taken);
+        },
+        lock);
   }
-  void unlock_session(Handle lock) override {
-    if (lock != -1) win32_calls().CloseHandle(win32_handle(lock));
-  }
-  bool session_locked(Handle handle, bool* locked) override {
-    return session_lock::held_elsewhere(win32_handle(handle), locked) ||
-           failed();
+  FileFault session_locked(Handle handle, bool* locked) override {
+    return session_lock::held_elsewhere(win32_handle(handle), locked);
   }
 
   // Appended at the end of the links that are followed, as a file written
   // there would be; the access list a new file gets is its directory's.
-  bool append(const std::string& path, const std::uint8_t* data,
-              std::size_t size) override {
+  FileFault append(const std::string& path, const std::uint8_t* data,
+                   std::size_t size) override {
     std::string destination;
-    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
-      return false;
-    }
+    FileFault fault = find_destination(path, &destination);
+    if (fault.ok()) fault = in_noted_directory(path);
+    if (!fault.ok()) return fault;
     UniqueHandle file(win32_calls().CreateFileA(
         destination.c_str(), FILE_APPEND_DATA,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
         nullptr));
-    if (!file.valid()) return failed();
+    if (!file.valid()) return last_error_fault();
     if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return fail_with({FileError::kNotRegularFile, 0});
+      return {FileError::kNotRegularFile, 0};
     }
-    if (!write_all(file.get(), data, size)) return failed();
-    return win32_calls().CloseHandle(file.release()) != 0 || failed();
+    if (!write_all(file.get(), data, size)) return last_error_fault();
+    return win32_calls().CloseHandle(file.release()) != 0 ? kNoFault
+                                                          : last_error_fault();
   }
 
   // A drop file holds the caller's data: a failed removal is tried again
   // before it is reported.
-  bool remove(const std::string& path) override {
+  FileFault remove(const std::string& path) override {
     std::string destination;
-    if (!find_destination(path, &destination) || !in_noted_directory(path)) {
-      return false;
-    }
+    FileFault fault = find_destination(path, &destination);
+    if (fault.ok()) fault = in_noted_directory(path);
+    if (!fault.ok()) return fault;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (win32_calls().DeleteFileA(destination.c_str())) return true;
-      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+      if (win32_calls().DeleteFileA(destination.c_str())) return kNoFault;
+      if (GetLastError() == ERROR_FILE_NOT_FOUND) return kNoFault;
     }
-    return failed();
+    return last_error_fault();
   }
 
   // The directory's access list is left to the write itself.
-  bool judge_write(const std::string& path, bool /*name_as_spelled*/,
-                   bool* exists) override {
+  FileFault judge_write(const std::string& path, bool /*name_as_spelled*/,
+                        bool* exists) override {
     std::string destination;
     path_lookup::Entry entry;
     *exists = false;
-    if (!resolve(path, &destination, &entry)) return false;
+    const FileFault fault = path_lookup::resolve(path, &destination, &entry);
+    if (!fault.ok()) return fault;
     *exists = entry.exists;
     return find_destination(path, &destination);
   }
 
  private:
-  // The path `path` stands for once its links are followed
-  // (path_lookup::resolve).
-  bool resolve(const std::string& path, std::string* resolved,
-               path_lookup::Entry* entry) {
-    FileFault fault;
-    return path_lookup::resolve(path, resolved, entry, &fault) ||
-           fail_with(fault);
-  }
-
-  // Finds the file that an output named `path` is written as (see
-  // resolve). Fails unless that names nothing yet (a dangling link's target
-  // is created) or a plain file with one name that may be replaced.
-  bool find_destination(const std::string& path, std::string* destination) {
+  // Finds the file that an output named `path` is written as, once its
+  // links are followed (path_lookup::resolve). Fails unless that names
+  // nothing yet (a dangling link's target is created) or a plain file with
+  // one name that may be replaced.
+  FileFault find_destination(const std::string& path,
+                             std::string* destination) {
     path_lookup::Entry entry;
-    if (!resolve(path, destination, &entry)) return false;
-    if (!entry.exists) return true;
-    if (entry.directory) return fail_with({FileError::kIsDirectory, 0});
+    const FileFault fault = path_lookup::resolve(path, destination, &entry);
+    if (!fault.ok() || !entry.exists) return fault;
+    if (entry.directory) return {FileError::kIsDirectory, 0};
     if (entry.read_only) {
-      return fail_with({FileError::kPermissionDenied, ERROR_ACCESS_DENIED});
+      return {FileError::kPermissionDenied, ERROR_ACCESS_DENIED};
     }
-    if (entry.names > 1) return fail_with({FileError::kOtherHardLinks, 0});
-    return true;
+    if (entry.names > 1) return {FileError::kOtherHardLinks, 0};
+    return kNoFault;
   }
 
   // Whether, within a step, the directory that `path`'s directory part
-  // leads to is the one the step noted for it, or the first; otherwise the
-  // fault says so.
-  bool in_noted_directory(const std::string& path) {
-    if (!step_.in_step()) return true;
+  // leads to is the one the step noted for it, or the first: "directory
+  // replaced during the run" otherwise.
+  FileFault in_noted_directory(const std::string& path) {
+    if (!step_.in_step()) return kNoFault;
     const std::string_view part = directory_part(path, true);
     std::string directory(part.empty() ? "." : part);
     if (directory.back() == ':') directory.push_back('\\');  // a drive's root
@@ -271,22 +259,16 @@ class Win32FileSystem : public FileSystem {
     BY_HANDLE_FILE_INFORMATION info;
     if (!handle.valid() ||
         !win32_calls().GetFileInformationByHandle(handle.get(), &info)) {
-      return failed();
+      return last_error_fault();
     }
     const DirectoryIdentity identity = {
         info.dwVolumeSerialNumber,
         std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
-    return step_.same_as_noted(part, identity) ||
-           fail_with({FileError::kDirectoryReplaced, 0});
+    return step_.same_as_noted(part, identity)
+               ? kNoFault
+               : FileFault{FileError::kDirectoryReplaced, 0};
   }
 
-  bool failed() { return fail_with(fault_from_error(GetLastError())); }
-
-  bool fail_with(const FileFault& fault) {
-    return last_fault_.fail_with(fault);
-  }
-
-  LastFault last_fault_;
   StepDirectories step_;
 };
 

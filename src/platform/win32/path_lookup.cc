@@ -118,160 +118,143 @@ std::size_t first_component(const std::string& path) {
   return at;
 }
 
-// One look-up, its failure recorded in `fault`.
-class Lookup {
- public:
-  explicit Lookup(FileFault* fault) : fault_(fault) {}
+constexpr FileFault kNotTrusted = {FileError::kLinkNotTrusted, 0};
 
-  // The path `path` stands for once its links are followed: each directory
-  // of it and the last name, through the symbolic links the running user
-  // owns, at most kMaxLinkHops of them; what is there goes to `entry`.
-  bool resolve(const std::string& path, std::string* resolved, Entry* entry) {
-    std::string at = path;
-    int hops = 0;
-    for (;;) {
-      if (!resolve_directories(&at, &hops)) return false;
-      *entry = Entry();
-      if (!look_at(at, entry)) return false;
-      if (entry->junction) return fail_with({FileError::kLinkNotTrusted, 0});
-      if (!entry->symbolic_link) break;
-      if (!follow(*entry, &at, &hops)) return false;
-    }
-    *resolved = at;
-    return true;
+// Whether a link is one to follow: the running user's, and with no other
+// name, which could put it where he never put it.
+bool trusted(const Entry& entry) { return entry.owned && entry.names <= 1; }
+
+// Moves `at` from the symbolic link `entry` to the path it leads to.
+FileFault follow(const Entry& entry, std::string* at, int* hops) {
+  if (*hops == kMaxLinkHops) {
+    return fault_from_error(ERROR_CANT_RESOLVE_FILENAME);
   }
-
-  // Judges every directory of `path`, from the top: a symbolic link is
-  // replaced by its target, and the new path judged again from its top; a
-  // junction is left to the system. Either must be the running user's.
-  bool resolve_directories(std::string* path, int* hops) {
-    std::size_t start = first_component(*path);
-    std::size_t at = start;
-    while (at < path->size()) {
-      const std::size_t end = path->find_first_of("\\/", at);
-      if (end == std::string::npos) break;  // the last name
-      const std::string name = path->substr(at, end - at);
-      if (name.empty() || name == "." || name == "..") {
-        at = end + 1;
-        continue;
-      }
-      const std::string directory = path->substr(0, end);
-      Entry entry;
-      if (!look_at(directory, &entry)) return false;
-      if (!entry.exists) return true;  // opening the path says so
-      if ((entry.symbolic_link || entry.junction) && !trusted(entry)) {
-        return fail_with({FileError::kLinkNotTrusted, 0});
-      }
-      if (entry.symbolic_link) {
-        std::string target = directory;
-        if (!follow(entry, &target, hops)) return false;
-        *path = target + path->substr(end);
-        start = first_component(*path);
-        at = start;
-        continue;
-      }
-      at = end + 1;
-    }
-    return true;
+  ++*hops;
+  if (!trusted(entry)) return kNotTrusted;
+  std::string target;
+  if (!to_file_api_text(entry.link.target, &target)) {
+    return fault_from_error(ERROR_NO_UNICODE_TRANSLATION);
   }
+  *at = reparse_point::target_path(*at, target, entry.link.relative);
+  return kNoFault;
+}
 
-  // Whether a link is one to follow: the running user's, and with no other
-  // name, which could put it where he never put it.
-  static bool trusted(const Entry& entry) {
-    return entry.owned && entry.names <= 1;
-  }
-
-  // Moves `at` from the symbolic link `entry` to the path it leads to.
-  bool follow(const Entry& entry, std::string* at, int* hops) {
-    if (*hops == kMaxLinkHops) {
-      return fail_with(fault_from_error(ERROR_CANT_RESOLVE_FILENAME));
-    }
-    ++*hops;
-    if (!trusted(entry)) return fail_with({FileError::kLinkNotTrusted, 0});
-    std::string target;
-    if (!to_file_api_text(entry.link.target, &target)) {
-      return fail_with(fault_from_error(ERROR_NO_UNICODE_TRANSLATION));
-    }
-    *at = reparse_point::target_path(*at, target, entry.link.relative);
-    return true;
-  }
-
-  // What is at `path`, links not followed. Fails for what is no disk file
-  // or directory, and for a reparse point that cannot be read.
-  bool look_at(const std::string& path, Entry* entry) {
-    constexpr DWORD kShareAll =
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    constexpr DWORD kNotFollowed =
-        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
-    // READ_CONTROL lets the owner be read. What denies it is opened without
-    // it, and is then no link of the user's.
-    // A device name opens the device, whatever directory it is in.
-    const std::size_t last = path.find_last_of("\\/");
-    if (is_dos_device_name(last == std::string::npos
-                               ? std::string_view(path)
-                               : std::string_view(path).substr(last + 1))) {
-      entry->exists = true;
-      return fail_with({FileError::kNotRegularFile, 0});
-    }
-    bool owner_readable = true;
-    UniqueHandle file(win32_calls().CreateFileA(
-        path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
-        OPEN_EXISTING, kNotFollowed, nullptr));
-    if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
-      owner_readable = false;
-      file.reset(win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                           kShareAll, nullptr, OPEN_EXISTING,
-                                           kNotFollowed, nullptr));
-    }
-    if (!file.valid()) {
-      if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // nothing
-      return failed();
-    }
+// What is at `path`, links not followed. Fails for what is no disk file
+// or directory, and for a reparse point that cannot be read.
+FileFault look_at(const std::string& path, Entry* entry) {
+  constexpr DWORD kShareAll =
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  constexpr DWORD kNotFollowed =
+      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+  // READ_CONTROL lets the owner be read. What denies it is opened without
+  // it, and is then no link of the user's.
+  // A device name opens the device, whatever directory it is in.
+  const std::size_t last = path.find_last_of("\\/");
+  if (is_dos_device_name(last == std::string::npos
+                             ? std::string_view(path)
+                             : std::string_view(path).substr(last + 1))) {
     entry->exists = true;
-    if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
-      return fail_with({FileError::kNotRegularFile, 0});
-    }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!win32_calls().GetFileInformationByHandle(file.get(), &info))
-      return failed();
-    entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    entry->names = info.nNumberOfLinks;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-      return true;
-    }
-    std::vector<std::uint8_t> data;
-    if (!read_reparse_data(file.get(), &data)) return failed();
-    switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
-      case reparse_point::Kind::kSymbolicLink:
-        entry->symbolic_link = true;
-        break;
-      case reparse_point::Kind::kOther:
-        entry->junction = true;
-        break;
-      case reparse_point::Kind::kMalformed:
-        return fail_with(fault_from_error(ERROR_INVALID_REPARSE_DATA));
-    }
-    entry->owned = owner_readable && owned_by_running_user(file.get());
-    return true;
+    return {FileError::kNotRegularFile, 0};
   }
-
- private:
-  bool failed() { return fail_with(fault_from_error(GetLastError())); }
-
-  bool fail_with(const FileFault& fault) {
-    *fault_ = fault;
-    return false;
+  bool owner_readable = true;
+  UniqueHandle file(win32_calls().CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL, kShareAll, nullptr,
+      OPEN_EXISTING, kNotFollowed, nullptr));
+  if (!file.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
+    owner_readable = false;
+    file.reset(win32_calls().CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                         kShareAll, nullptr, OPEN_EXISTING,
+                                         kNotFollowed, nullptr));
   }
+  if (!file.valid()) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return kNoFault;  // nothing
+    return last_error_fault();
+  }
+  entry->exists = true;
+  if (win32_calls().GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return {FileError::kNotRegularFile, 0};
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!win32_calls().GetFileInformationByHandle(file.get(), &info)) {
+    return last_error_fault();
+  }
+  entry->directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry->read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  entry->names = info.nNumberOfLinks;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return kNoFault;
+  }
+  std::vector<std::uint8_t> data;
+  if (!read_reparse_data(file.get(), &data)) return last_error_fault();
+  switch (reparse_point::parse(data.data(), data.size(), &entry->link)) {
+    case reparse_point::Kind::kSymbolicLink:
+      entry->symbolic_link = true;
+      break;
+    case reparse_point::Kind::kOther:
+      entry->junction = true;
+      break;
+    case reparse_point::Kind::kMalformed:
+      return fault_from_error(ERROR_INVALID_REPARSE_DATA);
+  }
+  entry->owned = owner_readable && owned_by_running_user(file.get());
+  return kNoFault;
+}
 
-  FileFault* const fault_;
-};
+// Judges every directory of `path`, from the top: a symbolic link is
+// replaced by its target, and the new path judged again from its top; a
+// junction is left to the system. Either must be the running user's.
+FileFault resolve_directories(std::string* path, int* hops) {
+  std::size_t start = first_component(*path);
+  std::size_t at = start;
+  while (at < path->size()) {
+    const std::size_t end = path->find_first_of("\\/", at);
+    if (end == std::string::npos) break;  // the last name
+    const std::string name = path->substr(at, end - at);
+    if (name.empty() || name == "." || name == "..") {
+      at = end + 1;
+      continue;
+    }
+    const std::string directory = path->substr(0, end);
+    Entry entry;
+    const FileFault looked = look_at(directory, &entry);
+    if (!looked.ok()) return looked;
+    if (!entry.exists) return kNoFault;  // opening the path says so
+    if ((entry.symbolic_link || entry.junction) && !trusted(entry)) {
+      return kNotTrusted;
+    }
+    if (entry.symbolic_link) {
+      std::string target = directory;
+      const FileFault followed = follow(entry, &target, hops);
+      if (!followed.ok()) return followed;
+      *path = target + path->substr(end);
+      start = first_component(*path);
+      at = start;
+      continue;
+    }
+    at = end + 1;
+  }
+  return kNoFault;
+}
 
 }  // namespace
 
-bool resolve(const std::string& path, std::string* resolved, Entry* entry,
-             FileFault* fault) {
-  return Lookup(fault).resolve(path, resolved, entry);
+FileFault resolve(const std::string& path, std::string* resolved,
+                  Entry* entry) {
+  std::string at = path;
+  int hops = 0;
+  for (;;) {
+    FileFault looked = resolve_directories(&at, &hops);
+    if (!looked.ok()) return looked;
+    *entry = Entry();
+    looked = look_at(at, entry);
+    if (!looked.ok()) return looked;
+    if (entry->junction) return kNotTrusted;
+    if (!entry->symbolic_link) break;
+    looked = follow(*entry, &at, &hops);
+    if (!looked.ok()) return looked;
+  }
+  *resolved = at;
+  return kNoFault;
 }
 
 }  // namespace varnex::path_lookup

@@ -39,8 +39,7 @@ struct Entry {
 // The path `path` stands for once its links are followed: each directory
 // of it and the last name, through the symbolic links the running user
 // owns, at most kMaxLinkHops of them; what is there goes to `entry`.
-bool resolve(const std::string& path, std::string* resolved, Entry* entry,
-             FileFault* fault);
+FileFault resolve(const std::string& path, std::string* resolved, Entry* entry);
 
 }  // namespace varnex::path_lookup
 

@@ -1,5 +1,7 @@
 #include "platform/win32/session_lock.h"
 
+#include "platform/win32/faults.h"
+
 namespace varnex::session_lock {
 namespace {
 
@@ -22,26 +24,32 @@ bool no_locks(DWORD error) {
   return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
 }
 
-}  // namespace
-
-bool take(HANDLE file, bool* taken) {
-  *taken = lock(file);
-  return *taken || no_locks(GetLastError());
+// The outcome of a lock call that failed with `error`: none where the file
+// system keeps no locks.
+FileFault refused(DWORD error) {
+  return no_locks(error) ? kNoFault : fault_from_error(error);
 }
 
-bool held_elsewhere(HANDLE file, bool* held) {
+}  // namespace
+
+FileFault take(HANDLE file, bool* taken) {
+  *taken = lock(file);
+  return *taken ? kNoFault : refused(GetLastError());
+}
+
+FileFault held_elsewhere(HANDLE file, bool* held) {
   *held = false;
   if (lock(file)) {
     OVERLAPPED at = locked_byte();
     UnlockFileEx(file, 0, 1, 0, &at);
-    return true;
+    return kNoFault;
   }
   const DWORD error = GetLastError();
   if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
     *held = true;
-    return true;
+    return kNoFault;
   }
-  return no_locks(error);
+  return refused(error);
 }
 
 }  // namespace varnex::session_lock

@@ -5,17 +5,18 @@
 #ifndef VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
 #define VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_
 
+#include "platform/file_fault.h"
 #include "platform/win32/windows_api.h"
 
 namespace varnex::session_lock {
 
-// Takes the lock on the open file `file`. False, with GetLastError(), when
-// it was refused for a reason other than the file system's keeping no
-// locks (then `*taken` is false and the call succeeds).
-bool take(HANDLE file, bool* taken);
+// Takes the lock on the open file `file`. Fails when it was refused for a
+// reason other than the file system's keeping no locks (then `*taken` is
+// false and the call succeeds).
+FileFault take(HANDLE file, bool* taken);
 
 // Whether another handle holds the lock on `file`'s file.
-bool held_elsewhere(HANDLE file, bool* held);
+FileFault held_elsewhere(HANDLE file, bool* held);
 
 }  // namespace varnex::session_lock
 
