@@ -172,6 +172,30 @@ TEST_F(DoorEndToEnd, ADoorThatCannotBeStartedEndsTheSession) {
   }
 }
 
+// A lock file of another account (planted before the node's first door
+// session) holds no lock that any run looks at: -r does not begin the
+// door session with it, and its -o ends the session at once.
+TEST_F(DoorEndToEnd, ALockFileOfAnotherAccountBeginsNoDoorSession) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+  constexpr uid_t kNobody = 65534;
+  for (const bool maximus3 : {false, true}) {
+    SCOPED_TRACE(generation(maximus3));
+    lay_out(maximus3);
+    write("door/VARNEX.LCK", "");
+    ASSERT_EQ(::chown(path("door/VARNEX.LCK").c_str(), kNobody, kNobody), 0);
+    door_script("touch started");
+    const std::string before = read("max/LASTUSER.BBS");
+    const ProcessResult result =
+        varnex({"-q", "-r", "-ddoor", "--", "./door.sh"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "Error opening door/VARNEX.LCK\n  file of another account\n");
+    EXPECT_FALSE(fs::exists(path("started")));
+    EXPECT_EQ(read("max/LASTUSER.BBS"), before);
+    EXPECT_EQ(entries("door"), kLockFileOnly);
+  }
+}
+
 // The door gets its arguments as given, without a shell between, starts
 // in the -w directory, and inherits no descriptor but the standard
 // streams and the connection handle of -c.

@@ -29,14 +29,13 @@ Status lock_session(const RunPaths& paths, RunEnvironment& env,
   if (*lock != FileSystem::kNoHandle) {
     fault = env.files.owner_counts(*lock, path, &counts);
   }
-  if (!fault.ok()) {
+  if (!fault.ok() || !counts) {
+    // Let go here, and so not again by the run.
     env.files.unlock_session(*lock);
-    return failed(Failure::kFileNotOpened, path, fault);
-  }
-  if (!counts) {
-    env.files.unlock_session(*lock);
-    return failed(Failure::kFileNotOpened, path,
-                  {FileError::kFileOfAnotherAccount, 0});
+    *lock = FileSystem::kNoHandle;
+    return failed(
+        Failure::kFileNotOpened, path,
+        fault.ok() ? FileFault{FileError::kFileOfAnotherAccount, 0} : fault);
   }
   return ok_status();
 }
