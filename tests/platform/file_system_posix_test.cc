@@ -21,9 +21,9 @@
 #include "platform/file_io.h"
 #include "platform/file_rules.h"
 #include "platform/file_system.h"
-#include "platform/posix/dos_names.h"
-#include "platform/posix/errors.h"
-#include "platform/posix/path_walk.h"
+#include "platform/posix/calls/errors.h"
+#include "platform/posix/walk/dos_names.h"
+#include "platform/posix/walk/path_walk.h"
 #include "support/scratch_test.h"
 
 namespace varnex {

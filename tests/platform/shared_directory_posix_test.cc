@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/posix/shared_directory.h"
+#include "platform/posix/walk/shared_directory.h"
 #include "support/scratch_test.h"
 
 namespace varnex {

@@ -23,7 +23,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_system.h"
-#include "platform/posix/system_calls.h"
+#include "platform/posix/calls/system_calls.h"
 #include "sample_system.h"
 #include "steps/run.h"
 #include "support/fakes.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/write_all.h"
+#include "platform/posix/calls/write_all.h"
 #include "support/scratch_test.h"
 
 namespace varnex {
