@@ -161,25 +161,25 @@ class FileSystem {
   // user, root, or the owner of the directory that holds it. Any other
   // account could have put it there to steer the run. A host without
   // such owners takes every file for its own.
-  virtual FileFault owner_counts(Handle handle, const std::string& path,
-                                 bool* counts) {
+  virtual FileFault owner_trusted(Handle handle, const std::string& path,
+                                  bool* trusted) {
     (void)handle;
     (void)path;
-    *counts = true;
+    *trusted = true;
     return kNoFault;
   }
 
   // Whether `variant`, a name beside the file `path` that differs from its
-  // last name in case only, would count as the program's own where a name
+  // last name in case only, would be trusted as the program's own where a name
   // in another case is looked for: one of the running user's, root's or
   // the directory's owner's, or any in a directory that accounts other
   // than its owner and group cannot write; never a link that would not be
-  // followed. A host that does not tell case apart counts every one.
-  virtual FileFault variant_counts(const std::string& path,
-                                   const std::string& variant, bool* counts) {
+  // followed. A host that does not tell case apart trusts every one.
+  virtual FileFault variant_trusted(const std::string& path,
+                                    const std::string& variant, bool* trusted) {
     (void)path;
     (void)variant;
-    *counts = true;
+    *trusted = true;
     return kNoFault;
   }
 

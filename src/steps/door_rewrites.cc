@@ -43,15 +43,15 @@ Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
   for (std::size_t i = 0; i < names.size(); ++i) {
     ChosenDropFile& file = paths->drop_files[i];
     drop_file_path(*paths, file, &path);
-    std::vector<std::string> counting;
+    std::vector<std::string> rewritten;  // the trusted rewrites
     for (const NamedFile& variant : variants[i]) {
       if (as_at_exit_info(found.session, variant)) continue;
-      bool counts = false;
+      bool trusted = false;
       const FileFault fault =
-          env.files.variant_counts(path, variant.name, &counts);
+          env.files.variant_trusted(path, variant.name, &trusted);
       if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
-      if (counts) {
-        counting.push_back(variant.name);
+      if (trusted) {
+        rewritten.push_back(variant.name);
         continue;
       }
       report_error(failed(Failure::kRewrittenByAnother,
@@ -59,12 +59,12 @@ Status take_door_rewrites(const FoundSession& found, RunEnvironment& env,
                    env);
       rewrites->left.push_back(variant.name);
     }
-    if (counting.size() == 1) {
+    if (rewritten.size() == 1) {
       rewrites->replaced.push_back(file.name);
-      file.name = counting.front();
+      file.name = rewritten.front();
     } else {
       // Which one the door meant cannot be told: none is read.
-      for (const std::string& name : counting) {
+      for (const std::string& name : rewritten) {
         report_error(failed(Failure::kRewrittenTwice,
                             std::string(paths->directory) + name),
                      env);

@@ -5,9 +5,9 @@
 // Within a door session, which records every such name that was there
 // when -i ran (with its identity, size and time of change), -o takes a
 // name that was not there then, or whose file changed since, for the
-// door's rewrite of the listed file: when it counts by the rule of names
-// in any case (FileSystem::variant_counts), -o reads it in place of the
-// listed file and removes both; when it does not (another account wrote
+// door's rewrite of the listed file: when it is trusted by the rule of names
+// in any case (FileSystem::variant_trusted), -o reads it in place of the
+// listed file and removes both; when it is not (another account wrote
 // it, in a directory others can write), -o reads the listed file as
 // usual, warns that the other was not read back, and leaves it, named by
 // the session.

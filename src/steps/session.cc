@@ -25,15 +25,15 @@ std::string_view exit_info_name(const LastUserRecord& record) {
 // holds are read from the same file. A file larger than any session is
 // read no further than one byte past the largest.
 Status read_session_file(FileSystem& files, const std::string& path,
-                         bool* counts, std::string* text) {
+                         bool* trusted, std::string* text) {
   InputFile file(files);
   FileFault fault = file.open(path);
   if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
   // On the stack and not cleared first: only the bytes read are kept.
   std::uint8_t bytes[kMaxSessionFileSize + 1];
   std::size_t got = 0;
-  fault = files.owner_counts(file.handle(), path, counts);
-  if (fault.ok() && *counts) fault = file.read_at(0, bytes, &got);
+  fault = files.owner_trusted(file.handle(), path, trusted);
+  if (fault.ok() && *trusted) fault = file.read_at(0, bytes, &got);
   const FileFault closed = file.close();
   if (fault.ok()) fault = closed;
   if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
@@ -79,9 +79,9 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
                     FoundSession* found) {
   found->path = session_path(paths);
   found->kind = SessionKind::kNone;
-  bool counts = false;
+  bool trusted = false;
   std::string text;
-  Status status = read_session_file(files, found->path, &counts, &text);
+  Status status = read_session_file(files, found->path, &trusted, &text);
   if (!status.ok()) {
     // No file, or no directory to hold one: the drop files' own writes
     // say what is wrong with the directory.
@@ -93,7 +93,7 @@ Status find_session(FileSystem& files, const RunPaths& paths, bool ours,
   }
   // Another account's file is as good as absent: it can neither hold the
   // directory nor steer what -o reads.
-  if (!counts) return ok_status();
+  if (!trusted) return ok_status();
   if (!ours) {
     bool locked = false;
     status = session_locked(files, paths, &locked);

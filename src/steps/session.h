@@ -20,7 +20,7 @@ namespace varnex {
 
 // What the drop directory held under the session file's name.
 enum class SessionKind {
-  kNone,        // nothing, or a file of an account that does not count
+  kNone,        // nothing, or a file of an account that is not trusted
   kNotSession,  // a file that is not a session
   kSession,
 };

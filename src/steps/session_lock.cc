@@ -25,11 +25,11 @@ Status lock_session(const RunPaths& paths, RunEnvironment& env,
   }
   if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
   // Another account's file would hold a lock that no run looks at.
-  bool counts = true;
+  bool trusted = true;
   if (*lock != FileSystem::kNoHandle) {
-    fault = env.files.owner_counts(*lock, path, &counts);
+    fault = env.files.owner_trusted(*lock, path, &trusted);
   }
-  if (!fault.ok() || !counts) {
+  if (!fault.ok() || !trusted) {
     // Let go here, and so not again by the run.
     env.files.unlock_session(*lock);
     *lock = FileSystem::kNoHandle;
@@ -47,9 +47,10 @@ Status session_locked(FileSystem& files, const RunPaths& paths, bool* locked) {
   FileFault fault = file.open(path);
   if (fault.error == FileError::kNoSuchFile) return ok_status();
   if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);
-  bool counts = false;
-  fault = files.owner_counts(file.handle(), path, &counts);
-  if (fault.ok() && counts) fault = files.session_locked(file.handle(), locked);
+  bool trusted = false;
+  fault = files.owner_trusted(file.handle(), path, &trusted);
+  if (fault.ok() && trusted)
+    fault = files.session_locked(file.handle(), locked);
   const FileFault closed = file.close();
   if (fault.ok()) fault = closed;
   if (!fault.ok()) return failed(Failure::kFileNotOpened, path, fault);

@@ -17,13 +17,13 @@ namespace varnex {
 std::string session_lock_path(const RunPaths& paths);
 
 // -r: takes the session's lock (kFileNotOpened when it cannot be taken: a
-// lock file of an account that does not count is refused); `lock` is let
+// lock file of an account that is not trusted is refused); `lock` is let
 // go by env.files.unlock_session.
 Status lock_session(const RunPaths& paths, RunEnvironment& env,
                     FileSystem::Handle* lock);
 
 // Whether a door session that runs holds the lock of the run's drop
-// directory. No lock file, or one of an account that does not count,
+// directory. No lock file, or one of an account that is not trusted,
 // holds nothing; kFileNotOpened when one cannot be looked at.
 Status session_locked(FileSystem& files, const RunPaths& paths, bool* locked);
 

@@ -113,14 +113,15 @@ class PosixFileSystem : public FileSystem {
     return session_lock::held_elsewhere(handle, locked);
   }
 
-  FileFault owner_counts(Handle handle, const std::string& path,
-                         bool* counts) override {
-    return file_owners::owner_counts(handle, HostPath(path).c_str(), counts);
+  FileFault owner_trusted(Handle handle, const std::string& path,
+                          bool* trusted) override {
+    return file_owners::owner_trusted(handle, HostPath(path).c_str(), trusted);
   }
 
-  FileFault variant_counts(const std::string& path, const std::string& variant,
-                           bool* counts) override {
-    return file_owners::variant_counts(HostPath(path).c_str(), variant, counts);
+  FileFault variant_trusted(const std::string& path, const std::string& variant,
+                            bool* trusted) override {
+    return file_owners::variant_trusted(HostPath(path).c_str(), variant,
+                                        trusted);
   }
 
   FileFault case_variants(

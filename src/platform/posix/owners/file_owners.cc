@@ -57,11 +57,11 @@ FileFault variants_of_file(const char* path, std::vector<NamedFile>* variants) {
 
 }  // namespace
 
-FileFault owner_counts(int fd, const char* path, bool* counts) {
+FileFault owner_trusted(int fd, const char* path, bool* trusted) {
   struct stat file;
   if (sys::fstat(fd, &file) != 0) return errno_fault();
   if (shared_directory::running_user_or_root(file.st_uid)) {
-    *counts = true;
+    *trusted = true;
     return kNoFault;
   }
   // The directory the file is in, found as a file to write there would
@@ -73,7 +73,7 @@ FileFault owner_counts(int fd, const char* path, bool* counts) {
   if (sys::fstat(found.directory.get(), &directory) != 0) {
     return errno_fault();
   }
-  *counts = shared_directory::owner_counts(file.st_uid, directory);
+  *trusted = shared_directory::owner_trusted(file.st_uid, directory);
   return kNoFault;
 }
 
@@ -114,13 +114,13 @@ FileFault case_variants(const char* directory,
   return kNoFault;
 }
 
-FileFault variant_counts(const char* path, const std::string& variant,
-                         bool* counts) {
+FileFault variant_trusted(const char* path, const std::string& variant,
+                          bool* trusted) {
   path_walk::Found found;
   const FileFault walked = path_walk::find_for_writing(path, true, &found);
   if (!walked.ok()) return walked;
-  return case_variants::entry_counts(found.directory.get(), variant,
-                                     path_walk::link_followed, counts);
+  return case_variants::entry_trusted(found.directory.get(), variant,
+                                      path_walk::link_followed, trusted);
 }
 
 }  // namespace varnex::file_owners

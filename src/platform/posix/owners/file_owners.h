@@ -16,18 +16,18 @@
 
 namespace varnex::file_owners {
 
-// FileSystem::owner_counts for the file open as `fd`, found at the host
+// FileSystem::owner_trusted for the file open as `fd`, found at the host
 // path `path`.
-FileFault owner_counts(int fd, const char* path, bool* counts);
+FileFault owner_trusted(int fd, const char* path, bool* trusted);
 
 // FileSystem::case_variants for the host path `directory`.
 FileFault case_variants(const char* directory,
                         const std::vector<std::string>& names,
                         std::vector<std::vector<NamedFile>>* variants);
 
-// FileSystem::variant_counts for the host path `path`.
-FileFault variant_counts(const char* path, const std::string& variant,
-                         bool* counts);
+// FileSystem::variant_trusted for the host path `path`.
+FileFault variant_trusted(const char* path, const std::string& variant,
+                          bool* trusted);
 
 }  // namespace varnex::file_owners
 

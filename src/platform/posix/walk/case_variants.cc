@@ -14,7 +14,7 @@ namespace varnex::case_variants {
 namespace {
 
 // How one entry of a directory stands.
-enum class Standing { kCounts, kStrangers, kStrangersDirectory, kLeftAlone };
+enum class Standing { kTrusted, kStrangers, kStrangersDirectory, kLeftAlone };
 
 // The standing of the entry `name` of `directory`, whose status is
 // `holder`; `shared` caches whether others may write the directory (-1:
@@ -32,7 +32,7 @@ FileFault standing_of(int directory, const struct stat& holder,
     }
     return errno_fault();
   }
-  if (!shared_directory::owner_counts(info.st_uid, holder)) {
+  if (!shared_directory::owner_trusted(info.st_uid, holder)) {
     if (*shared < 0) {
       *shared = shared_directory::others_may_write(directory, holder);
     }
@@ -44,7 +44,7 @@ FileFault standing_of(int directory, const struct stat& holder,
   }
   *standing = S_ISLNK(info.st_mode) && !followed(directory, name)
                   ? Standing::kLeftAlone
-                  : Standing::kCounts;
+                  : Standing::kTrusted;
   return kNoFault;
 }
 
@@ -61,7 +61,7 @@ FileFault choose(int directory, std::string* name, Use use,
   struct stat holder;
   if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
-  const std::string* counting = nullptr;
+  const std::string* trusted = nullptr;
   int counted = 0;
   bool strangers_directory = false;
   for (const std::string& variant : variants) {
@@ -73,13 +73,13 @@ FileFault choose(int directory, std::string* name, Use use,
     if (gone) continue;  // gone since the names were read
     strangers_directory =
         strangers_directory || standing == Standing::kStrangersDirectory;
-    if (standing != Standing::kCounts) continue;
+    if (standing != Standing::kTrusted) continue;
     ++counted;
-    counting = &variant;
+    trusted = &variant;
   }
   if (counted > 1) return {FileError::kMoreThanOneFile, 0};
   if (counted == 1) {
-    *name = *counting;
+    *name = *trusted;
     *chosen = true;
     return kNoFault;
   }
@@ -89,8 +89,8 @@ FileFault choose(int directory, std::string* name, Use use,
   return kNoFault;
 }
 
-FileFault entry_counts(int directory, const std::string& name,
-                       LinkFollowed followed, bool* counts) {
+FileFault entry_trusted(int directory, const std::string& name,
+                        LinkFollowed followed, bool* trusted) {
   struct stat holder;
   if (sys::fstat(directory, &holder) != 0) return errno_fault();
   int shared = -1;
@@ -99,7 +99,7 @@ FileFault entry_counts(int directory, const std::string& name,
   const FileFault looked =
       standing_of(directory, holder, name, followed, &shared, &standing, &gone);
   if (!looked.ok()) return looked;
-  *counts = !gone && standing == Standing::kCounts;
+  *trusted = !gone && standing == Standing::kTrusted;
   return kNoFault;
 }
 

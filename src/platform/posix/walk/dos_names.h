@@ -8,7 +8,7 @@
 //
 // A name is resolved one component at a time against its directory (see
 // posix/path_walk.h): the exact spelling when it exists, otherwise the one
-// entry that differs from it in case only and counts (posix/path_walk.h
+// entry that differs from it in case only and is trusted (posix/path_walk.h
 // says which do). There is no backtracking: once a component is chosen,
 // the rest is looked for below it alone.
 #ifndef VARNEX_PLATFORM_POSIX_WALK_DOS_NAMES_H_

@@ -22,7 +22,7 @@ FileFault read_link(int directory_fd, const std::string& name,
 
 // Whether a link of `owner`'s may lead where a walk has come: to the
 // directory open as `directory_fd`, or (`at_file`) to a file in it, whose
-// status is `file` when it exists. A directory counts as the owner's when
+// status is `file` when it exists. A directory is trusted as the owner's when
 // it or the directory that really holds it is his: that one is found from
 // the directory itself (its ".."), never from the way the walk came, which
 // a ".." in the link's target would leave behind. Fails with "link not

@@ -111,7 +111,7 @@ class Walk {
     int fd = open_directory(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
       const FileFault chosen =
-          choose_counting(&name, case_variants::Use::kDirectory);
+          choose_trusted(&name, case_variants::Use::kDirectory);
       if (!chosen.ok()) return chosen;
       fd = open_directory(name);
     }
@@ -151,7 +151,7 @@ class Walk {
     return shared_directory::may_enter(directory, current_info_);
   }
 
-  // Looks for the case-variant of `*name` that counts in the current
+  // Looks for the case-variant of `*name` that is trusted in the current
   // directory (case_variants.h); `*chosen` tells whether one does.
   FileFault choose_variant(std::string* name, case_variants::Use use,
                            bool* chosen) {
@@ -162,7 +162,7 @@ class Walk {
 
   // The same, where a name that no variant stands for is not there: "No
   // such file or directory".
-  FileFault choose_counting(std::string* name, case_variants::Use use) {
+  FileFault choose_trusted(std::string* name, case_variants::Use use) {
     bool chosen = false;
     const FileFault looked = choose_variant(name, use, &chosen);
     if (!looked.ok()) return looked;
@@ -186,8 +186,7 @@ class Walk {
     }
     int fd = open_to_read(name);
     if (fd < 0 && errno == ENOENT && !step.exact) {
-      const FileFault chosen =
-          choose_counting(&name, case_variants::Use::kFile);
+      const FileFault chosen = choose_trusted(&name, case_variants::Use::kFile);
       if (!chosen.ok()) return chosen;
       fd = open_to_read(name);
     }
@@ -214,7 +213,7 @@ class Walk {
     std::string& name = step.name;
     int error = look_up(name);
     if (error == ENOENT && !step.exact && !last_as_spelled_) {
-      // No variant that counts leaves a new file to make, named as spelled.
+      // No trusted variant leaves a new file to make, named as spelled.
       bool chosen = false;
       const FileFault looked =
           choose_variant(&name, case_variants::Use::kFile, &chosen);

@@ -24,7 +24,7 @@
 // Names of the path are found as DOS finds them, in any case (see
 // dos_names.h); names from a link's target are used as written. The exact
 // spelling wins whenever it is there; otherwise the one case-variant that
-// counts is taken (case_variants.h), and one that does not is as good as
+// is trusted is taken (case_variants.h), and one that does not is as good as
 // absent (a file to be written is then made under the name as spelled).
 // In a directory that others can write (shared_directory.h), a directory
 // of another account (not the running user's, root's or that directory's

@@ -44,7 +44,7 @@ bool running_user_or_root(uid_t owner) {
   return owner == effective_user() || owner == 0;
 }
 
-bool owner_counts(uid_t owner, const struct stat& directory) {
+bool owner_trusted(uid_t owner, const struct stat& directory) {
   return running_user_or_root(owner) || owner == directory.st_uid;
 }
 
@@ -93,7 +93,7 @@ FileFault may_enter(int directory_fd, const struct stat& entered) {
   if (sys::fstat(directory_fd, &directory) != 0) {
     return errno_fault();
   }
-  if (owner_counts(entered.st_uid, directory) ||
+  if (owner_trusted(entered.st_uid, directory) ||
       !others_may_write(directory_fd, directory)) {
     return kNoFault;
   }

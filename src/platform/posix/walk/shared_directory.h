@@ -1,10 +1,10 @@
-// Whose entries count in a directory that other accounts can write.
+// Whose entries are trusted in a directory that other accounts can write.
 //
 // A directory that accounts other than its owner and its group can write
 // (its bits for others, or an access list that lets a named user or group
 // write; sticky or not) may hold names that anyone planted. There, an entry
 // that differs from a wanted name in case only, or a directory on a path,
-// counts only when it belongs to the running user, to root or to the
+// is trusted only when it belongs to the running user, to root or to the
 // directory's owner (see posix/path_walk.h).
 #ifndef VARNEX_PLATFORM_POSIX_WALK_SHARED_DIRECTORY_H_
 #define VARNEX_PLATFORM_POSIX_WALK_SHARED_DIRECTORY_H_
@@ -21,13 +21,14 @@ namespace varnex::shared_directory {
 // The user the process acts as, asked of the system once.
 uid_t effective_user();
 
-// Whether `owner` is the running user or root, whose entries always count.
+// Whether `owner` is the running user or root, whose entries are always
+// trusted.
 bool running_user_or_root(uid_t owner);
 
 // Whether an entry of `owner`'s in the directory whose status is
 // `directory` belongs to the running user, to root or to the directory's
 // owner.
-bool owner_counts(uid_t owner, const struct stat& directory);
+bool owner_trusted(uid_t owner, const struct stat& directory);
 
 // Whether accounts other than the owner and the group of the directory open
 // as `directory_fd` (whose status is `info`) may write it. An access list
