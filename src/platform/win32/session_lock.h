@@ -1,5 +1,5 @@
 // The lock of a door session on Windows: one byte far past the end of the
-// session file, taken on a handle that shares reading, writing and
+// session's lock file, taken on a handle that shares reading, writing and
 // deleting, so that the file itself can still be read, replaced and
 // removed. A lock holds only as far as the file system carries it.
 #ifndef VARNEX_PLATFORM_WIN32_SESSION_LOCK_H_

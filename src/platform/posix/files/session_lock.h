@@ -1,7 +1,7 @@
 // The lock of a door session on POSIX: an open file description lock
-// (read) on the whole session file, taken by a descriptor that closes on
-// exec; flock where the kernel has no such locks. A lock of either kind
-// only advises: reading the file is never stopped. A lock holds only as
+// (read) on the whole of the session's lock file, taken by a descriptor that
+// closes on exec; flock where the kernel has no such locks. A lock of either
+// kind only advises: reading the file is never stopped. A lock holds only as
 // far as the file system carries it.
 #ifndef VARNEX_PLATFORM_POSIX_FILES_SESSION_LOCK_H_
 #define VARNEX_PLATFORM_POSIX_FILES_SESSION_LOCK_H_
