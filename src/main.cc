@@ -10,9 +10,11 @@
 #include "platform/file_system.h"
 #include "platform/output_stream.h"
 #include "platform/process_signals.h"
+#include "platform/standard_descriptors.h"
 #include "steps/run.h"
 
 int main(int argc, char** argv, char** envp) {
+  varnex::open_standard_descriptors();
   varnex::prepare_process_signals();
   std::vector<std::string_view> args(argv, argv + argc);
   std::size_t variables = 0;

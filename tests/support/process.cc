@@ -195,6 +195,7 @@ ProcessResult run_process(const std::vector<std::string>& argv,
       args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     if (options.with_terminal && options.in_background) run_in_background(args);
+    if (options.closed_descriptor >= 0) ::close(options.closed_descriptor);
     ::execv(args[0], args.data());
     ::_exit(127);
   }

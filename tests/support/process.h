@@ -44,6 +44,9 @@ struct ProcessOptions {
   // The longest the process may run before it (and its process group) is
   // killed, so a program that hangs fails its test soon.
   int time_limit_seconds = 10;
+  // A standard descriptor (0, 1 or 2) closed just before the program
+  // starts, as a careless parent may leave it; -1: none.
+  int closed_descriptor = -1;
 };
 
 ProcessResult run_process(const std::vector<std::string>& argv,
