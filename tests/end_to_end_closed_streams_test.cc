@@ -59,8 +59,7 @@ TEST_F(EndToEndClosedStreams, FilesStayWholeWithAStandardStreamClosed) {
     const ProcessResult in = varnex({"-i", "-ddoor", "-lvarnex.log"}, options);
     EXPECT_EQ(in.status, 0);
     if (c.closed != 1) {
-      EXPECT_EQ(without_stamps(in.out),
-                                 without_stamps(to_door.out));
+      EXPECT_EQ(without_stamps(in.out), without_stamps(to_door.out));
     }
     if (c.closed != 2) {
       EXPECT_EQ(in.err, to_door.err);
@@ -77,8 +76,7 @@ TEST_F(EndToEndClosedStreams, FilesStayWholeWithAStandardStreamClosed) {
     const ProcessResult out = varnex({"-o", "-ddoor", "-lvarnex.log"}, options);
     EXPECT_EQ(out.status, 0);
     if (c.closed != 1) {
-      EXPECT_EQ(without_stamps(out.out),
-                                 without_stamps(back.out));
+      EXPECT_EQ(without_stamps(out.out), without_stamps(back.out));
     }
     if (c.closed != 2) {
       EXPECT_EQ(out.err, back.err);
