@@ -49,10 +49,10 @@ ssize_t host_getxattr(const char* path, const char* name, void* value,
 }
 
 constexpr SystemCalls kHost = {
-    host_openat, ::close,         ::fstat,       ::fstatat,
-    ::pread,     ::write,         ::fsync,       ::readlinkat,
-    ::renameat,  host_exchangeat, ::unlinkat,    ::fchmod,
-    host_fchown, ::faccessat,     host_getdents, host_getxattr,
+    host_openat,   ::close,   ::fstat,      ::fstatat,   ::pread,
+    ::write,       ::fsync,   ::readlinkat, ::renameat,  host_exchangeat,
+    ::unlinkat,    ::fchmod,  host_fchown,  ::faccessat, host_getdents,
+    host_getxattr, ::geteuid, ::getegid,
 };
 
 SystemCalls calls = kHost;

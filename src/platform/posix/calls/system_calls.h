@@ -44,6 +44,11 @@ struct SystemCalls {
   // (the access list of a directory, read through /proc/self/fd).
   ssize_t (*getxattr)(const char* path, const char* name, void* value,
                       size_t size);
+  // The user and the group the process acts as, asked at each judgment:
+  // a process may change them between two calls (a forked child that
+  // takes another account).
+  uid_t (*geteuid)();
+  gid_t (*getegid)();
 };
 
 // Directories are opened only to be the base of the *at calls; on Linux
@@ -100,6 +105,9 @@ VARNEX_SYSTEM_CALL(getxattr)
 #undef VARNEX_SYSTEM_CALL
 
 inline int close(int fd) { return system_calls().close(fd); }
+// They cannot fail, nor be interrupted.
+inline uid_t geteuid() { return system_calls().geteuid(); }
+inline gid_t getegid() { return system_calls().getegid(); }
 
 }  // namespace sys
 

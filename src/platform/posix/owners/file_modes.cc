@@ -28,11 +28,8 @@ constexpr mode_t kNewRecord = 0666;
 
 using shared_directory::effective_user;
 
-// The group the process acts as, asked once.
-gid_t effective_group() {
-  static const gid_t group = ::getegid();
-  return group;
-}
+// The group the process acts as, asked at each call.
+gid_t effective_group() { return sys::getegid(); }
 
 // Errors of a file system that keeps no modes or owners (FAT through FUSE):
 // the rule is applied where it can be, and the write goes on.

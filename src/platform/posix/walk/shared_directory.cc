@@ -35,10 +35,7 @@ std::uint32_t u32le(const std::uint8_t* at) {
 
 }  // namespace
 
-uid_t effective_user() {
-  static const uid_t user = ::geteuid();
-  return user;
-}
+uid_t effective_user() { return sys::geteuid(); }
 
 bool running_user_or_root(uid_t owner) {
   return owner == effective_user() || owner == 0;

@@ -18,7 +18,7 @@
 
 namespace varnex::shared_directory {
 
-// The user the process acts as, asked of the system once.
+// The user the process acts as, asked of the system at each call.
 uid_t effective_user();
 
 // Whether `owner` is the running user or root, whose entries are always
