@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/version.h"
@@ -197,6 +198,100 @@ TEST_F(LogEndToEnd, ModesOfNewAndExistingLogs) {
   const std::vector<std::string> before = entries("");
   ASSERT_EQ(varnex({"-q", "-o", "-ddoor", "-l"}).status, 0);
   EXPECT_EQ(entries(""), before);
+}
+
+// One event is one line, whatever its texts hold: a control byte from the
+// command line, a path or a record is a "?" in the log (a name's a blank,
+// as on the screen), so no line feed or carriage return of theirs ends or
+// splits a line and no escape reaches a terminal that shows the log. Each
+// case's log is a plain session's with its own texts in place.
+TEST_F(LogEndToEnd, ControlBytesFromOutsideNeitherSplitNorEndALine) {
+  static const struct {
+    const char* what;
+    const char* drop_directory;
+    const char* name;  // the caller's, when not the sample's
+    std::vector<std::string> door_arguments;
+    // The text of "Door started" and each text of the plain log as this
+    // case's log holds it.
+    const char* door_line;
+    std::vector<std::pair<std::string, std::string>> replaced;
+  } cases[] = {
+      {"a line feed before a forged line",
+       "door",
+       nullptr,
+       {"a\n+ 05 Jan 12:34:56 VNX00 Storing File Data for FORGED"},
+       "Door started: /bin/true a?+ STAMP VNX00 Storing File Data for FORGED",
+       {}},
+      {"a carriage return ending the last argument",
+       "door",
+       nullptr,
+       {"one", "two\r"},
+       "Door started: /bin/true one two?",
+       {}},
+      {"a line feed ending the last argument",
+       "door",
+       nullptr,
+       {"two\r\n"},
+       "Door started: /bin/true two??",
+       {}},
+      {"an escape, a DEL and a tab",
+       "door",
+       nullptr,
+       {"\x1b[2J", "del\x7f", "a\tb"},
+       "Door started: /bin/true ?[2J del? a?b",
+       {}},
+      {"a drop directory with an escape and a line feed",
+       "do\x1b[31m\nor",
+       nullptr,
+       {},
+       "Door started: /bin/true",
+       {{"door\\", "do?[31m?or\\"}}},
+      {"a caller's name with a bell",
+       "door",
+       "Anna\aMaria",
+       {},
+       "Door started: /bin/true",
+       {{"for Anna Maria Lindqvist", "for Anna Maria"}}},
+  };
+  for (const bool maximus3 : {false, true}) {
+    SCOPED_TRACE(generation(maximus3));
+    lay_out(maximus3);
+    const std::vector<std::string> plain_session = {
+        "-q", "-r", "-ddoor", "-lnode.log", "--", "/bin/true"};
+    const ProcessResult plain = varnex(plain_session);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string plain_log = with_stamps_named(read("node.log"));
+    ASSERT_NE(plain_log.find(": STAMP VNX00 Door started: /bin/true\n"),
+              std::string::npos)
+        << plain_log;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      lay_out(maximus3);
+      fs::create_directories(dir_ / c.drop_directory);
+      if (c.name != nullptr) {
+        LastUserRecord record = caller();
+        set_sample_caller_name(record, c.name);
+        write("max/LASTUSER.BBS", file_bytes(record));
+      }
+      std::vector<std::string> args = {
+          "-q",         "-r", std::string("-d") + c.drop_directory,
+          "-lnode.log", "--", "/bin/true"};
+      args.insert(args.end(), c.door_arguments.begin(), c.door_arguments.end());
+      const ProcessResult result = varnex(args);
+      EXPECT_EQ(result.status, 0) << result.err;
+      std::string expected = plain_log;
+      const std::string door_line = "Door started: /bin/true\n";
+      expected.replace(expected.find(door_line), door_line.size(),
+                       std::string(c.door_line) + "\n");
+      for (const auto& [from, to] : c.replaced) {
+        for (std::size_t at = expected.find(from); at != std::string::npos;
+             at = expected.find(from, at + to.size())) {
+          expected.replace(at, from.size(), to);
+        }
+      }
+      EXPECT_EQ(with_stamps_named(read("node.log")), expected);
+    }
+  }
 }
 
 // Nodes that share one log never mix their lines: each is appended whole.

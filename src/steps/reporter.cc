@@ -38,7 +38,14 @@ void Reporter::status(std::initializer_list<std::string_view> parts,
   if (quiet()) return;
   std::string text;
   for (const std::string_view part : parts) text.append(part);
-  if (log_ != nullptr) log_->line(log_mark, text);
+  if (log_ != nullptr) {
+    // The line end is the last part's own; a name or a path before it
+    // holds none (name() and path() show it without), and the log ends
+    // its lines itself.
+    std::string_view event = text;
+    while (event.ends_with('\n')) event.remove_suffix(1);
+    log_->line(log_mark, event);
+  }
   if (quiet_) return;
   std::string line = "+ ";
   line.append(report_stamp(clock_.now()));

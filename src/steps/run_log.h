@@ -7,7 +7,8 @@
 // a mark ("!" an error or warning, ":" the door's start and end, "+" the
 // rest), the status lines' time stamp, "VNX" and the task as two
 // upper-case hexadecimal digits, and the text, each field after one blank.
-// Each line is appended in one write of its own.
+// Each line is appended in one write of its own, and one event is one line:
+// no byte of its text may end or split it.
 #ifndef VARNEX_STEPS_RUN_LOG_H_
 #define VARNEX_STEPS_RUN_LOG_H_
 
@@ -38,7 +39,8 @@ class RunLog {
         path_(std::move(path)),
         task_text_(task_text) {}
 
-  // Appends one line: `mark`, then `text` (a line end in it is left out).
+  // Appends one line: `mark`, then `text`, one event without its line end,
+  // each control byte in it (0x00-0x1F and 0x7F) as "?".
   // A log that cannot be written is told once on the error stream and
   // written no more; the run goes on as it would without it.
   void line(char mark, std::string_view text);
