@@ -169,18 +169,10 @@ Status finish_session(const RunPaths& paths, const FoundSession& found,
 // its record as that -o wrote it: only its clean-up is left to do.
 Status finish_carried_session(const RunPaths& paths, const FoundSession& found,
                               RunEnvironment& env) {
-  report_finishing(found, env);
+  // The sysop learns that the session's carrying back was cut short.
+  report_error(of_session(Failure::kSessionFinished, found, found.path), env);
   const CleanUp clean_up = {found.session.removing, found.session.left};
   return finish_session(paths, found, clean_up, env);
-}
-
-// A message that names the session's caller and when it began, about the
-// record at `path`.
-Status of_session_record(Failure failure, const FoundSession& found,
-                         const std::string& path) {
-  Status status = failed(failure, path);
-  status.names = {found.session.caller, report_stamp(found.session.began)};
-  return status;
 }
 
 }  // namespace
@@ -211,8 +203,7 @@ Status to_last_user(const RunOptions& options, const RunPaths& run_paths,
       case CarriedRecord::kAfter:
         return finish_carried_session(paths, found, env);
       case CarriedRecord::kNeither:
-        return of_session_record(Failure::kRecordNotAsCarried, found,
-                                 paths.last_user);
+        return of_session(Failure::kRecordNotAsCarried, found, paths.last_user);
       case CarriedRecord::kBefore:
         break;  // not written: carried as if for the first time
     }

@@ -41,13 +41,6 @@ Status read_session_file(FileSystem& files, const std::string& path,
   return ok_status();
 }
 
-// A message about the session that names its caller and when it began.
-Status of_session(Failure failure, const FoundSession& found) {
-  Status status = failed(failure, found.path);
-  status.names = {found.session.caller, report_stamp(found.session.began)};
-  return status;
-}
-
 // Writes `session` as the session file `path`, flushed to the disk with
 // its directory when `durability` says so.
 Status write_session(const DoorSession& session, const std::string& path,
@@ -70,6 +63,13 @@ bool is_own_task(const FoundSession& found, const RunOptions& options) {
 }
 
 }  // namespace
+
+Status of_session(Failure failure, const FoundSession& found,
+                  std::string path) {
+  Status status = failed(failure, std::move(path));
+  status.names = {found.session.caller, report_stamp(found.session.began)};
+  return status;
+}
 
 std::string session_path(const RunPaths& paths) {
   return std::string(paths.directory).append(kSessionFileName);
@@ -131,12 +131,16 @@ Status judge_session_for_exit_info(const FoundSession& found,
       case CarriedRecord::kBefore:
         // The door's changes are still to be carried: a new session would
         // lose them.
-        return of_session(Failure::kSessionNotCarriedBack, found);
+        return of_session(Failure::kSessionNotCarriedBack, found, found.path);
       case CarriedRecord::kAfter:
-        report_error(of_session(Failure::kSessionCarriedNotEnded, found), env);
+        report_error(
+            of_session(Failure::kSessionCarriedNotEnded, found, found.path),
+            env);
         return ok_status();
       case CarriedRecord::kNeither:
-        report_error(of_session(Failure::kSessionCarriedUnknown, found), env);
+        report_error(
+            of_session(Failure::kSessionCarriedUnknown, found, found.path),
+            env);
         return ok_status();
     }
   }
@@ -223,10 +227,6 @@ Status begin_carrying(const CleanUp& clean_up,
   session.left = clean_up.left;
   return write_session(session, found->path, Durability::kFlushed,
                        Failure::kCarryingNotBegun, env);
-}
-
-void report_finishing(const FoundSession& found, RunEnvironment& env) {
-  report_error(of_session(Failure::kSessionFinished, found), env);
 }
 
 void take_session_drop_files(const FoundSession& found, RunPaths* paths) {

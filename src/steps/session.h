@@ -97,9 +97,9 @@ Status begin_carrying(const CleanUp& clean_up,
                       const RecordIdentity& record_after, RunEnvironment& env,
                       FoundSession* found);
 
-// -o on a session whose record already holds the door's changes: tells the
-// sysop that the session's carrying back was cut short and is finished now.
-void report_finishing(const FoundSession& found, RunEnvironment& env);
+// A message about the file `path` that names the session's caller and
+// when the session began.
+Status of_session(Failure failure, const FoundSession& found, std::string path);
 
 // -o with a session: the drop files it lists, in place of those of -f.
 // The reader found what they stand for.
